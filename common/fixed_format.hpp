@@ -1,0 +1,45 @@
+// Fixed-layout number and text fields, as the engine's result files use them.
+//
+// The fields follow the conventional Fortran edit descriptors, so that files
+// written here read the same as those of the long-standing tools chemists
+// compare them with:
+//   I(w, v)      Iw     integer right-aligned in w characters
+//   I(w, m, v)   Iw.m   at least m digits (leading zeros); Iw.0 of 0 is blank
+//   F(w, d, v)   Fw.d   fixed point; the 0 before the point is dropped when
+//                       the field is too narrow for it (".5000" in F5.4)
+//   E(w, d, v)   Ew.d   0.dddd E+xx; a three-digit exponent drops the letter
+//                       ("0.1000-119"); the 0 before the point is dropped
+//                       when the field is too narrow for it
+//   D(w, d, v)   Dw.d   as E with the letter D
+//   X(n)         nX     n blanks
+//   A(t, len)    A      text cut or blank-padded to its declared length
+// A value that does not fit its field is written as w asterisks. Rounding is
+// to the nearest decimal of the exact binary value, ties to even.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace common::fmt {
+
+std::string I(int w, long long v);
+std::string I(int w, int m, long long v);
+std::string F(int w, int d, double v);
+std::string E(int w, int d, double v);
+std::string D(int w, int d, double v);
+std::string X(int n);
+std::string A(std::string_view text, std::size_t len);
+
+// A line without a layout: one blank, then the text.
+std::string freeLine(std::string_view text);
+
+// Writes `n` items, `perLine` to a line ("k per line" repetition): item i
+// (0-based) appends its fields to the line; `separator` stands between two
+// items of one line. Each line ends with '\n'. A list of zero items gives
+// one empty line, as the layout starts a line for it.
+void writeList(std::ostream& os, int n, int perLine, std::string_view separator,
+               const std::function<void(std::string& line, int i)>& item);
+
+}  // namespace common::fmt
