@@ -1,0 +1,77 @@
+// A toolkit-free drawing surface: graphs are recorded as a list of drawing
+// operations with exact pixel coordinates (origin top left, y downwards).
+// Tests assert the geometry of the list; the Qt layer paints it with
+// QPainter onto an image of the same size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pelkaro {
+
+// 0xRRGGBB
+using Rgb = std::uint32_t;
+
+inline constexpr Rgb kBlack = 0x000000;
+inline constexpr Rgb kWhite = 0xFFFFFF;
+
+struct DrawOp {
+  enum class Kind { FillRect, Line, Text };
+  Kind kind = Kind::Line;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // FillRect: corners (x2, y2 exclusive); Line: end points; Text: x1, y1 = top left
+  Rgb colour = kBlack;                 // pen colour (lines, text) or brush colour (rectangles)
+  int width = 1;                       // pen width of a line
+  std::string text;                    // Text only
+};
+
+class Canvas {
+ public:
+  Canvas(int width, int height) : width_(width), height_(height) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // The pen, as a drawing surface keeps it between calls.
+  void setPen(Rgb colour, int width) {
+    penColour_ = colour;
+    penWidth_ = width;
+  }
+  Rgb penColour() const { return penColour_; }
+  int penWidth() const { return penWidth_; }
+
+  void fillRect(int x1, int y1, int x2, int y2, Rgb colour) {
+    ops_.push_back({DrawOp::Kind::FillRect, x1, y1, x2, y2, colour, 1, {}});
+  }
+  // Pen position and lines drawn from it, as MoveTo/LineTo.
+  void moveTo(int x, int y) {
+    px_ = x;
+    py_ = y;
+  }
+  void lineTo(int x, int y) {
+    ops_.push_back({DrawOp::Kind::Line, px_, py_, x, y, penColour_, penWidth_, {}});
+    px_ = x;
+    py_ = y;
+  }
+  void line(int x1, int y1, int x2, int y2) {
+    moveTo(x1, y1);
+    lineTo(x2, y2);
+  }
+  void textOut(int x, int y, std::string text) {
+    ops_.push_back({DrawOp::Kind::Text, x, y, x, y, penColour_, penWidth_, std::move(text)});
+  }
+
+  // Clears the recorded operations (the picture becomes empty).
+  void clear() { ops_.clear(); }
+  const std::vector<DrawOp>& ops() const { return ops_; }
+
+ private:
+  int width_;
+  int height_;
+  Rgb penColour_ = kBlack;
+  int penWidth_ = 1;
+  int px_ = 0, py_ = 0;
+  std::vector<DrawOp> ops_;
+};
+
+}  // namespace pelkaro
