@@ -1,0 +1,1 @@
+target_sources(pelkaro_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/canvas.hpp)
