@@ -1,0 +1,93 @@
+#include "engine/command_file.hpp"
+
+#include <fstream>
+
+#include "common/exchange_files.hpp"
+#include "common/free_format_reader.hpp"
+#include "engine/errors.hpp"
+
+namespace orvex {
+
+namespace {
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+[[noreturn]] void recordFailure(const common::ReadError& err, int record, const char* content) {
+  throw EngineFailure(input_code::CommandFileRecord,
+                      "Command file \"GM.TMP\", record " + std::to_string(record) + " (" + content + "), line " +
+                          std::to_string(err.line()) + ": " +
+                          (err.kind() == common::ReadError::Kind::EndOfFile ? std::string("the file ends here")
+                                                                            : std::string(err.what())));
+}
+
+}  // namespace
+
+void readCommandFile(Engine& e) {
+  const auto path = common::findExisting(e.workDir, "GM.TMP");
+  std::ifstream in;
+  if (!path.empty()) in.open(path);
+  if (path.empty() || !in)
+    throw EngineFailure(input_code::CommandFileMissing,
+                        "Command file \"GM.TMP\" not found in the working directory " + e.workDir.string() +
+                            ": write the job there or start orvex in the directory of the job.");
+
+  readCommandRecords(e.run, in);
+}
+
+void readCommandRecords(RunState& run, std::istream& in) {
+  common::FreeFormatReader r(in, "GM.TMP");
+  int record = 1;
+  const char* content = "name of the data file";
+  try {
+    std::string line = r.record("DATFIL");
+    run.DATFIL = trimRight(line.substr(0, 30));
+
+    record = 2, content = "IFORM, ITYP, NE";
+    r.beginRead();
+    run.IFORM = r.integer("IFORM");
+    run.ITYP = r.integer("ITYP");
+    run.NE = r.integer("NE");
+    if (run.NE < 0 || run.NE > MaxNE)
+      throw EngineFailure(input_code::CommandFileRecord,
+                          "Command file \"GM.TMP\", record 2, line " + std::to_string(r.lineNumber()) +
+                              ": the number of components NE = " + std::to_string(run.NE) + " lies outside 0.." +
+                              std::to_string(MaxNE) + ".");
+
+    record = 3, content = "mode \"P \" or \"V \"";
+    line = r.record("mode");
+    line.resize(2, ' ');  // a short line is padded with blanks
+    run.modeText = line;
+    run.PMODUS = line != "V ";
+
+    record = 4, content = "amounts of the components";
+    r.beginRead();
+    run.BKOMP.fill(0.0);
+    for (int k = 1; k <= run.NE; ++k) run.BKOMP(k) = r.real("BKOMP");
+
+    record = 5, content = "pressure or volume";
+    r.beginRead();
+    run.PVSYS = r.real("PVSYS");
+
+    record = 6, content = "temperatures";
+    r.beginRead();
+    if (run.ITYP == 2) {
+      run.TSYS = r.real("TSYS");
+      run.TMAX = r.real("TMAX");
+      run.DT = r.real("DT");
+    } else if (run.ITYP >= 3 && run.ITYP <= 5) {
+      run.TMAX = r.real("TMAX");
+      run.TSYS = r.real("TSYS");
+      run.DT = r.real("DT");
+    } else {
+      run.TSYS = r.real("TSYS");
+    }
+  } catch (const common::ReadError& err) {
+    recordFailure(err, record, content);
+  }
+  run.TMIN = run.TSYS;
+}
+
+}  // namespace orvex

@@ -1,0 +1,57 @@
+// The ways a run of the engine ends early.
+//
+// - EngineFailure: a failure with an error code. The run control writes the
+//   status "1", the code and the message to "RC.dat" (the error exit).
+//   Codes of the input checks that the long-standing format has no code for
+//   (a missing or malformed command file or data file, a count beyond the
+//   tables) carry their own one-line message naming file, record and line.
+// - TraceAbort: an operation that cannot be evaluated (the logarithm of a
+//   non-positive number, a matrix entry that is not a number). The trace
+//   line has been written; the run ends without a status in "RC.dat".
+// - ImmediateStop: a driver stops the engine at once with a message on
+//   standard output and no status.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace orvex {
+
+// Error codes for input the long-standing format leaves unchecked.
+namespace input_code {
+inline constexpr int CommandFileMissing = 9101;
+inline constexpr int CommandFileRecord = 9102;
+inline constexpr int DataFileMissing = 9111;
+inline constexpr int DataFileRecord = 9112;
+inline constexpr int DataFileBeyondTables = 9113;
+inline constexpr int TooManyModelParameters = 9114;
+inline constexpr int TemperatureOutsideData = 9121;
+inline constexpr int NotAvailable = 9199;
+}  // namespace input_code
+
+class EngineFailure : public std::runtime_error {
+ public:
+  // `message` empty: the code's own message from the table of messages.
+  EngineFailure(int code, std::string message = {})
+      : std::runtime_error(message.empty() ? "error " + std::to_string(code) : message),
+        code_(code),
+        message_(std::move(message)) {}
+  int code() const { return code_; }
+  const std::string& message() const { return message_; }
+
+ private:
+  int code_;
+  std::string message_;
+};
+
+class TraceAbort : public std::runtime_error {
+ public:
+  explicit TraceAbort(const std::string& line) : std::runtime_error(line) {}
+};
+
+class ImmediateStop : public std::runtime_error {
+ public:
+  explicit ImmediateStop(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace orvex

@@ -1,0 +1,104 @@
+#include "engine/run_control.hpp"
+
+#include <fstream>
+#include <ostream>
+
+#include "common/exchange_files.hpp"
+#include "common/free_format_reader.hpp"
+#include "engine/command_file.hpp"
+#include "engine/data_file_reader.hpp"
+#include "engine/errors.hpp"
+#include "engine/status_file.hpp"
+#include "engine/variations.hpp"
+
+namespace orvex {
+
+namespace {
+
+[[noreturn]] void notAvailable(const std::string& what) {
+  throw EngineFailure(input_code::NotAvailable, what + " is not available in this build of orvex.");
+}
+
+// Reads the data file named in the command file (steps 9 to 17).
+void readData(Engine& e) {
+  RunState& run = e.run;
+  const auto path = run.DATFIL.empty() ? std::filesystem::path() : common::findExisting(e.workDir, run.DATFIL);
+  std::ifstream in;
+  if (!path.empty()) in.open(path);
+  if (path.empty() || !in)
+    throw EngineFailure(input_code::DataFileMissing,
+                        "Data file \"" + run.DATFIL + "\" named in record 1 of \"GM.TMP\" not found in " +
+                            e.workDir.string() +
+                            ": copy the data file into the working directory (only the first 30 characters of "
+                            "record 1 are read).");
+  common::FreeFormatReader r(in, run.DATFIL);
+  if (int c = readDataFile(e, r)) throw EngineFailure(1000 + c);
+  run.NE = e.sys.NE;  // the data file's count replaces the command file's
+  if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);
+  if (e.sys.NKV > 0) notAvailable("The set-up of phases of variable composition");  // step 12
+  if (run.switches.cluster) notAvailable("The cluster simulation");                // step 13
+  if (run.ITYP == 3) run.TSYS = run.TMAX - run.DT;                                  // step 14
+  readNameBlock(e, r);                                                              // step 16
+  if (e.sys.altInput) {
+    if (int c = readAlternativeBlock(e, r)) throw EngineFailure(8000 + c);
+  }
+}
+
+void openResultFiles(Engine& e) {
+  RunState& run = e.run;
+  if (run.ITYP == 2) e.files.series.open(common::prepareForWrite(e.workDir, "GASPH"));
+  if (run.ITYP == 3) e.files.series.open(common::prepareForWrite(e.workDir, "TRANSP"));
+  if (run.switches.partialPressures) notAvailable("The partial-pressure file");
+}
+
+}  // namespace
+
+void startPass(Engine& e) {
+  RunState& run = e.run;
+  openStatusFile(e);  // step 3
+  run.amountStep = 1;
+  run.transportFlag = false;
+  readCommandFile(e);  // step 5
+  if (run.switches.timeDependent) run.DT = run.TMIN - run.TMAX;  // step 6
+  run.TSYS = run.TMIN - run.DT;                                // step 7
+  if (run.ITYP == 3) run.TSYS = run.TMAX;
+  readData(e);  // steps 8 to 17 (step 4, the identity maps, comes with the starting amounts)
+  openResultFiles(e);  // step 15
+  if (run.switches.inertGas) notAvailable("The inert-gas variation");
+  if (run.switches.timeDependent) notAvailable("The time-dependent simulation");
+  run.resetNKRA = e.sol.NKRA;  // step 21
+  run.resetNKVA = e.sol.NKVA;
+  run.savedPVSYS = run.PVSYS;
+}
+
+bool runPass(Engine& e) {
+  startPass(e);
+  notAvailable("The equilibrium calculation");
+}
+
+int runEngine(Engine& e) {
+  try {
+    e.run = RunState{};
+    if (readSwitches(e) != 0) throw EngineFailure(7001);
+    if (e.run.switches.mixing) notAvailable("The mixing variation");
+    while (runPass(e)) {
+    }
+    writeFinalStatus(e);
+    e.out << kBannerFinal << '\n';
+    return exit_status::Success;
+  } catch (const EngineFailure& f) {
+    e.run.IERR = f.code();
+    errorExit(e, f.code(), f.message());
+    return exit_status::Failed;
+  } catch (const TraceAbort& t) {
+    e.out << t.what() << '\n';
+    e.files.closeAll();
+    return exit_status::TraceAbort;
+  } catch (const ImmediateStop& s) {
+    e.out << s.what() << '\n';
+    e.files.closeAll();
+    return exit_status::StoppedEarly;
+  }
+}
+
+}  // namespace orvex

@@ -1,0 +1,90 @@
+// The state of the Gibbs energy minimisation.
+//
+// Species and phases are addressed by position. The position maps IGS, IKR
+// and IKV give the identification number (the number in the data file) of
+// the species at each position. Present species stand at the front: gas
+// species 1..NGA are taken into the calculation, pure phases 1..NKRA and
+// phases of variable composition 1..NKVA are present. Everything that moves
+// with a species when positions are exchanged (stoichiometry rows, standard
+// potentials, model data) is held here per position; the system model keeps
+// the same data under the identification numbers.
+//
+// All potentials are dimensionless (mu / RT). All storage is fixed.
+#pragma once
+
+#include "engine/fortran_array.hpp"
+#include "engine/system_model.hpp"
+
+namespace orvex {
+
+inline constexpr int MaxUnknowns = 20;  // NE + 1 + NKVA + NKRA
+inline constexpr int kMatrixStore = MaxUnknowns * (MaxUnknowns + 1);  // 420 places
+
+// State of the outer composition search of a model-7 or model-8 phase.
+struct CompositionSearch {
+  bool active = false;     // set at the first entry of a minimisation with such a phase
+  bool finished = false;   // the search has settled on its composition
+  double ESYS = 0;         // energy of the system / RT
+  double EminGlobal = 0;   // lowest energy found
+  double YBEST = 0;        // composition value belonging to it
+  int k = 0, kmax = 0;     // decade of the step 10^-k and its end value
+  int d = 1;               // direction +1 or -1
+  bool improved = false;
+  int stepCounter = 0;
+  int totalSteps = 0;
+  Vec1<double, 1000> ESCAN;
+  Vec1<double, 1000> YSCAN;
+  int tableIndex = 1, tableLimit = 1000, solvedPoints = 0;
+};
+
+struct SolverState {
+  // Position maps and counts.
+  Vec1<int, MaxNG> IGS;
+  Vec1<int, MaxNKR> IKR;
+  Vec1<int, MaxNKV> IKV;
+  int NGA = 0, NKRA = 0, NKVA = 0;
+
+  // Per position: gas species.
+  Mat1<int, MaxNG, MaxNE> AGS;
+  Vec1<double, MaxNG> G0GS;
+  Vec1<double, MaxNG> YGS, YGSN, MUGS;
+
+  // Per position: pure condensed phases.
+  Mat1<double, MaxNKR, MaxNEC> AKR;
+  Vec1<double, MaxNKR> G0KR;
+  Vec1<double, MaxNKR> YKR, YKRN;
+
+  // Per position: phases of variable composition.
+  Vec1<int, MaxNKV> MODKV, NKOKV;
+  Mat1<int, MaxNEC, MaxNKV> IKOKV;
+  Mat1<double, MaxNEC, MaxNKV> G0KV, YKV0, YKV, YKVN, MUKV;
+  Mat1<double, MaxPKV, MaxNKV> PKV;
+  Vec1<double, MaxNKV> XKV8, YKVT, GKV;
+  Arr3<double, MaxNEC, MaxNEC, MaxNKV> DKV;
+  Mat1<double, MaxNEC, MaxNEC> HESS;  // component matrix of one phase from its model routine
+
+  // Element potentials and cycle-wide values.
+  Vec1<double, MaxNE> POTK, BGS;
+  double FSYS = 0, EPS = 0, NGSUM = 0, LNPF = 0, GGSM = 0;
+  int NIT = 0;
+  int ITAUSCH = 0;  // last change of the assemblage: +1/+2 added, -1/-2 eliminated, 0 none
+
+  // The linear system, column by column, right-hand side last.
+  Mat1<double, MaxUnknowns, MaxUnknowns + 1> CMAT;
+  Vec1<double, MaxUnknowns> XVEKT;
+
+  // Memory of the extended phase-addition test (GDiff).
+  Mat1<double, 3, MaxNKV> HIST;
+  Vec1<int, 3> NHIST;
+  int LEVEL = 1;
+
+  // Model-7/8 composition values and search.
+  double Yaktuell = 0;
+  CompositionSearch search;
+  int NEQU = 1;  // 1 + successful minimisations so far in the run
+
+  // Inert gas followed through position exchanges (0 = none).
+  int inertGasPosition = 0;
+};
+
+}  // namespace orvex

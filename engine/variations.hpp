@@ -1,0 +1,14 @@
+// The run switches of "Variationen" and the automatic variations that retry
+// a failed minimisation.
+#pragma once
+
+#include "engine/engine.hpp"
+
+namespace orvex {
+
+// Reads "Variationen" once per process. A missing file leaves every switch
+// off (with a note on standard output); a read error returns 1 (the run
+// control reports 7001).
+int readSwitches(Engine& e);
+
+}  // namespace orvex

@@ -1,0 +1,142 @@
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "engine/engine.hpp"
+#include "engine/run_control.hpp"
+
+namespace fs = std::filesystem;
+
+namespace orvex::test {
+
+namespace {
+std::atomic<int> counter{0};
+
+std::string num(double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.10g", v);
+  std::string s(b);
+  if (s.find_first_of(".eE") == std::string::npos) s += ".";
+  return s;
+}
+
+void dataSet(std::ostringstream& os, const DataSet& d) {
+  for (double v : d) os << ' ' << num(v);
+  os << '\n';
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (std::size_t i = 0; i < names.size(); ++i) s += (i ? "," : "") + names[i];
+  return s;
+}
+}  // namespace
+
+TempDir::TempDir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "engine";
+  for (char& c : name)
+    if (c == '/') c = '_';
+  path_ = fs::temp_directory_path() / ("orvex-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void TempDir::write(const std::string& name, const std::string& text) const {
+  std::ofstream(path_ / name, std::ios::binary) << text;
+}
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream os;
+  os << in.rdbuf();
+  return os.str();
+}
+
+bool TempDir::exists(const std::string& name) const { return fs::exists(path_ / name); }
+
+std::string writeLayout0(const DataFileSpec& s) {
+  std::ostringstream os;
+  const int NE = static_cast<int>(s.elements.size());
+  os << "'" << s.title << "'\n";
+  os << ' ' << NE << ' ' << s.NEC << ' ' << s.gases.size() << ' ' << s.phases.size() << ' ' << s.NKR0 << ' '
+     << s.variablePhases.size() << ' ' << s.NKV0 << ' ' << s.ITMAX << '\n';
+  for (const auto& g : s.gases) dataSet(os, g.data);
+  for (const auto& g : s.gases) {
+    for (int v : g.stoich) os << ' ' << v;
+    os << '\n';
+  }
+  if (!s.phases.empty()) {
+    for (const auto& p : s.phases) dataSet(os, p.data);
+    for (const auto& p : s.phases) {
+      for (double v : p.stoich) os << ' ' << num(v);
+      os << '\n';
+    }
+  }
+  if (!s.variablePhases.empty()) {
+    for (const auto& v : s.variablePhases)
+      for (const auto& d : v.components) dataSet(os, d);
+    for (const auto& v : s.variablePhases) {
+      os << ' ' << v.nkokv;
+      for (int k : v.ikokv) os << ' ' << k;
+      os << '\n' << ' ' << v.model << ' ' << v.params.size() << '\n';
+      for (double p : v.params) os << ' ' << num(p);
+      os << '\n';
+    }
+  }
+  for (std::size_t i = 0; i < s.gases.size(); ++i) os << ' ' << num(s.gases[i].start) << ((i % 10 == 9) ? "\n" : "");
+  os << '\n';
+  for (const auto& v : s.variablePhases) {
+    for (double y : v.start) os << ' ' << num(y);
+    os << '\n';
+  }
+  std::vector<std::string> gasNames, phaseNames;
+  for (const auto& g : s.gases) gasNames.push_back(g.name);
+  for (const auto& p : s.phases) phaseNames.push_back(p.name);
+  for (const auto& v : s.variablePhases) phaseNames.push_back(v.name);
+  os << "\n'" << joined(s.elements) << "'\n'" << joined(gasNames) << "'\n'" << joined(phaseNames) << "'\n";
+  for (const auto& p : s.phases) os << ' ' << num(p.molarMass);
+  os << '\n';
+  if (!s.variablePhases.empty()) {
+    for (const auto& v : s.variablePhases) os << ' ' << v.molarData.size();
+    os << '\n';
+    for (const auto& v : s.variablePhases) {
+      for (double d : v.molarData) os << ' ' << num(d);
+      os << '\n';
+    }
+  }
+  return os.str();
+}
+
+std::string commandFile(const std::string& dataFile, int iform, int ityp, const std::string& mode,
+                        const std::vector<double>& amounts, double pv, const std::string& temperatures) {
+  std::ostringstream os;
+  os << dataFile << "\n" << iform << ' ' << ityp << ' ' << amounts.size() << "\n" << mode << "\n";
+  for (double a : amounts) os << ' ' << num(a);
+  os << "\n" << num(pv) << "\n" << temperatures << "\n";
+  return os.str();
+}
+
+RunResult runIn(const TempDir& dir) {
+  std::ostringstream out;
+  auto engine = makeEngine(dir.path(), out);
+  RunResult r;
+  r.exitStatus = runEngine(*engine);
+  r.out = out.str();
+  r.rc = dir.read("RC.dat");
+  return r;
+}
+
+}  // namespace orvex::test

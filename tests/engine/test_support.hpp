@@ -1,0 +1,81 @@
+// Helpers of the engine tests: temporary working directories, a writer of
+// small data files in the standard layout, and a run of the engine that
+// captures its standard output and "RC.dat".
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/system_model.hpp"
+
+namespace orvex::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void write(const std::string& name, const std::string& text) const;
+  std::string read(const std::string& name) const;  // empty when missing
+  bool exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct GasSpec {
+  std::string name;
+  DataSet data;
+  std::vector<int> stoich;  // NE numbers
+  double start = 1e-8;
+};
+
+struct PhaseSpec {
+  std::string name;
+  DataSet data;
+  std::vector<double> stoich;  // NEC numbers
+  double molarMass = 100.0;
+};
+
+struct VariablePhaseSpec {
+  std::string name;
+  std::vector<DataSet> components;  // NEC data sets
+  int nkokv = 2;
+  std::vector<int> ikokv;           // NEC numbers
+  int model = 1;
+  std::vector<double> params;
+  std::vector<double> start;        // NEC numbers
+  std::vector<double> molarData;
+};
+
+struct DataFileSpec {
+  std::string title = "System test";
+  std::vector<std::string> elements;
+  int NEC = 0;
+  int NKR0 = 0, NKV0 = 0, ITMAX = 2000;
+  std::vector<GasSpec> gases;
+  std::vector<PhaseSpec> phases;
+  std::vector<VariablePhaseSpec> variablePhases;
+};
+
+// The data file in the standard layout with the name block at the end.
+std::string writeLayout0(const DataFileSpec& spec);
+
+// A command file: data file name, IFORM, ITYP, the mode, the amounts,
+// pressure or volume and the temperature record.
+std::string commandFile(const std::string& dataFile, int iform, int ityp, const std::string& mode,
+                        const std::vector<double>& amounts, double pv, const std::string& temperatures);
+
+struct RunResult {
+  int exitStatus = -1;
+  std::string out;  // standard output
+  std::string rc;   // "RC.dat"
+};
+
+// Runs the engine in `dir`.
+RunResult runIn(const TempDir& dir);
+
+}  // namespace orvex::test

@@ -1,0 +1,2 @@
+add_fuzz_target(data_file orvex_engine)
+add_fuzz_target(command_file orvex_engine)
