@@ -26,6 +26,33 @@ struct RunFiles {
   void closeAll();
 };
 
+// The state to which the second amount reset returns: the source
+// equilibrium of a transport run (positions, amounts, counts, PVSYS).
+struct SavedState {
+  Vec1<int, MaxNG> IGS;
+  Vec1<int, MaxNKR> IKR;
+  Vec1<int, MaxNKV> IKV;
+  Vec1<double, MaxNG> YGS;
+  Vec1<double, MaxNKR> YKR;
+  Mat1<double, MaxNEC, MaxNKV> YKV;
+  int NGA = 0, NKRA = 0, NKVA = 0;
+  double PVSYS = 0;
+};
+
+// Quantities of a transport run, from the source step to the end of the pass.
+struct TransportState {
+  double T2 = 0;  // source temperature (K)
+  double r2 = 0;  // p/n ratio of the source gas phase (atm/mol)
+  double F = 0;   // rate factor of the current sink step
+  Vec1<double, MaxNG> q;                   // p(i)/p* at the source, by identification number
+  Vec1<double, MaxNG> WTR;                 // transport efficiencies, by identification number
+  Vec1<double, MaxNKR + MaxNKV> RATE;      // transport rates, by identification number
+  Mat1<double, 2, MaxNKV> composition;     // composition values of the variable phases at the sink
+  Vec1<int, MaxNKV> compositionCount;      // how many values each phase has
+  Mat1<double, MaxNEC, MaxNKV> componentRate;  // component rates of the variable phases
+  SavedState source;
+};
+
 struct Engine {
   Engine(std::filesystem::path dir, std::ostream& output) : workDir(std::move(dir)), out(output) {}
 
@@ -35,6 +62,7 @@ struct Engine {
   SystemModel sys;
   SolverState sol;
   RunState run;
+  TransportState transport;
   RunFiles files;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/run_control.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <ostream>
 
@@ -9,6 +10,11 @@
 #include "engine/data_file_reader.hpp"
 #include "engine/errors.hpp"
 #include "engine/status_file.hpp"
+#include "engine/amount_resets.hpp"
+#include "engine/minimisation.hpp"
+#include "engine/potentials.hpp"
+#include "engine/result_writers.hpp"
+#include "engine/transport.hpp"
 #include "engine/variations.hpp"
 
 namespace orvex {
@@ -71,9 +77,92 @@ void startPass(Engine& e) {
   run.savedPVSYS = run.PVSYS;
 }
 
+namespace {
+
+// A step of a temperature series lies beyond its last temperature (that
+// one is still computed) in the direction of the step.
+bool beyond(double T, double last, double DT) { return DT > 0 ? T > last : T < last; }
+
+void clearAdditionMemory(SolverState& v) {
+  v.HIST.fill(0.0);
+  v.NHIST.fill(0);
+  v.LEVEL = 1;
+}
+
+// Steps 27 to 30: the minimisation and what follows a success.
+void equilibrium(Engine& e, int base) {
+  if (const int rc = minimise(e)) throw EngineFailure(base + rc);
+  const SolverState& v = e.sol;
+  double n = 0;
+  for (int i = 1; i <= v.NGA; ++i) n += v.YGSN(i);
+  e.run.complementary = kGasConstantLatmSingle * e.run.TSYS * n / e.run.PVSYS;
+}
+
+void openListing(Engine& e) {
+  if (!e.files.res.is_open()) e.files.res.open(common::prepareForWrite(e.workDir, "RES.DAT"));
+}
+
+// Steps 36 to 42: the source step and the sink equilibria.
+void transport(Engine& e) {
+  RunState& run = e.run;
+  SolverState& v = e.sol;
+  run.transportFlag = true;
+  if (run.ITYP == 3) {
+    writeZeroTransportLine(e, e.files.series);
+    run.ITYP = 4;
+  }
+  sourceStep(e);
+  for (;;) {
+    run.resetNKRA = v.NKRA;  // 41: the counts the first amount reset returns to
+    run.resetNKVA = v.NKVA;
+    run.TSYS += run.DT;
+    if (beyond(run.TSYS, run.TMIN, run.DT)) return;
+    if (const int c = GDAT(e)) throw EngineFailure(100 + c);
+    clearAdditionMemory(v);
+    secondAmountReset(e);
+    equilibrium(e, 4000);
+    writeSummary(e, e.out);
+    evaluateTransport(e);
+    writeTransportBlock(e, e.out);
+    openListing(e);
+    writeListing(e, e.files.res, e.files.series, true);
+    writeTransportBlock(e, e.files.res);
+    writeTransportLines(e, e.files.series);
+  }
+}
+
+}  // namespace
+
 bool runPass(Engine& e) {
   startPass(e);
-  notAvailable("The equilibrium calculation");
+  RunState& run = e.run;
+  for (;;) {
+    ++run.ISTEP;  // 22
+    if (run.ITYP != 1) run.TSYS += run.DT;
+    if (run.ITYP == 2 && std::fabs(run.DT) >= 1e-4 && beyond(run.TSYS, run.TMAX, run.DT)) {
+      run.ITYP = 1;
+      break;
+    }
+    if (const int c = GDAT(e)) throw EngineFailure(3000 + c);  // 23
+    clearAdditionMemory(e.sol);                                // 24
+    if (run.ITYP == 2) {                                        // 26
+      run.amountStep = 1;
+      firstAmountReset(e);
+    }
+    equilibrium(e, 4000);  // 27-30
+    if (run.ISTEP == 1) writeSeriesHeader(e, e.files.series);  // 31
+    writeSummary(e, e.out);                                     // 32
+    if (run.ITYP == 1 || std::fabs(run.DT) < 1e-4) break;       // 33
+    openListing(e);                                             // 34
+    writeListing(e, e.files.res, e.files.series, false);
+    if (run.ITYP == 2) continue;  // 35
+    transport(e);
+    break;
+  }
+  // 43
+  if (e.files.res.is_open()) e.files.res.close();
+  if (e.files.series.is_open()) e.files.series.close();
+  return false;
 }
 
 int runEngine(Engine& e) {

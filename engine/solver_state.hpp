@@ -35,6 +35,7 @@ struct CompositionSearch {
   Vec1<double, 1000> ESCAN;
   Vec1<double, 1000> YSCAN;
   int tableIndex = 1, tableLimit = 1000, solvedPoints = 0;
+  int failureCode = 0;     // code of a search that failed (70 and the like)
 };
 
 struct SolverState {

@@ -1,0 +1,337 @@
+#include "engine/minimisation.hpp"
+
+#include <cmath>
+
+#include "engine/errors.hpp"
+#include "engine/linear_solver.hpp"
+#include "engine/phase_changes.hpp"
+#include "engine/solution_models.hpp"
+
+namespace orvex {
+
+namespace {
+
+bool mixedCompound(int model) { return model == 7 || model == 8; }
+
+// Step 3: gas amounts, their sum and the gas part of every balance.
+void gasTotals(Engine& e) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  v.NGSUM = 0;
+  for (int i = 1; i <= v.NGA; ++i) {
+    if (v.YGS(i) <= 0) v.YGS(i) = 1e-29;
+    v.NGSUM += v.YGS(i);
+  }
+  for (int k = 1; k <= s.NE; ++k) {
+    double b = 0;
+    for (int i = 1; i <= v.NGA; ++i) b += v.AGS(i, k) * v.YGS(i);
+    v.BGS(k) = b;
+  }
+}
+
+// Step 4: gas potentials and their mean.
+void gasPotentials(Engine& e) {
+  SolverState& v = e.sol;
+  const bool pMode = e.run.PMODUS;
+  double g = 0;
+  for (int i = 1; i <= v.NGA; ++i) {
+    const double x = pMode ? v.YGS(i) / v.NGSUM : v.YGS(i);
+    if (!(x > 0)) throw TraceAbort("Abbruch: Algorithmus-->G f\u00FCr Gase");
+    v.MUGS(i) = v.G0GS(i) + v.LNPF + std::log(x);
+    g += v.YGS(i) * v.MUGS(i);
+  }
+  v.GGSM = g / v.NGSUM;
+}
+
+// Step 5: totals, potentials and mean potentials of the present phases of
+// variable composition. Returns a model failure code (without the base).
+int variablePhasePotentials(Engine& e) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  for (int m = 1; m <= v.NKVA; ++m) {
+    if (mixedCompound(v.MODKV(m))) {
+      variableTotal78(e, m);
+    } else {
+      double t = 0;
+      for (int k = 1; k <= s.NEC; ++k) t += v.YKV(k, m);
+      v.YKVT(m) = t;
+    }
+  }
+  if (int rc = POTMAT(e)) return rc;
+  for (int m = 1; m <= v.NKVA; ++m) {
+    if (mixedCompound(v.MODKV(m))) {
+      meanPotential78(e, m);
+    } else {
+      double g = 0;
+      for (int k = 1; k <= s.NEC; ++k) g += v.YKV(k, m) * v.MUKV(k, m);
+      v.GKV(m) = g / v.YKVT(m);
+    }
+  }
+  return 0;
+}
+
+// Steps 6 and 7: the linear system, column j holding the coefficients of
+// unknown j: POTK(1..NE), the gas total U, the totals of the present
+// variable phases, the amounts of the present pure phases.
+void buildSystem(Engine& e, int N) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  const int NE = s.NE, NEC = s.NEC;
+  v.CMAT.fill(0.0);
+  auto& C = v.CMAT;
+  for (int k = 1; k <= NE; ++k) {
+    for (int l = 1; l <= NE; ++l) {
+      double r = 0;
+      for (int i = 1; i <= v.NGA; ++i) r += v.AGS(i, k) * v.AGS(i, l) * v.YGS(i);
+      if (k <= NEC && l <= NEC)
+        for (int m = 1; m <= v.NKVA; ++m)
+          if (v.MODKV(m) <= 6) r += v.DKV(k, l, m);
+      C(l, k) = r;
+    }
+    C(NE + 1, k) = v.BGS(k) / v.NGSUM;
+    if (k <= NEC) {
+      for (int m = 1; m <= v.NKVA; ++m) C(NE + 1 + m, k) = v.YKV(k, m) / v.YKVT(m);
+      for (int i = 1; i <= v.NKRA; ++i) C(NE + 1 + v.NKVA + i, k) = v.AKR(i, k);
+    }
+  }
+  for (int k = 1; k <= NE; ++k) C(k, NE + 1) = v.BGS(k) / v.NGSUM;
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int k = 1; k <= NEC; ++k) C(k, NE + 1 + m) = v.YKV(k, m) / v.YKVT(m);
+  for (int i = 1; i <= v.NKRA; ++i)
+    for (int k = 1; k <= NEC; ++k) C(k, NE + 1 + v.NKVA + i) = v.AKR(i, k);
+  // Right-hand side.
+  const int rhs = N + 1;
+  for (int k = 1; k <= NE; ++k) {
+    double q = e.run.BKOMP(k);
+    for (int i = 1; i <= v.NGA; ++i) q += v.AGS(i, k) * v.YGS(i) * v.MUGS(i);
+    if (k <= NEC)
+      for (int m = 1; m <= v.NKVA; ++m)
+        if (v.MODKV(m) != 7)
+          for (int l = 1; l <= NEC; ++l) q += v.DKV(k, l, m) * v.MUKV(l, m);
+    C(k, rhs) = q;
+  }
+  C(NE + 1, rhs) = v.GGSM;
+  if (!e.run.PMODUS) {
+    // At a fixed volume the amount of gas is not tied to a total pressure:
+    // the gas row becomes U = NGSUM, so that every species follows the plain
+    // Newton step y_i = x_i (1 - mu_i + sum_k a_ik POTK(k)). The mean-potential
+    // row of constant pressure would make every assemblage with as many
+    // condensed phases as condensed elements singular (a metal with its
+    // chloride and the gas, say), although at a fixed volume such an
+    // assemblage is a regular equilibrium.
+    for (int k = 1; k <= NE; ++k) C(NE + 1, k) = 0.0;
+    C(NE + 1, NE + 1) = 1.0;
+    C(NE + 1, rhs) = v.NGSUM;
+  }
+  for (int m = 1; m <= v.NKVA; ++m) C(NE + 1 + m, rhs) = v.GKV(m);
+  for (int i = 1; i <= v.NKRA; ++i) C(NE + 1 + v.NKVA + i, rhs) = v.G0KR(i);
+}
+
+// Step 8: a place that is not a number, infinite, or so large that adding 1
+// is lost makes the linearisation meaningless.
+void checkNumbers(SolverState& v) {
+  for (int j = 1; j <= MaxUnknowns + 1; ++j)
+    for (int i = 1; i <= MaxUnknowns; ++i) {
+      const double x = v.CMAT(i, j);
+      if (std::isnan(x) || 1.0 + x == x) throw TraceAbort("Abbruch: Algorithmus-->nan in Matrix");
+    }
+}
+
+// Step 11: the new amounts from the solution.
+void newAmounts(Engine& e) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  const int NE = s.NE, NEC = s.NEC;
+  const double U = v.XVEKT(NE + 1);
+  for (int i = 1; i <= v.NGA; ++i) {
+    double sum = 0;
+    for (int k = 1; k <= NE; ++k) sum += v.AGS(i, k) * v.POTK(k);
+    v.YGSN(i) = v.YGS(i) * (U / v.NGSUM - v.MUGS(i) + sum);
+  }
+  for (int m = 1; m <= v.NKVA; ++m) {
+    const double T = v.XVEKT(NE + 1 + m);
+    if (mixedCompound(v.MODKV(m))) {
+      newAmounts78(e, m, T);
+      continue;
+    }
+    for (int k = 1; k <= NEC; ++k) {
+      double y = v.YKV(k, m) / v.YKVT(m) * T;
+      for (int l = 1; l <= NEC; ++l) y += (v.POTK(l) - v.MUKV(l, m)) * v.DKV(k, l, m);
+      v.YKVN(k, m) = y;
+    }
+  }
+  for (int i = 1; i <= v.NKRA; ++i) v.YKRN(i) = v.XVEKT(NE + 1 + v.NKVA + i);
+}
+
+// Step 13: is every new amount positive?
+bool stepIsAdmissible(const Engine& e) {
+  const SolverState& v = e.sol;
+  for (int i = 1; i <= v.NGA; ++i)
+    if (!(v.YGSN(i) > 0)) return false;
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int j = 1; j <= MaxNEC && v.IKOKV(j, m) >= 1; ++j) {
+      const double y = v.YKVN(v.IKOKV(j, m), m);
+      const bool endMember = v.MODKV(m) == 7 && j <= 2;
+      if (endMember ? !(y >= 0) : !(y > 0)) return false;
+    }
+  for (int i = 1; i <= v.NKRA; ++i)
+    if (!(v.YKRN(i) > 0)) return false;
+  return true;
+}
+
+// Step 15: has the minimum for the current assemblage been reached?
+bool converged(const Engine& e, bool largePotential) {
+  const SolverState& v = e.sol;
+  if (largePotential) return false;
+  if (v.EPS / std::fabs(v.FSYS) <= -1e-13) return false;
+  for (int i = 1; i <= v.NGA; ++i)
+    if (std::fabs(v.YGSN(i) - v.YGS(i)) / v.YGS(i) >= 0.001) return false;
+  return true;
+}
+
+// Step 16: take the new amounts over.
+void acceptNewAmounts(Engine& e) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  for (int i = 1; i <= v.NGA; ++i) v.YGS(i) = v.YGSN(i);
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int k = 1; k <= s.NEC; ++k) v.YKV(k, m) = v.YKVN(k, m);
+  for (int i = 1; i <= v.NKRA; ++i) v.YKR(i) = v.YKRN(i);
+}
+
+enum class CycleEnd { Continue, Success, Failure, Restart };
+
+}  // namespace
+
+double pressureFactorLog(const Engine& e) {
+  const double arg = e.run.PMODUS ? e.run.PVSYS : kGasConstantLatmSingle * e.run.TSYS / e.run.PVSYS;
+  if (!(arg > 0)) throw TraceAbort("Abbruch: Algorithmus-->Initialisierung ZSYS");
+  return std::log(arg);
+}
+
+int minimise(Engine& e) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  beginCompositionSearch(e);
+  for (;;) {  // the start, also the re-entry point of the composition searches
+    v.FSYS = 0;
+    v.NGA = s.NG;
+    v.ITAUSCH = 0;
+    v.NIT = 0;
+    int dampingEliminations = 0;
+    v.LNPF = pressureFactorLog(e);
+
+    int rc = 0;
+    CycleEnd end = CycleEnd::Continue;
+    while (end == CycleEnd::Continue) {
+      // 1-2
+      if (++v.NIT > s.ITMAX) {
+        rc = min_code::IterationsExceeded;
+        end = CycleEnd::Failure;
+        break;
+      }
+      if (v.ITAUSCH != 0) v.NGA = s.NG;
+      // 3-5
+      gasTotals(e);
+      gasPotentials(e);
+      if (v.NKVA > 0) {
+        if (int c = variablePhasePotentials(e)) {
+          rc = c + min_code::ModelBase;
+          end = CycleEnd::Failure;
+          break;
+        }
+      }
+      // 6-8
+      const int N = s.NE + v.NKRA + v.NKVA + 1;
+      if (N > MaxUnknowns) {
+        rc = min_code::TooManyUnknowns;
+        end = CycleEnd::Failure;
+        break;
+      }
+      buildSystem(e, N);
+      checkNumbers(v);
+      // 9
+      const int status = householderSolve(v.CMAT.column(1), MaxUnknowns, N, N, v.XVEKT.data());
+      if (status != 0) {
+        const int d = status - s.NE - v.NKVA - 1;
+        if ((v.ITAUSCH == 1 && d >= 0) || (v.ITAUSCH == 2 && d == v.NKRA)) {
+          if (int c = Tausch(e)) {
+            rc = c + min_code::ExchangeBase;
+            end = CycleEnd::Failure;
+            break;
+          }
+          --v.NIT;  // the repeated cycle is not counted
+          continue;
+        }
+        rc = status + min_code::DependentBase;
+        end = CycleEnd::Failure;
+        break;
+      }
+      // 10-12
+      v.ITAUSCH = 0;
+      bool largePotential = false;
+      for (int k = 1; k <= s.NE; ++k) {
+        v.POTK(k) = v.XVEKT(k);
+        if (v.POTK(k) >= 10.0) largePotential = true;
+      }
+      newAmounts(e);
+      double F = 0;
+      for (int k = 1; k <= s.NE; ++k) F += e.run.BKOMP(k) * v.POTK(k);
+      v.EPS = F - v.FSYS;
+      const bool rise = v.EPS > 0;
+      v.FSYS = F;
+      // 13
+      const bool damped = !stepIsAdmissible(e);
+      int reported = 0;
+      if (damped) {
+        reported = dampingStep(e);
+        if (reported != 0) ++dampingEliminations;
+      }
+      // 14-15
+      if (dampingEliminations > 10) {
+        dampingEliminations = 0;
+      } else if (largePotential || (!rise && !damped && v.EPS / std::fabs(v.FSYS) > -0.001)) {
+        const AdditionResult add = additionTest(e, reported);
+        if (add.rc != 0) {
+          rc = add.rc + min_code::ModelBase;
+          end = CycleEnd::Failure;
+          break;
+        }
+        if (!add.added && converged(e, largePotential)) {
+          if (!compositionSearchActive(e)) {
+            ++v.NEQU;
+            end = CycleEnd::Success;
+            break;
+          }
+          switch (compositionSearchStep(e)) {
+            case SearchOutcome::Finished:
+              ++v.NEQU;
+              end = CycleEnd::Success;
+              break;
+            case SearchOutcome::Failed:
+              rc = v.search.failureCode;
+              end = CycleEnd::Failure;
+              break;
+            case SearchOutcome::Continue:
+              break;
+          }
+          if (end != CycleEnd::Continue) break;
+        }
+      }
+      // 16
+      SORTGS(e);
+      if (v.NGA == 0) {
+        rc = min_code::NoGasLeft;
+        end = CycleEnd::Failure;
+        break;
+      }
+      acceptNewAmounts(e);
+    }
+    if (end == CycleEnd::Success) return 0;
+    // A failure inside a composition search may restart the minimisation.
+    if (compositionSearchRecovers(e, rc)) continue;
+    return rc;
+  }
+}
+
+}  // namespace orvex

@@ -1,0 +1,32 @@
+// The Gibbs energy minimisation with element potentials as Lagrange
+// multipliers: in every cycle the potentials of the present species are
+// linearised around the current amounts, one symmetric linear system of at
+// most 20 unknowns gives the element potentials and the new totals, a step
+// that would make an amount negative is shortened, and the assemblage of
+// phases changes one phase at a time.
+#pragma once
+
+#include "engine/engine.hpp"
+
+namespace orvex {
+
+// Failure codes of the minimisation (the run control reports 4000 + code).
+namespace min_code {
+inline constexpr int IterationsExceeded = 1;
+inline constexpr int TooManyUnknowns = 2;
+inline constexpr int NoGasLeft = 3;
+inline constexpr int ExchangeBase = 10;   // + the code of Tausch
+inline constexpr int ModelBase = 30;      // + the code of POTMAT or GDiff
+inline constexpr int DependentBase = 50;  // + the dependent column
+}  // namespace min_code
+
+// Minimises the Gibbs energy at e.run.TSYS from the current amounts.
+// Returns 0 with the equilibrium in YGSN, YKRN, YKVN, POTK and FSYS, or a
+// failure code. Non-positive arguments of logarithms and matrix entries that
+// are not numbers end the run with a trace line (TraceAbort).
+int minimise(Engine& e);
+
+// ln of the pressure factor: ln PVSYS in P mode, ln(R T / V) in V mode.
+double pressureFactorLog(const Engine& e);
+
+}  // namespace orvex

@@ -1,0 +1,137 @@
+#include "engine/potentials.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/errors.hpp"
+#include "engine/solution_models.hpp"
+
+namespace orvex {
+
+namespace {
+
+// A leading heat-capacity coefficient this small means "no Cp function".
+bool hasHeatCapacity(const DataSet& d) { return std::fabs(d[2]) > 1e-35; }
+
+// The logarithm of T/T0 exists only for a positive ratio.
+bool ratioPositive(const DataSet& d, double T) { return !hasHeatCapacity(d) || T / d[5] > 0; }
+
+std::string kindName(int kind) { return kind == 1 ? "gas species" : "condensed phase"; }
+
+}  // namespace
+
+double heatCapacityPotential(const DataSet& d, double T) {
+  const double H = d[0], Sn = d[1], a = d[2], b = d[3], c = d[4], T0 = d[5];
+  double G;
+  if (hasHeatCapacity(d)) {
+    const double HT = H + a * (T - T0) + 0.0005 * b * (T * T - T0 * T0) - 100000.0 * c * (1.0 / T - 1.0 / T0);
+    const double ST = a * std::log(T / T0) - Sn + 0.001 * b * (T - T0) - 50000.0 * c * (1.0 / (T * T) - 1.0 / (T0 * T0));
+    G = HT - T * ST;
+  } else {
+    G = H + T * Sn;
+  }
+  return G / (kR * T);
+}
+
+void integrateTerms(const TermList& list, double Tb, double Ta, double& H, double& S) {
+  for (int t = 0; t < list.n; ++t) {
+    const double c = list.c[static_cast<std::size_t>(t)];
+    const double ex = list.e[static_cast<std::size_t>(t)];
+    if (ex == 0.0)
+      H += c * (Ta - Tb);
+    else if (ex == -1.0)
+      H += c * std::log(Ta / Tb);
+    else
+      H += c * (std::pow(Ta, ex + 1.0) - std::pow(Tb, ex + 1.0)) / (ex + 1.0);
+    if (ex == 1.0)
+      S += c * (Ta - Tb);
+    else if (ex == 0.0)
+      S += c * std::log(Ta / Tb);
+    else
+      S += c * (std::pow(Ta, ex) - std::pow(Tb, ex)) / ex;
+  }
+}
+
+double termListPotential(const TermData& d, double T) {
+  double H = d.H, S = d.S;
+  if (d.ntr == 0 || T <= d.Ttr[0]) {
+    integrateTerms(d.base, d.Tr, T, H, S);
+  } else {
+    integrateTerms(d.base, d.Tr, d.Ttr[0], H, S);
+    int k = 1;  // range k (1-based) starts at Ttr(k)
+    while (k < d.ntr && d.Ttr[static_cast<std::size_t>(k)] < T) {
+      integrateTerms(d.ranges[static_cast<std::size_t>(k - 1)], d.Ttr[static_cast<std::size_t>(k - 1)],
+                     d.Ttr[static_cast<std::size_t>(k)], H, S);
+      ++k;
+    }
+    integrateTerms(d.ranges[static_cast<std::size_t>(k - 1)], d.Ttr[static_cast<std::size_t>(k - 1)], T, H, S);
+  }
+  // No enthalpy or entropy of transition: H and S run on through the limits.
+  return (H - T * S) / (kR * kJoulePerCalSingle * T);
+}
+
+double polynomialPotential(const SystemModel& s, int kind, int i, double T) {
+  const int n = kind == 1 ? s.gasIntervals(i) : s.condIntervals(i);
+  int k = 1;
+  while (k <= n && !(T <= s.TB(kind, k))) ++k;
+  if (k > n)
+    throw EngineFailure(input_code::TemperatureOutsideData,
+                        "T = " + std::to_string(T) + " K lies above the last temperature interval (up to " +
+                            std::to_string(n > 0 ? s.TB(kind, n) : 0.0) + " K) of " + kindName(kind) + " " +
+                            std::to_string(i) + " in the data file: the data do not reach this temperature.");
+  const DataSet& c = kind == 1 ? s.gasData(k, i) : s.condData(k, i);
+  const double G = c[0] + c[1] * T + c[2] * T * std::log(T) + c[3] * T * T + c[4] * T * T * T + c[5] / T;
+  return G / (kR * T);
+}
+
+int GDAT(Engine& e) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  const double T = e.run.TSYS;
+
+  if (e.run.IFORM > 1) {
+    // Interval polynomial form: no phases of variable composition.
+    if (!(T > 0)) throw TraceAbort("Abbruch: GDAT-->TSYS");
+    for (int j = 1; j <= s.NG; ++j) v.G0GS(j) = polynomialPotential(s, 1, v.IGS(j), T);
+    for (int j = 1; j <= s.NKR; ++j) v.G0KR(j) = polynomialPotential(s, 2, v.IKR(j), T);
+    return 0;
+  }
+
+  if (s.altInput) {
+    for (int j = 1; j <= s.NG; ++j) v.G0GS(j) = termListPotential(s.altGas(v.IGS(j)), T);
+    // Components of phases with models 1 to 6 carry no term lists of their
+    // own in the alternative block: their potential is 0 in this form.
+    // Phases of models 7 and 8 get theirs from their temperature step.
+    for (int m = 1; m <= s.NKV; ++m)
+      if (v.MODKV(m) < 7)
+        for (int k = 1; k <= s.NEC; ++k) v.G0KV(k, m) = 0.0;
+    for (int j = 1; j <= s.NKR; ++j) v.G0KR(j) = termListPotential(s.altCond(v.IKR(j)), T);
+  } else {
+    for (int j = 1; j <= s.NG; ++j) {
+      const DataSet& d = s.gasData(1, v.IGS(j));
+      if (!ratioPositive(d, T)) throw TraceAbort("Abbruch: GDAT-->G0GS");
+      v.G0GS(j) = heatCapacityPotential(d, T);
+    }
+    for (int m = 1; m <= s.NKV; ++m)
+      for (int k = 1; k <= s.NEC; ++k) {
+        const DataSet& d = s.kvData(k, v.IKV(m));
+        if (!ratioPositive(d, T)) throw TraceAbort("Abbruch: GDAT-->G0KV");
+        v.G0KV(k, m) = heatCapacityPotential(d, T);
+      }
+    for (int j = 1; j <= s.NKR; ++j) {
+      const DataSet& d = s.condData(1, v.IKR(j));
+      if (!ratioPositive(d, T)) throw TraceAbort("Abbruch: GDAT-->G0KR");
+      v.G0KR(j) = heatCapacityPotential(d, T);
+    }
+  }
+
+  // The temperature steps of the solution models, in position order.
+  for (int m = 1; m <= s.NKV; ++m) {
+    const int model = v.MODKV(m);
+    if (model < 1 || model > 8) return m;
+    if (int rc = modelTemperatureStep(e, m)) return rc;
+  }
+  return 0;
+}
+
+}  // namespace orvex

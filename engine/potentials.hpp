@@ -1,0 +1,35 @@
+// Standard chemical potentials G(T)/(R T) from the data sets.
+#pragma once
+
+#include "engine/engine.hpp"
+#include "engine/system_model.hpp"
+
+namespace orvex {
+
+inline constexpr double kR = 1.987;  // cal/(mol K)
+// The conversion J -> cal of the term-list form, in single precision.
+inline constexpr double kJoulePerCalSingle = static_cast<double>(4.1868f);
+
+// GDAT: fills G0GS, G0KV and G0KR at e.run.TSYS for the species at each
+// position, then runs the model temperature step of every phase of variable
+// composition. Returns 0, or the position m of a variable phase whose model
+// number is unknown (the run control makes it 3000 + m, 100 + m in a sink
+// step). A temperature whose logarithm cannot be taken writes the trace line
+// "Abbruch: GDAT-->..." and ends the run (TraceAbort).
+int GDAT(Engine& e);
+
+// G/(R T) of one heat-capacity data set (H, -S, a, b, c, T0) at T; the
+// caller checks that T/T0 is positive when a is not 0.
+double heatCapacityPotential(const DataSet& d, double T);
+
+// G/(R T) of a term-list data set at T, integrating through its ranges.
+double termListPotential(const TermData& d, double T);
+
+// Adds the integrals of Cp dT and Cp/T dT of a term list from Tb to Ta.
+void integrateTerms(const TermList& list, double Tb, double Ta, double& H, double& S);
+
+// G/(R T) of species i of `kind` (1 gas, 2 condensed) in the interval
+// polynomial form; throws EngineFailure above the last interval.
+double polynomialPotential(const SystemModel& s, int kind, int i, double T);
+
+}  // namespace orvex

@@ -1,0 +1,107 @@
+#include "engine/transport.hpp"
+
+#include <cmath>
+
+#include "engine/amount_resets.hpp"
+
+namespace orvex {
+
+int gasPosition(const SolverState& v, int id) {
+  for (int i = 1; i <= MaxNG; ++i)
+    if (v.IGS(i) == id) return i;
+  return id;
+}
+
+int purePosition(const SolverState& v, int id) {
+  for (int i = 1; i <= MaxNKR; ++i)
+    if (v.IKR(i) == id) return i;
+  return id;
+}
+
+int variablePosition(const SolverState& v, int id) {
+  for (int i = 1; i <= MaxNKV; ++i)
+    if (v.IKV(i) == id) return i;
+  return id;
+}
+
+double GasPhase::amount(const Engine& e, int id) const { return e.sol.YGSN(gasPosition(e.sol, id)); }
+
+double GasPhase::pressure(const Engine& e, int id) const { return r * amount(e, id); }
+
+GasPhase gasPhase(const Engine& e, bool exactConstant) {
+  const SolverState& v = e.sol;
+  GasPhase g;
+  for (int i = 1; i <= v.NGA; ++i) g.n += v.YGSN(i);
+  const double R = exactConstant ? kGasConstantLatm : kGasConstantLatmSingle;
+  g.r = e.run.PMODUS ? e.run.PVSYS / g.n : R * e.run.TSYS / e.run.PVSYS;
+  return g;
+}
+
+double rateFactor(double T2, double T1, double r2, double r1, double P) {
+  // Diffusion-limited transport: the mean temperature to the power 0.8 and
+  // the sum of the p/n ratios of both ends.
+  return (std::pow((T2 + T1) * 0.5, 0.8) * 0.025 * 0.0018 * (r2 + r1)) / (P * 2.0);
+}
+
+void sourceStep(Engine& e) {
+  RunState& run = e.run;
+  TransportState& t = e.transport;
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  t.T2 = run.TSYS;
+  double n = 0;
+  for (int i = 1; i <= v.NGA; ++i) n += v.YGSN(i);
+  if (run.PMODUS) {
+    t.r2 = run.PVSYS / n;
+  } else {
+    t.r2 = kGasConstantLatmSingle * run.TSYS / run.PVSYS;
+    run.PVSYS = t.r2 * n;  // the source pressure from here on
+  }
+  run.ratio = t.r2;
+  // The sink system is the source gas phase.
+  for (int k = 1; k <= s.NE; ++k) {
+    double b = 0;
+    for (int i = 1; i <= v.NGA; ++i) b += v.AGS(i, k) * v.YGSN(i);
+    run.BKOMP(k) = b;
+  }
+  run.PMODUS = true;
+  saveSourceState(e);
+}
+
+void evaluateTransport(Engine& e) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  TransportState& t = e.transport;
+  double N1 = 0;
+  for (int i = 1; i <= v.NGA; ++i) N1 += v.YGSN(i);
+  const double P = e.run.PVSYS;
+  const double r1 = P / N1;
+  t.F = rateFactor(t.T2, e.run.TSYS, t.r2, r1, P);
+  for (int j = 1; j <= s.NKR + s.NKV; ++j) t.RATE(j) = 0.0;
+  for (int j = 1; j <= v.NKRA; ++j) t.RATE(v.IKR(j)) = t.F * v.YKRN(j);
+  for (int m = 1; m <= s.NKV; ++m) t.compositionCount(m) = 0;
+}
+
+void storeSourcePressures(Engine& e) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  double pstar = 0;
+  for (int i = 1; i <= v.NGA; ++i) pstar += v.AGS(i, s.NE) * v.YGSN(i);
+  for (int id = 1; id <= s.NG; ++id)
+    e.transport.q(id) = pstar > 0 ? v.YGSN(gasPosition(v, id)) / pstar : 0.0;
+}
+
+void formEfficiencies(Engine& e) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  // p* is the gas part of the balance of the last component, the transport
+  // agent's; without it in the gas there is no efficiency to speak of.
+  double pstar = 0;
+  for (int i = 1; i <= v.NGA; ++i) pstar += v.AGS(i, s.NE) * v.YGSN(i);
+  for (int id = 1; id <= s.NG; ++id) {
+    const double ratio = pstar > 0 ? v.YGSN(gasPosition(v, id)) / pstar : 0.0;
+    e.transport.WTR(id) = e.transport.q(id) - ratio;
+  }
+}
+
+}  // namespace orvex
