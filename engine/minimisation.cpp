@@ -142,11 +142,14 @@ void newAmounts(Engine& e) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;
   const int NE = s.NE, NEC = s.NEC;
-  const double U = v.XVEKT(NE + 1);
+  // At a fixed volume U equals NGSUM by its row; taking the ratio as exactly
+  // 1 keeps the rounding of the condensed amounts (often 1e11 times the gas
+  // amount of a low vapour pressure) out of the gas amounts.
+  const double growth = e.run.PMODUS ? v.XVEKT(NE + 1) / v.NGSUM : 1.0;
   for (int i = 1; i <= v.NGA; ++i) {
     double sum = 0;
     for (int k = 1; k <= NE; ++k) sum += v.AGS(i, k) * v.POTK(k);
-    v.YGSN(i) = v.YGS(i) * (U / v.NGSUM - v.MUGS(i) + sum);
+    v.YGSN(i) = v.YGS(i) * (growth - v.MUGS(i) + sum);
   }
   for (int m = 1; m <= v.NKVA; ++m) {
     const double T = v.XVEKT(NE + 1 + m);

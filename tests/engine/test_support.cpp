@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include <unistd.h>
 
+#include "engine/data_file_reader.hpp"
 #include "engine/engine.hpp"
+#include "engine/minimisation.hpp"
+#include "engine/potentials.hpp"
 #include "engine/run_control.hpp"
+#include "engine/transport.hpp"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +142,74 @@ RunResult runIn(const TempDir& dir) {
   r.out = out.str();
   r.rc = dir.read("RC.dat");
   return r;
+}
+
+std::unique_ptr<Loaded> loadSystem(const std::string& dataText, const std::vector<double>& amounts, bool pMode,
+                                   double pv, int iform) {
+  auto l = std::make_unique<Loaded>();
+  l->e = makeEngine(".", l->out);
+  Engine& e = *l->e;
+  e.run.IFORM = iform;
+  std::istringstream in(dataText);
+  common::FreeFormatReader r(in, "test.dat");
+  EXPECT_EQ(readDataFile(e, r), 0);
+  EXPECT_EQ(readStartingAmounts(e, r), 0);
+  readNameBlock(e, r);
+  e.run.ITYP = 1;
+  e.run.PMODUS = pMode;
+  e.run.modeText = pMode ? "P " : "V ";
+  e.run.PVSYS = pv;
+  e.run.NE = e.sys.NE;
+  for (std::size_t k = 0; k < amounts.size(); ++k) e.run.BKOMP(static_cast<int>(k) + 1) = amounts[k];
+  e.run.resetNKRA = e.sol.NKRA;
+  e.run.resetNKVA = e.sol.NKVA;
+  return l;
+}
+
+int equilibrate(Engine& e, double T) {
+  e.run.TSYS = T;
+  EXPECT_EQ(GDAT(e), 0);
+  e.sol.HIST.fill(0.0);
+  e.sol.NHIST.fill(0);
+  e.sol.LEVEL = 1;
+  return minimise(e);
+}
+
+void expectEquilibrium(const Engine& e, double balanceTol) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  for (int k = 1; k <= s.NE; ++k) {
+    double total = 0;
+    for (int i = 1; i <= v.NGA; ++i) total += v.AGS(i, k) * v.YGSN(i);
+    if (k <= s.NEC) {
+      for (int i = 1; i <= v.NKRA; ++i) total += v.AKR(i, k) * v.YKRN(i);
+      for (int m = 1; m <= v.NKVA; ++m) total += v.YKVN(k, m);
+    }
+    const double b = e.run.BKOMP(k);
+    EXPECT_LE(std::fabs(total - b), balanceTol * std::fabs(b)) << "balance of component " << k;
+  }
+  for (int i = 1; i <= v.NKRA; ++i) EXPECT_GT(v.YKRN(i), 0.0) << "present phase " << v.IKR(i);
+  for (int i = v.NKRA + 1; i <= s.NKR; ++i) {
+    double D = v.G0KR(i);
+    for (int k = 1; k <= s.NEC; ++k) D -= v.POTK(k) * v.AKR(i, k);
+    EXPECT_TRUE(D >= 0 || D / std::fabs(v.G0KR(i)) >= -1e-15)
+        << "absent phase " << v.IKR(i) << " has driving force " << D;
+  }
+  for (int i = 1; i <= v.NGA; ++i) {
+    double mu = v.G0GS(i) + v.LNPF + std::log(e.run.PMODUS ? v.YGSN(i) / gasPhase(e, true).n : v.YGSN(i));
+    for (int k = 1; k <= s.NE; ++k) mu -= v.AGS(i, k) * v.POTK(k);
+    EXPECT_LT(std::fabs(mu), 1e-6) << "gas species " << v.IGS(i) << " off its equilibrium";
+  }
+}
+
+double partialPressure(const Engine& e, int id) {
+  const GasPhase g = gasPhase(e, true);
+  return g.pressure(e, id);
+}
+
+double pureAmount(const Engine& e, int id) {
+  const int pos = purePosition(e.sol, id);
+  return pos <= e.sol.NKRA ? e.sol.YKRN(pos) : 0.0;
 }
 
 }  // namespace orvex::test

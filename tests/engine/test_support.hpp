@@ -79,3 +79,35 @@ struct RunResult {
 RunResult runIn(const TempDir& dir);
 
 }  // namespace orvex::test
+
+#include <memory>
+#include <sstream>
+
+#include "engine/engine.hpp"
+
+namespace orvex::test {
+
+// An engine with a data file read in (standard layout) and the job set:
+// amounts (mol), P mode with the pressure (atm) or V mode with the volume (l).
+struct Loaded {
+  std::ostringstream out;
+  std::unique_ptr<Engine> e;
+};
+std::unique_ptr<Loaded> loadSystem(const std::string& dataText, const std::vector<double>& amounts, bool pMode,
+                                   double pv, int iform = 0);
+
+// GDAT at T and a minimisation from the current amounts; returns its code.
+int equilibrate(Engine& e, double T);
+
+// Checks of an equilibrium that every test applies: the element balances to
+// `balanceTol` relative, every present phase with a positive amount, no
+// absent pure phase with a negative driving force, every gas species in the
+// calculation at the element potentials.
+void expectEquilibrium(const Engine& e, double balanceTol = 1e-10);
+
+// Partial pressure (atm) of the gas species with identification number id.
+double partialPressure(const Engine& e, int id);
+// Amount of the pure phase with identification number id (0 when absent).
+double pureAmount(const Engine& e, int id);
+
+}  // namespace orvex::test

@@ -1,0 +1,108 @@
+#include "engine/linear_solver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+// Column-major helper: columns given as lists.
+std::vector<double> columns(std::initializer_list<std::initializer_list<double>> cols) {
+  std::vector<double> a;
+  for (const auto& c : cols) a.insert(a.end(), c.begin(), c.end());
+  return a;
+}
+
+TEST(Householder, SolvesKnownSystems) {
+  // 2x + y = 5, x + 3y = 10 -> x = 1, y = 3.
+  auto a = columns({{2, 1}, {1, 3}, {5, 10}});
+  double x[2];
+  ASSERT_EQ(householderSolve(a.data(), 2, 2, 2, x), 0);
+  EXPECT_NEAR(x[0], 1.0, 1e-14);
+  EXPECT_NEAR(x[1], 3.0, 1e-14);
+
+  // A symmetric system like the minimisation's, with a zero pivot in its
+  // natural order (no pivoting is needed for Householder).
+  auto b = columns({{0, 1, 2}, {1, 0, 1}, {2, 1, 0}, {8, 4, 4}});  // solution 1, 2, 3
+  double y[3];
+  ASSERT_EQ(householderSolve(b.data(), 3, 3, 3, y), 0);
+  EXPECT_NEAR(y[0], 1.0, 1e-13);
+  EXPECT_NEAR(y[1], 2.0, 1e-13);
+  EXPECT_NEAR(y[2], 3.0, 1e-13);
+}
+
+TEST(Householder, RandomSystemsAgainstTheirConstruction) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (int n : {1, 4, 12, 20}) {
+    std::vector<double> a(static_cast<std::size_t>(n * (n + 1)));
+    std::vector<double> want(static_cast<std::size_t>(n)), x(static_cast<std::size_t>(n));
+    for (auto& v : want) v = u(rng);
+    for (int c = 0; c < n; ++c)
+      for (int r = 0; r < n; ++r) a[static_cast<std::size_t>(c * n + r)] = u(rng) + (r == c ? n : 0);
+    for (int r = 0; r < n; ++r) {
+      double s = 0;
+      for (int c = 0; c < n; ++c) s += a[static_cast<std::size_t>(c * n + r)] * want[static_cast<std::size_t>(c)];
+      a[static_cast<std::size_t>(n * n + r)] = s;
+    }
+    ASSERT_EQ(householderSolve(a.data(), n, n, n, x.data()), 0);
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(x[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)], 1e-12) << n;
+  }
+}
+
+TEST(Householder, LeastSquaresForMoreRowsThanColumns) {
+  // Rows (1,0),(0,1),(1,1) with right-hand side 1, 2, 3 fit exactly: 1, 2.
+  auto a = columns({{1, 0, 1}, {0, 1, 1}, {1, 2, 3}});
+  double x[2];
+  ASSERT_EQ(householderSolve(a.data(), 3, 3, 2, x), 0);
+  EXPECT_NEAR(x[0], 1.0, 1e-14);
+  EXPECT_NEAR(x[1], 2.0, 1e-14);
+}
+
+TEST(Householder, ReportsTheFirstDependentColumn) {
+  struct Case {
+    std::vector<double> a;
+    int n;
+    int status;
+  };
+  const Case cases[] = {
+      {columns({{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 1, 1}}), 3, 3},  // column 3 = column 1 + column 2
+      {columns({{1, 2, 3}, {2, 4, 6}, {0, 0, 1}, {1, 1, 1}}), 3, 2},  // column 2 = 2 column 1
+      {columns({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}), 2, 1},             // a zero first column
+  };
+  for (const auto& c : cases) {
+    auto a = c.a;
+    double x[3];
+    EXPECT_EQ(householderSolve(a.data(), 3, 3, c.n, x), c.status);
+  }
+  double x[2];
+  std::vector<double> a(6, 1.0);
+  EXPECT_EQ(householderSolve(a.data(), 2, 1, 2, x), -1);  // fewer rows than columns
+  EXPECT_EQ(householderSolve(a.data(), 2, 2, 0, x), 0);
+}
+
+TEST(GaussJordan, InvertsWithCompletePivoting) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (int n : {1, 2, 3, 8}) {
+    std::vector<double> a(static_cast<std::size_t>(n * n));
+    for (auto& v : a) v = u(rng);
+    if (n >= 2) a[0] = 0.0;  // a zero in the corner needs a pivot elsewhere
+    const auto orig = a;
+    ASSERT_EQ(gaussJordanInvert(a.data(), n, n), 0);
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) {
+        double s = 0;
+        for (int k = 0; k < n; ++k) s += orig[static_cast<std::size_t>(k * n + r)] * a[static_cast<std::size_t>(c * n + k)];
+        EXPECT_NEAR(s, r == c ? 1.0 : 0.0, 1e-12) << n;
+      }
+  }
+  std::vector<double> singular = {1, 2, 2, 4};
+  EXPECT_EQ(gaussJordanInvert(singular.data(), 2, 2), 1);
+}
+
+}  // namespace
+}  // namespace orvex
