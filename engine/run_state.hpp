@@ -22,6 +22,25 @@ struct RunSwitches {
   bool timeDependent = false;   // position 5
 };
 
+// The inert gas of the inert-gas variation: a gas-only component that forms
+// exactly one gas species.
+struct InertGasState {
+  int species = 0;       // identification number of the inert gas species, 0 = none
+  int component = 0;     // its component (the inert element)
+  double setAmount = 0;  // BKOMP of the inert element as the command file gives it
+  long long ladder = 1;  // ladder factor: trial amounts ladder * 1e-9 mol
+  int toggle = 0;
+};
+
+// The mixing variation of the last model-7 phase.
+struct MixingState {
+  double S = 0;       // a1 + a2 of the recorded starting amounts
+  double f0 = 0;      // start fraction a1 / S
+  int state = 1;      // 1..6
+  int counter = 0;
+  double a1Start = 0, a2Start = 0;  // recorded starting amounts of the two end members
+};
+
 struct RunState {
   // Command file "GM.TMP".
   std::string DATFIL;  // data file name (first 30 characters of record 1, trailing blanks removed)
@@ -49,6 +68,8 @@ struct RunState {
   double savedPVSYS = 0;  // PVSYS kept for the inert-gas variation
   double ratio = 0;       // p/n ratio r of the source gas phase (step 37)
   double complementary = 0;  // vapour volume (P mode) or pressure (V mode) of the last equilibrium
+  InertGasState inert;
+  MixingState mixing;
 };
 
 }  // namespace orvex

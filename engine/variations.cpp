@@ -35,4 +35,8 @@ int readSwitches(Engine& e) {
   return 0;
 }
 
+int inertGasVariation(Engine& /*e*/, int rc) { return rc; }
+
+int mixingVariation(Engine& /*e*/, int rc) { return rc; }
+
 }  // namespace orvex

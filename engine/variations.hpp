@@ -11,4 +11,11 @@ namespace orvex {
 // control reports 7001).
 int readSwitches(Engine& e);
 
+// Inert-gas variation after a failed minimisation with code `rc`: returns 0
+// when it has prepared a retry, `rc` when it gives up.
+int inertGasVariation(Engine& e, int rc);
+
+// Mixing variation of the last model-7 phase: same contract.
+int mixingVariation(Engine& e, int rc);
+
 }  // namespace orvex
