@@ -101,6 +101,29 @@ std::string A(std::string_view text, std::size_t len) {
   return s;
 }
 
+std::string listDirected(double v) {
+  char buf[64];
+  const double a = std::fabs(v);
+  std::string body;
+  if (v == 0.0 || (a >= 0.1 && a < 1e17)) {
+    // 17 significant digits in fixed point; 5 blanks stand where an
+    // exponent would be.
+    int decimals = 16;
+    if (a >= 0.1 && a < 1.0) decimals = 17;
+    for (double p = 10.0; a >= p && decimals > 0; p *= 10.0) --decimals;
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    body = std::string(buf) + "     ";
+  } else {
+    std::snprintf(buf, sizeof buf, "%.16E", v);
+    std::string s(buf);
+    const std::size_t e = s.find('E');
+    const int ex = std::atoi(s.c_str() + e + 1);
+    std::snprintf(buf, sizeof buf, "E%c%03d", ex < 0 ? '-' : '+', std::abs(ex));
+    body = s.substr(0, e) + buf;
+  }
+  return " " + std::string(body.size() < 25 ? 25 - body.size() : 0, ' ') + body;
+}
+
 std::string freeLine(std::string_view text) { return " " + std::string(text); }
 
 void writeList(std::ostream& os, int n, int perLine, std::string_view separator,

@@ -32,6 +32,13 @@ std::string D(int w, int d, double v);
 std::string X(int n);
 std::string A(std::string_view text, std::size_t len);
 
+// A real as the conventional runtime writes it in a line without a layout
+// (list-directed, double precision): a separating blank, then 25 characters
+// with 17 significant digits, fixed point for 0.1 <= |v| < 1e17, otherwise
+// with a three-digit exponent ("   2.5000000000000000     ",
+// "   1.0000000000000001E-005").
+std::string listDirected(double v);
+
 // A line without a layout: one blank, then the text.
 std::string freeLine(std::string_view text);
 

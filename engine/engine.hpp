@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 
+#include "engine/drivers_state.hpp"
 #include "engine/run_state.hpp"
 #include "engine/solver_state.hpp"
 #include "engine/system_model.hpp"
@@ -63,6 +64,8 @@ struct Engine {
   SolverState sol;
   RunState run;
   TransportState transport;
+  ClusterState cluster;
+  TimeState time;
   RunFiles files;
 };
 

@@ -112,12 +112,16 @@ void writeSummary(Engine& e, std::ostream& os) {
     os << "\n Total pressure:   p=" << fmt::F(12, 5, g.r * g.n) << " atm";
   os << fmt::X(4) << "p/n ratio=" << fmt::D(12, 5, g.r) << " atm/mol\n";
 
-  if (e.run.switches.partialPressures && e.files.partial.is_open()) {
-    std::ostream& p = e.files.partial;
-    p << fmt::I(4, celsius(T));
-    for (int id = 1; id <= s.NG; ++id) p << ';' << fmt::E(13, 7, single(g.pressure(e, id)));
-    p << '\n';
-  }
+  writePartialPressureLine(e);
+}
+
+void writePartialPressureLine(Engine& e) {
+  if (!e.run.switches.partialPressures || !e.files.partial.is_open()) return;
+  const GasPhase g = gasPhase(e, false);
+  std::ostream& p = e.files.partial;
+  p << fmt::I(4, celsius(e.run.TSYS));
+  for (int id = 1; id <= e.sys.NG; ++id) p << ';' << fmt::E(13, 7, single(g.pressure(e, id)));
+  p << '\n';
 }
 
 void writeSeriesHeader(Engine& e, std::ostream& os) {

@@ -13,6 +13,10 @@ namespace orvex {
 // "Partialdruecke.dat" when that switch is on).
 void writeSummary(Engine& e, std::ostream& os);
 
+// The line of "Partialdruecke.dat" for the current equilibrium (when that
+// switch is on); writeSummary writes it too.
+void writePartialPressureLine(Engine& e);
+
 // Header of "GASPH" or "TRANSP".
 void writeSeriesHeader(Engine& e, std::ostream& os);
 

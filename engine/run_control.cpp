@@ -6,14 +6,17 @@
 
 #include "common/exchange_files.hpp"
 #include "common/free_format_reader.hpp"
+#include "engine/amount_resets.hpp"
+#include "engine/cluster.hpp"
 #include "engine/command_file.hpp"
 #include "engine/data_file_reader.hpp"
 #include "engine/errors.hpp"
-#include "engine/status_file.hpp"
-#include "engine/amount_resets.hpp"
 #include "engine/minimisation.hpp"
 #include "engine/potentials.hpp"
 #include "engine/result_writers.hpp"
+#include "engine/solution_models.hpp"
+#include "engine/status_file.hpp"
+#include "engine/time_simulation.hpp"
 #include "engine/transport.hpp"
 #include "engine/variations.hpp"
 
@@ -25,7 +28,7 @@ namespace {
   throw EngineFailure(input_code::NotAvailable, what + " is not available in this build of orvex.");
 }
 
-// Reads the data file named in the command file (steps 9 to 17).
+// Steps 9 to 17: the data file named in the command file.
 void readData(Engine& e) {
   RunState& run = e.run;
   const auto path = run.DATFIL.empty() ? std::filesystem::path() : common::findExisting(e.workDir, run.DATFIL);
@@ -38,49 +41,37 @@ void readData(Engine& e) {
                             ": copy the data file into the working directory (only the first 30 characters of "
                             "record 1 are read).");
   common::FreeFormatReader r(in, run.DATFIL);
-  if (int c = readDataFile(e, r)) throw EngineFailure(1000 + c);
+  if (int c = readDataFile(e, r)) throw EngineFailure(1000 + c);  // 10
   run.NE = e.sys.NE;  // the data file's count replaces the command file's
-  if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);
-  if (e.sys.NKV > 0) notAvailable("The set-up of phases of variable composition");  // step 12
-  if (run.switches.cluster) notAvailable("The cluster simulation");                // step 13
-  if (run.ITYP == 3) run.TSYS = run.TMAX - run.DT;                                  // step 14
-  readNameBlock(e, r);                                                              // step 16
+  if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);  // 11
+  if (e.sys.NKV > 0) notAvailable("The set-up of phases of variable composition");  // 12
+  if (run.switches.cluster) {                                                       // 13
+    if (e.cluster.steps == 0) {
+      if (int c = readClusterParameters(e)) throw EngineFailure(6000 + c);
+    }
+    if (int c = advanceCluster(e)) throw EngineFailure(6000 + c);
+  }
+  if (run.ITYP == 3) run.TSYS = run.TMAX - run.DT;  // 14
+  readNameBlock(e, r);                              // 16
   if (e.sys.altInput) {
     if (int c = readAlternativeBlock(e, r)) throw EngineFailure(8000 + c);
   }
 }
 
+// Step 15 (and 18): the result files of the pass.
 void openResultFiles(Engine& e) {
   RunState& run = e.run;
   if (run.ITYP == 2) e.files.series.open(common::prepareForWrite(e.workDir, "GASPH"));
   if (run.ITYP == 3) e.files.series.open(common::prepareForWrite(e.workDir, "TRANSP"));
-  if (run.switches.partialPressures) notAvailable("The partial-pressure file");
+  // "Partialdruecke.dat" collects the equilibria of every pass of the run.
+  if (run.switches.partialPressures && !e.files.partial.is_open()) {
+    e.files.partial.open(common::prepareForWrite(e.workDir, "Partialdruecke.dat"));
+    writePartialPressureHeader(e, e.files.partial);
+  }
 }
 
-}  // namespace
-
-void startPass(Engine& e) {
-  RunState& run = e.run;
-  openStatusFile(e);  // step 3
-  run.amountStep = 1;
-  run.transportFlag = false;
-  readCommandFile(e);  // step 5
-  if (run.switches.timeDependent) run.DT = run.TMIN - run.TMAX;  // step 6
-  run.TSYS = run.TMIN - run.DT;                                // step 7
-  if (run.ITYP == 3) run.TSYS = run.TMAX;
-  readData(e);  // steps 8 to 17 (step 4, the identity maps, comes with the starting amounts)
-  openResultFiles(e);  // step 15
-  if (run.switches.inertGas) notAvailable("The inert-gas variation");
-  if (run.switches.timeDependent) notAvailable("The time-dependent simulation");
-  run.resetNKRA = e.sol.NKRA;  // step 21
-  run.resetNKVA = e.sol.NKVA;
-  run.savedPVSYS = run.PVSYS;
-}
-
-namespace {
-
-// A step of a temperature series lies beyond its last temperature (that
-// one is still computed) in the direction of the step.
+// A step of a series lies beyond its last temperature (that one is still
+// computed) in the direction of the step.
 bool beyond(double T, double last, double DT) { return DT > 0 ? T > last : T < last; }
 
 void clearAdditionMemory(SolverState& v) {
@@ -89,9 +80,45 @@ void clearAdditionMemory(SolverState& v) {
   v.LEVEL = 1;
 }
 
-// Steps 27 to 30: the minimisation and what follows a success.
-void equilibrium(Engine& e, int base) {
-  if (const int rc = minimise(e)) throw EngineFailure(base + rc);
+int lastModel7(const Engine& e) {
+  int found = 0;
+  for (int m = 1; m <= e.sys.NKV; ++m)
+    if (e.sol.MODKV(m) == 7) found = m;
+  return found;
+}
+
+// Steps 27 and 28: the minimisation and, after a failure, the automatic
+// variations that prepare a retry. Returns the final code.
+int minimiseWithVariations(Engine& e, bool series) {
+  for (;;) {
+    int rc = minimise(e);
+    if (rc == 0) return 0;
+    const int m = lastModel7(e);
+    const bool scanning = m != 0 && (e.sol.PKV(6, m) == 1 || e.sol.PKV(6, m) == 3);
+    if (scanning) return rc;
+    if (e.run.switches.inertGas) {
+      rc = inertGasVariation(e, rc);
+      if (rc == 0) {
+        if (series) firstAmountReset(e);  // step 26 again
+        continue;
+      }
+    }
+    if (e.run.switches.mixing && m != 0) {
+      rc = mixingVariation(e, rc);
+      if (rc == 0) {
+        if (series) firstAmountReset(e);
+        continue;
+      }
+    }
+    return rc;
+  }
+}
+
+// Step 30: what follows a successful minimisation.
+void afterSuccess(Engine& e) {
+  clearVariationState(e);
+  ++e.run.amountStep;
+  showInertGasAtItsSetAmount(e);
   const SolverState& v = e.sol;
   double n = 0;
   for (int i = 1; i <= v.NGA; ++i) n += v.YGSN(i);
@@ -102,8 +129,17 @@ void openListing(Engine& e) {
   if (!e.files.res.is_open()) e.files.res.open(common::prepareForWrite(e.workDir, "RES.DAT"));
 }
 
+void writeEquilibriumSummary(Engine& e) {
+  if (!e.run.switches.cluster)
+    writeSummary(e, e.out);
+  else
+    writePartialPressureLine(e);
+}
+
+enum class PassEnd { EndOfPass, NextPass };
+
 // Steps 36 to 42: the source step and the sink equilibria.
-void transport(Engine& e) {
+PassEnd transport(Engine& e) {
   RunState& run = e.run;
   SolverState& v = e.sol;
   run.transportFlag = true;
@@ -111,31 +147,66 @@ void transport(Engine& e) {
     writeZeroTransportLine(e, e.files.series);
     run.ITYP = 4;
   }
-  sourceStep(e);
+  if (run.switches.timeDependent) saveTimeSource(e);  // 38
+  sourceStep(e);                                       // 37, 39, 40
   for (;;) {
-    run.resetNKRA = v.NKRA;  // 41: the counts the first amount reset returns to
+    // 41
+    run.resetNKRA = v.NKRA;
     run.resetNKVA = v.NKVA;
     run.TSYS += run.DT;
-    if (beyond(run.TSYS, run.TMIN, run.DT)) return;
+    if (beyond(run.TSYS, run.TMIN, run.DT)) return PassEnd::EndOfPass;
     if (const int c = GDAT(e)) throw EngineFailure(100 + c);
     clearAdditionMemory(v);
     secondAmountReset(e);
-    equilibrium(e, 4000);
-    writeSummary(e, e.out);
+    const int rc = minimiseWithVariations(e, false);
+    if (rc != 0) {
+      if (run.switches.cluster) {
+        recordClusterSinkFailure(e);
+        ++run.amountStep;
+        continue;
+      }
+      throw EngineFailure(4000 + rc);
+    }
+    afterSuccess(e);
+    // 42
+    writeEquilibriumSummary(e);
     evaluateTransport(e);
-    writeTransportBlock(e, e.out);
+    if (!run.switches.cluster) writeTransportBlock(e, e.out);
     openListing(e);
     writeListing(e, e.files.res, e.files.series, true);
     writeTransportBlock(e, e.files.res);
     writeTransportLines(e, e.files.series);
+    if (run.switches.cluster) recordClusterSink(e);
+    if (run.switches.timeDependent) timeStep(e);
+    restoreInertGasAfterOutput(e);
   }
 }
 
 }  // namespace
 
+void startPass(Engine& e) {
+  RunState& run = e.run;
+  openStatusFile(e);  // 3
+  run.amountStep = 1;
+  run.transportFlag = false;
+  e.sol.NEQU = 1;
+  readCommandFile(e);                                              // 5
+  if (run.switches.timeDependent) run.DT = run.TMIN - run.TMAX;  // 6
+  run.TSYS = run.TMIN - run.DT;                                    // 7
+  if (run.ITYP == 3) run.TSYS = run.TMAX;
+  readData(e);  // 8 to 17; the identity maps (4) come with the starting amounts
+  openResultFiles(e);
+  if (run.switches.inertGas) findInertGas(e);  // 19
+  if (run.switches.timeDependent && !e.time.initialised) initialiseTimeSimulation(e);  // 20
+  run.resetNKRA = e.sol.NKRA;  // 21
+  run.resetNKVA = e.sol.NKVA;
+  run.savedPVSYS = run.PVSYS;
+}
+
 bool runPass(Engine& e) {
   startPass(e);
   RunState& run = e.run;
+  bool nextPass = false;
   for (;;) {
     ++run.ISTEP;  // 22
     if (run.ITYP != 1) run.TSYS += run.DT;
@@ -145,16 +216,28 @@ bool runPass(Engine& e) {
     }
     if (const int c = GDAT(e)) throw EngineFailure(3000 + c);  // 23
     clearAdditionMemory(e.sol);                                // 24
-    if (run.ITYP == 2) {                                        // 26
+    if (run.switches.timeDependent && e.time.t > 0) resetTimeSource(e);  // 25
+    if (run.ITYP == 2) {  // 26
       run.amountStep = 1;
       firstAmountReset(e);
     }
-    equilibrium(e, 4000);  // 27-30
+    const int rc = minimiseWithVariations(e, run.ITYP == 2);  // 27, 28
+    if (rc != 0) {                                             // 29
+      if (!run.switches.cluster) throw EngineFailure(4000 + rc);
+      recordClusterSourceFailure(e);
+      nextPass = e.cluster.continueFlag;
+      break;
+    }
+    afterSuccess(e);                                           // 30
     if (run.ISTEP == 1) writeSeriesHeader(e, e.files.series);  // 31
-    writeSummary(e, e.out);                                     // 32
-    if (run.ITYP == 1 || std::fabs(run.DT) < 1e-4) break;       // 33
-    openListing(e);                                             // 34
+    writeEquilibriumSummary(e);                                // 32
+    if (run.ITYP == 1 || std::fabs(run.DT) < 1e-4) {           // 33
+      restoreInertGasAfterOutput(e);
+      break;
+    }
+    openListing(e);  // 34
     writeListing(e, e.files.res, e.files.series, false);
+    restoreInertGasAfterOutput(e);
     if (run.ITYP == 2) continue;  // 35
     transport(e);
     break;
@@ -162,17 +245,31 @@ bool runPass(Engine& e) {
   // 43
   if (e.files.res.is_open()) e.files.res.close();
   if (e.files.series.is_open()) e.files.series.close();
+  if (run.switches.cluster) {
+    if (e.cluster.continueFlag) return true;
+    e.files.cluster.close();
+    e.files.partial.close();
+    return false;
+  }
+  if (run.switches.timeDependent && e.time.initialised) {
+    if (timeSimulationGoesOn(e)) return true;
+    e.files.timeCourse.close();
+  }
+  (void)nextPass;
   return false;
 }
 
 int runEngine(Engine& e) {
   try {
     e.run = RunState{};
-    if (readSwitches(e) != 0) throw EngineFailure(7001);
-    if (e.run.switches.mixing) notAvailable("The mixing variation");
+    e.cluster = ClusterState{};
+    e.time = TimeState{};
+    e.sol.inertGasPosition = 0;
+    if (readSwitches(e) != 0) throw EngineFailure(7001);  // 1, 2
     while (runPass(e)) {
     }
-    writeFinalStatus(e);
+    e.files.partial.close();
+    writeFinalStatus(e);  // 44
     e.out << kBannerFinal << '\n';
     return exit_status::Success;
   } catch (const EngineFailure& f) {

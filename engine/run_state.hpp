@@ -30,6 +30,12 @@ struct InertGasState {
   double setAmount = 0;  // BKOMP of the inert element as the command file gives it
   long long ladder = 1;  // ladder factor: trial amounts ladder * 1e-9 mol
   int toggle = 0;
+  // The pressure before the variation let it follow the amount of gas (P mode).
+  double keptPressure = 0;
+  bool pressureKept = false;
+  // Values replaced while the results are written with the set amount.
+  double savedAmount = 0, savedPressure = 0, savedComponent = 0;
+  bool shown = false;
 };
 
 // The mixing variation of the last model-7 phase.

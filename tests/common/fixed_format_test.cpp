@@ -549,6 +549,23 @@ TEST(FixedFormat, IntegerFields) {
   }
 }
 
+TEST(FixedFormat, ListDirectedRealsMatchTheFortranRuntime) {
+  // write(*,*) of double precision values, as gfortran writes them (each
+  // item with its separating blank).
+  struct Case {
+    double v;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0.0, "   0.0000000000000000     "},          {1.0, "   1.0000000000000000     "},
+      {2.5, "   2.5000000000000000     "},          {1e-5, "   1.0000000000000001E-005"},
+      {123456.789, "   123456.78900000000     "},   {1e17, "   1.0000000000000000E+017"},
+      {0.1, "  0.10000000000000001     "},          {0.09999, "   9.9989999999999996E-002"},
+      {-3.25e-12, "  -3.2500000000000001E-012"},    {1e100, "   1.0000000000000000E+100"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(listDirected(c.v), c.expected) << c.v;
+}
+
 TEST(FixedFormat, TextAndBlanks) {
   EXPECT_EQ(X(3), "   ");
   EXPECT_EQ(X(0), "");

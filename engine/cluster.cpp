@@ -1,0 +1,195 @@
+#include "engine/cluster.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+
+#include "common/exchange_files.hpp"
+#include "common/fixed_format.hpp"
+#include "common/free_format_reader.hpp"
+#include "engine/errors.hpp"
+#include "engine/result_writers.hpp"
+#include "engine/transport.hpp"
+
+namespace orvex {
+
+namespace fmt = common::fmt;
+
+namespace {
+
+int nint(double v) { return static_cast<int>(std::lround(v)); }
+
+int lastModel7(const SystemModel& s) {
+  int m = 0;
+  for (int k = 1; k <= s.NKV; ++k)
+    if (s.MODKV(k) == 7) m = k;
+  return m;
+}
+
+[[noreturn]] void refuse(const std::string& why) {
+  throw EngineFailure(6004, "\"Clusterparameter\": " + why);
+}
+
+// The part of a line that names the grid cell: source and sink in deg C,
+// the composition (model-7 observed phase only) and the agent amount.
+std::string cellPrefix(const Engine& e, double sinkT) {
+  const ClusterState& c = e.cluster;
+  std::string l = fmt::I(4, celsius(e.run.TMAX)) + ";" + fmt::I(4, celsius(sinkT)) + ";";
+  if (c.observedModel7) l += fmt::F(5, 4, c.Xvar) + ";";
+  l += fmt::E(9, 4, c.Nvar) + ";";
+  return l;
+}
+
+}  // namespace
+
+void clusterCounts(ClusterState& c) {
+  const ClusterParameters& p = c.p;
+  c.Tzyklus = p.TQSTEP != 0 ? (p.TQMAX - p.TQMIN) / p.TQSTEP + 1 : 1;
+  if (p.X1 == p.X2)
+    c.Xzyklus = p.X1 != 0 ? 1 : 0;
+  else
+    c.Xzyklus = p.DX > 0 ? nint((p.X1 - p.X2) / p.DX) + 1 : 0;
+  if (p.N1 == p.N2 && p.KH != 0)
+    c.Nzyklus = 1;
+  else
+    c.Nzyklus = p.Nschritt > 0 && p.KH != 0 ? nint((p.N2 - p.N1) / p.Nschritt) + 1 : 0;
+  c.NCYC = 1;
+  for (int n : {c.Tzyklus, c.Xzyklus, c.Nzyklus})
+    if (n != 0) c.NCYC *= n;
+}
+
+int readClusterParameters(Engine& e) {
+  const SystemModel& s = e.sys;
+  ClusterState& c = e.cluster;
+  c = ClusterState{};
+  const auto path = common::findExisting(e.workDir, "Clusterparameter");
+  std::ifstream in;
+  if (!path.empty()) in.open(path);
+  if (path.empty() || !in) return 2;
+  ClusterParameters& p = c.p;
+  try {
+    common::FreeFormatReader r(in, "Clusterparameter");
+    r.beginRead();
+    p.TQMIN = r.integer("TQMIN");
+    p.TQMAX = r.integer("TQMAX");
+    p.TQSTEP = r.integer("TQSTEP");
+    p.TDSTEP = r.integer("TDSTEP");
+    p.TDIFF = r.integer("TDIFF");
+    r.beginRead();
+    p.X1 = r.real("X1");
+    p.X2 = r.real("X2");
+    p.DX = r.real("DX");
+    p.XSCALE = r.real("XSCALE");
+    p.NOBS = r.integer("NOBS");
+    r.beginRead();
+    p.N1 = r.real("N1");
+    p.N2 = r.real("N2");
+    p.Nschritt = r.real("Nschritt");
+    p.KH = r.integer("KH");
+  } catch (const common::ReadError&) {
+    return 3;
+  }
+  e.run.ITYP = 3;  // a cluster simulation is always a transport
+  if (p.TDSTEP == 0) refuse("TDSTEP = 0 gives the sink temperatures no direction; give the step in K with its sign.");
+
+  // The agent: a gas species, or a pure condensed phase after the gas species.
+  c.agent.fill(0.0);
+  if (p.KH >= 1 && p.KH <= s.NG) {
+    for (int k = 1; k <= s.NE; ++k) c.agent(k) = s.AGS(p.KH, k);
+  } else if (p.KH > s.NG && p.KH <= s.NG + s.NKR) {
+    for (int k = 1; k <= s.NEC; ++k) c.agent(k) = s.AKR(p.KH - s.NG, k);
+  }
+  clusterCounts(c);
+  if (c.Tzyklus < 0 || c.Xzyklus < 0 || c.Nzyklus < 0)
+    refuse("an axis of the grid runs against its step (temperatures TQMIN to TQMAX, x from X1 down to X2, agent "
+           "from N1 up to N2); no cell to compute.");
+  c.continueFlag = true;
+  const int m = lastModel7(s);
+  if (m != 0) {
+    c.b1 = e.run.BKOMP(s.IKOKV(1, m));
+    c.b2 = e.run.BKOMP(s.IKOKV(2, m));
+  }
+  c.observedModel7 = p.NOBS > s.NKR && p.NOBS <= s.NKR + s.NKV && s.MODKV(p.NOBS - s.NKR) == 7;
+  e.files.cluster.open(common::prepareForWrite(e.workDir, "Cluster"));
+  if (c.observedModel7)
+    e.files.cluster << "T source [\u00B0C];T sink [\u00B0C];element relation;transport agent amount [mol];x;transport "
+                       "rate var. phase [mol/(h*cm)];byproducts\n";
+  else
+    e.files.cluster << "T source [\u00B0C];T sink [\u00B0C];transport agent amount [mol];transport rate "
+                       "[mol/(h*cm);byproducts\n";
+  return 0;
+}
+
+int advanceCluster(Engine& e) {
+  const SystemModel& s = e.sys;
+  ClusterState& c = e.cluster;
+  const ClusterParameters& p = c.p;
+  RunState& run = e.run;
+  if (c.Nzyklus != 0 && (c.Ncounter == 0 || (c.Xcounter == c.Xzyklus && c.Tcounter == c.Tzyklus))) {
+    c.Nvar = p.N1 + c.Ncounter * p.Nschritt;
+    ++c.Ncounter;
+    c.Xcounter = 0;
+    c.Tcounter = 0;
+  }
+  const bool observedVariable = p.NOBS > s.NKR && p.NOBS <= s.NKR + s.NKV;
+  if (observedVariable && s.MODKV(p.NOBS - s.NKR) == 7) {
+    const int m = lastModel7(s);
+    if (c.Xzyklus != 0 && (c.Xcounter == 0 || c.Tcounter == c.Tzyklus)) {
+      c.Xvar = p.X1 - c.Xcounter * p.DX;
+      ++c.Xcounter;
+      c.Tcounter = 0;
+    }
+    for (int k = 3; k <= s.NKOKV(m); ++k) run.BKOMP(s.IKOKV(k, m)) += p.XSCALE * s.PARKV(k - 1, m);
+    const double p1 = s.PARKV(1, m);
+    run.BKOMP(s.IKOKV(1, m)) = c.Xvar * p.XSCALE * p1 + c.b1;
+    run.BKOMP(s.IKOKV(2, m)) = (1.0 - c.Xvar) * p.XSCALE * p1 + c.b2;
+    for (int k = 1; k <= s.NE; ++k) run.BKOMP(k) += c.agent(k) * c.Nvar;
+  } else if (observedVariable) {
+    throw ImmediateStop(
+        "Other models then 7 are not compatible with clustercalculations. If you need the implementation, contact");
+  } else if (p.NOBS > s.NKR + s.NKV || p.NOBS < 1) {
+    throw ImmediateStop(
+        "Then number for the observed substance is greater then the maximum number of condensed substances. Please "
+        "choose a valide number.");
+  } else {
+    for (int k = 1; k <= s.NE; ++k) run.BKOMP(k) += c.agent(k) * c.Nvar;
+    for (int k = 1; k <= s.NEC; ++k) run.BKOMP(k) += p.XSCALE * s.AKR(p.NOBS, k);
+  }
+  if (c.Tzyklus != 0 && c.Tcounter < c.Tzyklus) {
+    run.TMAX = run.TSYS = p.TQMIN + c.Tcounter * p.TQSTEP + 273.0;
+    run.TMIN = run.TSYS + std::abs(p.TDIFF) * (p.TDSTEP > 0 ? 1.0 : -1.0);
+    run.DT = p.TDSTEP;
+    ++c.Tcounter;
+  }
+  if (++c.steps >= c.NCYC) c.continueFlag = false;
+  const int lines = 7500 / c.NCYC;
+  for (int i = 0; i < lines; ++i) e.out << " #\n";
+  return 0;
+}
+
+void recordClusterSink(Engine& e) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  const ClusterState& c = e.cluster;
+  std::string l = cellPrefix(e, e.run.TSYS);
+  const int obs = c.p.NOBS;
+  if (c.observedModel7) l += fmt::F(6, 4, v.Yaktuell) + ";";
+  l += fmt::E(9, 4, obs >= 1 && obs <= s.NKR + s.NKV ? e.transport.RATE(obs) : 0.0) + ";";
+  int names = 0;
+  for (int id = 1; id <= s.NKR && names < 20; ++id) {
+    if (id == obs || purePosition(v, id) > v.NKRA) continue;
+    l += (c.observedModel7 ? "  " : " ") + fmt::A(s.NAMKR(id), 20);
+    ++names;
+  }
+  e.files.cluster << l << '\n';
+}
+
+void recordClusterSourceFailure(Engine& e) {
+  const ClusterState& c = e.cluster;
+  for (int k = 1; k <= std::abs(c.p.TDIFF); ++k)
+    e.files.cluster << cellPrefix(e, e.run.TMAX + k * c.p.TDSTEP) << "xxx;yyy;zzz\n";
+}
+
+void recordClusterSinkFailure(Engine& e) { e.files.cluster << cellPrefix(e, e.run.TSYS) << "xxx;yyy;zzz\n"; }
+
+}  // namespace orvex
