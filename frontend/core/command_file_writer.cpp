@@ -11,16 +11,16 @@ namespace fs = std::filesystem;
 
 namespace pelkaro {
 
-std::string FormatCommandFile(const CommandFileInput& in) {
+std::string formatCommandFile(const CommandFileInput& in) {
   const std::string eol = "\r\n";
   const std::string gap(7, ' ');
   std::string out;
   out += in.DataFileName + eol;
   out += "0" + gap + std::to_string(in.ITYP) + gap + std::to_string(in.AmountsMol.size()) + eol;
   out += std::string(in.ConstantKind == 0 ? "P " : "V ") + eol;
-  for (double n : in.AmountsMol) out += FormatFixed(n, 14, 10);
+  for (double n : in.AmountsMol) out += formatFixed(n, 14, 10);
   out += eol;
-  out += FormatFixed(NumberOrZero(in.PressureOrVolumeText), 12, 8) + eol;
+  out += formatFixed(numberOrZero(in.PressureOrVolumeText), 12, 8) + eol;
   if (in.ITYP == 1)
     out += std::to_string(in.T1) + "." + eol;
   else
@@ -29,7 +29,7 @@ std::string FormatCommandFile(const CommandFileInput& in) {
 }
 
 void WriteCommandFile(const CommandFileInput& input, ExchangeFiles& files) {
-  WriteFileBytes(files.prepareForWrite("gm.tmp"), FormatCommandFile(input));
+  writeFileBytes(files.prepareForWrite("gm.tmp"), formatCommandFile(input));
 }
 
 void PrepareEngineFiles(const fs::path& dataFilePath, const std::string& dataFileName, bool deleteCluster,
@@ -43,7 +43,7 @@ void PrepareEngineFiles(const fs::path& dataFilePath, const std::string& dataFil
     // A file of that name that this program did not write belongs to the
     // user: it may be replaced only when it holds the same bytes anyway.
     if (fs::exists(copy, ec) && !files.isRecorded(dataFileName)) {
-      if (!SameFileContent(dataFilePath, copy))
+      if (!sameFileContent(dataFilePath, copy))
         throw FileError("The working directory " + files.workDir().string() + " holds a different file named " +
                         dataFileName + ". It is not overwritten; please rename one of the two data files.");
     } else {

@@ -27,7 +27,7 @@ struct CommandFileInput {
   long long T1 = 0, T2 = 0, DT = 0;  // K
 };
 
-std::string FormatCommandFile(const CommandFileInput& input);
+std::string formatCommandFile(const CommandFileInput& input);
 
 // Writes "gm.tmp" into the working directory. Throws FileError when it cannot
 // be written: the engine must never run on an old command file.

@@ -28,7 +28,7 @@ struct ComboBox {
   std::vector<std::string> Items;
   int ItemIndex = -1;
   // The text of the selected item, empty when none is selected.
-  std::string Text() const {
+  std::string text() const {
     return ItemIndex >= 0 && ItemIndex < static_cast<int>(Items.size()) ? Items[ItemIndex] : std::string();
   }
 };
@@ -56,17 +56,17 @@ class StringGrid {
  public:
   StringGrid(int cols, int rows) { resize(cols, rows); }
 
-  int ColCount() const { return cols_; }
-  int RowCount() const { return rows_; }
-  void SetColCount(int cols) { resize(cols, rows_); }
-  void SetRowCount(int rows) { resize(cols_, rows); }
+  int colCount() const { return cols_; }
+  int rowCount() const { return rows_; }
+  void setColCount(int cols) { resize(cols, rows_); }
+  void setRowCount(int rows) { resize(cols_, rows); }
 
-  const std::string& Cell(int col, int row) const {
+  const std::string& cell(int col, int row) const {
     static const std::string empty;
     return inside(col, row) ? cells_[row][col] : empty;
   }
   // Cells outside the grid cannot be set.
-  void SetCell(int col, int row, std::string text) {
+  void setCell(int col, int row, std::string text) {
     if (inside(col, row)) cells_[row][col] = std::move(text);
   }
 

@@ -17,7 +17,7 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 // whether such a line exists.
 std::optional<std::vector<std::string>> nameBlock(const std::filesystem::path& dataFile, bool& found) {
   found = false;
-  auto lines = ReadTextLines(dataFile);
+  auto lines = readTextLines(dataFile);
   if (!lines) return std::nullopt;
   std::vector<std::string> block;
   for (std::size_t i = 1; i < lines->size(); ++i) {
@@ -29,7 +29,7 @@ std::optional<std::vector<std::string>> nameBlock(const std::filesystem::path& d
 
 }  // namespace
 
-std::vector<std::string> SplitElementList(const std::string& text) {
+std::vector<std::string> splitElementList(const std::string& text) {
   std::vector<std::string> symbols(1);
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
     const char c = text[i];
@@ -50,7 +50,7 @@ ElementListResult WriteElementListFile(const std::filesystem::path& dataFile, Ex
     r.status = ElementListResult::Status::NoElementList;
     return r;
   }
-  r.symbols = SplitElementList(block->front().substr(1));
+  r.symbols = splitElementList(block->front().substr(1));
   r.count = static_cast<int>(r.symbols.size());
   if (r.count > kMaxElements) {
     r.status = ElementListResult::Status::TooManyElements;
@@ -58,7 +58,7 @@ ElementListResult WriteElementListFile(const std::filesystem::path& dataFile, Ex
   }
   std::string text = std::to_string(r.count) + "\r\n";
   for (const auto& s : r.symbols) text += s + "\r\n";
-  WriteFileBytes(files.prepareForWrite("aus1.tmp"), text);
+  writeFileBytes(files.prepareForWrite("aus1.tmp"), text);
   r.status = ElementListResult::Status::Written;
   return r;
 }
@@ -69,7 +69,7 @@ bool WriteNameBlockFile(const std::filesystem::path& dataFile, ExchangeFiles& fi
   if (!block) return false;
   std::string text;
   for (const auto& line : *block) text += line + "\r\n";
-  WriteFileBytes(files.prepareForWrite("textfile"), text);
+  writeFileBytes(files.prepareForWrite("textfile"), text);
   return true;
 }
 

@@ -32,7 +32,7 @@ struct ElementListResult {
 // symbols: letters are appended to the current symbol, a comma starts the
 // next one, everything else is ignored; the last character (the closing
 // apostrophe) is not examined.
-std::vector<std::string> SplitElementList(const std::string& text);
+std::vector<std::string> splitElementList(const std::string& text);
 
 // Reads the data file at `dataFile` and writes "aus1.tmp" into the working
 // directory of `files`: the number of symbols, then one symbol a line.

@@ -39,8 +39,8 @@ std::optional<Row> parseRow(std::string line) {
     t = rest.substr(pos, end - pos);
     pos = end;
   }
-  if (!ParseInteger(tokens[0])) return std::nullopt;
-  const auto mass = ParseNumber(tokens[1]);
+  if (!parseInteger(tokens[0])) return std::nullopt;
+  const auto mass = parseNumber(tokens[1]);
   if (!mass) return std::nullopt;
   row.molarMass = *mass;
   return row;
@@ -61,13 +61,13 @@ std::optional<Row> findRow(const fs::path& table, std::string_view symbol) {
 
 }  // namespace
 
-fs::path InstalledElementTable() { return fs::path(PELKARO_INSTALLED_DATA_DIR) / "pse.pse"; }
+fs::path installedElementTable() { return fs::path(PELKARO_INSTALLED_DATA_DIR) / "pse.pse"; }
 
-fs::path LocateElementTable(const fs::path& workDir, const fs::path& installedTable) {
+fs::path locateElementTable(const fs::path& workDir, const fs::path& installedTable) {
   std::error_code ec;
   const fs::path local = workDir / "pse.pse";
   if (fs::is_regular_file(local, ec)) return local;
-  return installedTable.empty() ? InstalledElementTable() : installedTable;
+  return installedTable.empty() ? installedElementTable() : installedTable;
 }
 
 bool IsKnownElement(const fs::path& table, std::string_view symbol) { return findRow(table, symbol).has_value(); }

@@ -16,10 +16,10 @@ inline constexpr double kUnknownMolarMass = 9999.0;
 
 // "pse.pse" in the working directory when it is there, else the installed
 // table (`installedTable`, or the table of the installation when empty).
-std::filesystem::path LocateElementTable(const std::filesystem::path& workDir,
+std::filesystem::path locateElementTable(const std::filesystem::path& workDir,
                                          const std::filesystem::path& installedTable = {});
 // The table of the installation (share/pelkaro/pse.pse).
-std::filesystem::path InstalledElementTable();
+std::filesystem::path installedElementTable();
 
 // True when a row of the table has exactly this symbol (letter case counts);
 // false when none has it or the table cannot be read.

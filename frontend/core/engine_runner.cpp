@@ -47,7 +47,7 @@ std::string firstToken(const std::string& line) {
 
 }  // namespace
 
-std::optional<fs::path> FindProgram(const std::string& name, const fs::path& exeDir, const std::string& pathList) {
+std::optional<fs::path> findProgram(const std::string& name, const fs::path& exeDir, const std::string& pathList) {
   if (!exeDir.empty() && isExecutableFile(exeDir / name)) return exeDir / name;
   std::size_t start = 0;
   while (start <= pathList.size()) {
@@ -60,18 +60,18 @@ std::optional<fs::path> FindProgram(const std::string& name, const fs::path& exe
   return std::nullopt;
 }
 
-fs::path ExecutableDirectory() {
+fs::path executableDirectory() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::path() : exe.parent_path();
 }
 
-std::optional<fs::path> FindProgram(const std::string& name) {
+std::optional<fs::path> findProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
-  return FindProgram(name, ExecutableDirectory(), path ? path : "");
+  return findProgram(name, executableDirectory(), path ? path : "");
 }
 
-std::string TranslateEngineStatus(const std::optional<std::string>& rcDat, bool crashed) {
+std::string translateEngineStatus(const std::optional<std::string>& rcDat, bool crashed) {
   const std::string failed = "1 0\r\n";
   if (!rcDat || crashed) return failed;
   std::vector<std::string> lines;
@@ -81,7 +81,7 @@ std::string TranslateEngineStatus(const std::optional<std::string>& rcDat, bool 
     lines.push_back(line);
   }
   if (lines.empty()) return failed;
-  const auto status = ParseInteger(firstToken(lines[0]));
+  const auto status = parseInteger(firstToken(lines[0]));
   if (!status) return failed;
   switch (*status) {
     case 0:
@@ -101,10 +101,10 @@ std::string TranslateEngineStatus(const std::optional<std::string>& rcDat, bool 
   std::string word;
   std::string codeText;
   codeLine >> word >> codeText;
-  const auto code = ParseInteger(codeText);
+  const auto code = parseInteger(codeText);
   if (word != "Errorcode" || !code) return failed;
   std::string message = "Error code " + std::to_string(*code);
-  if (lines.size() > 2 && !Trim(lines[2]).empty()) message += ": " + Trim(lines[2]);
+  if (lines.size() > 2 && !trim(lines[2]).empty()) message += ": " + trim(lines[2]);
   return "2 0\r\n" + message + "\r\n";
 }
 
@@ -117,7 +117,7 @@ EngineRun RunEngine(const fs::path& program, ExchangeFiles& files) {
   const fs::path listing = files.prepareForWrite("ausgabe.txt");
   const auto failed = [&](std::string why) {
     run.error = std::move(why);
-    WriteFileBytes(erf, TranslateEngineStatus(std::nullopt, false));
+    writeFileBytes(erf, translateEngineStatus(std::nullopt, false));
     return run;
   };
 
@@ -151,22 +151,22 @@ EngineRun RunEngine(const fs::path& program, ExchangeFiles& files) {
   files.recordChangedSince(before);
 
   const fs::path rcDat = common::findExisting(workDir, "RC.dat");
-  WriteFileBytes(erf, TranslateEngineStatus(rcDat.empty() ? std::nullopt : ReadFileBytes(rcDat), run.crashed));
+  writeFileBytes(erf, translateEngineStatus(rcDat.empty() ? std::nullopt : readFileBytes(rcDat), run.crashed));
   return run;
 }
 
 RunStatus ReadStatus(const fs::path& workDir) {
   RunStatus s;
   const fs::path erf = common::findExisting(workDir, "erf.tmp");
-  const auto lines = erf.empty() ? std::nullopt : ReadTextLines(erf);
+  const auto lines = erf.empty() ? std::nullopt : readTextLines(erf);
   if (!lines || lines->empty()) return s;
   std::istringstream first((*lines)[0]);
   std::string a, b;
   first >> a >> b;
-  const auto status = ParseInteger(a);
+  const auto status = parseInteger(a);
   if (!status) return s;
   // The result import writes the status alone ("3" for no deposition).
-  const auto code = b.empty() ? std::optional<int>(0) : ParseInteger(b);
+  const auto code = b.empty() ? std::optional<int>(0) : parseInteger(b);
   if (!code) return s;
   s.Status = *status;
   s.Code = *code;
@@ -177,13 +177,13 @@ RunStatus ReadStatus(const fs::path& workDir) {
 
 int ReadStatusCode(const fs::path& workDir) {
   const fs::path erf = common::findExisting(workDir, "erf.tmp");
-  const auto lines = erf.empty() ? std::nullopt : ReadTextLines(erf);
+  const auto lines = erf.empty() ? std::nullopt : readTextLines(erf);
   if (!lines || lines->empty()) return 1;
-  const auto status = ParseInteger(firstToken((*lines)[0]));
+  const auto status = parseInteger(firstToken((*lines)[0]));
   return status ? *status : 1;
 }
 
-std::vector<std::string> StatusMessageLines(const RunStatus& s) {
+std::vector<std::string> statusMessageLines(const RunStatus& s) {
   switch (s.Status) {
     case 0:
       return {};

@@ -26,12 +26,12 @@ namespace pelkaro {
 // The program `name` next to the front end's executable (`exeDir`) when it
 // is there, else the first executable of that name on `pathList` (the PATH
 // variable: directories separated by ':'); nothing when there is none.
-std::optional<std::filesystem::path> FindProgram(const std::string& name, const std::filesystem::path& exeDir,
+std::optional<std::filesystem::path> findProgram(const std::string& name, const std::filesystem::path& exeDir,
                                                  const std::string& pathList);
 // The directory of the running executable.
-std::filesystem::path ExecutableDirectory();
-// FindProgram with the running executable's directory and the PATH variable.
-std::optional<std::filesystem::path> FindProgram(const std::string& name);
+std::filesystem::path executableDirectory();
+// findProgram with the running executable's directory and the PATH variable.
+std::optional<std::filesystem::path> findProgram(const std::string& name);
 
 struct EngineRun {
   bool started = false;
@@ -49,7 +49,7 @@ EngineRun RunEngine(const std::filesystem::path& program, ExchangeFiles& files);
 
 // The "erf.tmp" text for the "RC.dat" text of a run (nothing when there is
 // no "RC.dat"); `crashed` marks a run that ended by a signal.
-std::string TranslateEngineStatus(const std::optional<std::string>& rcDat, bool crashed);
+std::string translateEngineStatus(const std::optional<std::string>& rcDat, bool crashed);
 
 struct RunStatus {
   int Status = 1;
@@ -57,7 +57,8 @@ struct RunStatus {
   std::string Message;  // line 2 of "erf.tmp" for status 2
 };
 
-// Reads "erf.tmp" of the working directory: status S and code C from line 1;
+// Reads "erf.tmp" of the working directory: status S and code C from line 1
+// (C is 0 when the line holds S alone, as the result import writes "3");
 // for S = 2 the message from line 2; C >= 4 becomes the status. A missing or
 // unreadable "erf.tmp" is a failed run (status 1).
 RunStatus ReadStatus(const std::filesystem::path& workDir);
@@ -67,7 +68,7 @@ int ReadStatusCode(const std::filesystem::path& workDir);
 
 // The lines of the message a normal calculation shows for a status; none
 // for success (0).
-std::vector<std::string> StatusMessageLines(const RunStatus& status);
+std::vector<std::string> statusMessageLines(const RunStatus& status);
 
 // Starts `program` (searched on PATH) without arguments and without waiting.
 // Returns an empty text when started, else why it could not be started.

@@ -18,7 +18,7 @@ std::string reason() { return errno != 0 ? std::string(std::strerror(errno)) : s
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ReadTextLines(const fs::path& path) {
+std::optional<std::vector<std::string>> readTextLines(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::string> lines;
@@ -30,13 +30,13 @@ std::optional<std::vector<std::string>> ReadTextLines(const fs::path& path) {
   return lines;
 }
 
-std::optional<std::string> ReadFileBytes(const fs::path& path) {
+std::optional<std::string> readFileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteFileBytes(const fs::path& path, std::string_view content) {
+void writeFileBytes(const fs::path& path, std::string_view content) {
   errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw FileError("Cannot create the file " + path.string() + ": " + reason());
@@ -45,10 +45,10 @@ void WriteFileBytes(const fs::path& path, std::string_view content) {
   if (!out) throw FileError("Cannot write the file " + path.string() + ": " + reason());
 }
 
-void ReplaceFileSafely(const fs::path& path, std::string_view content) {
+void replaceFileSafely(const fs::path& path, std::string_view content) {
   fs::path part = path;
   part += ".part";
-  WriteFileBytes(part, content);
+  writeFileBytes(part, content);
   std::error_code ec;
   fs::rename(part, path, ec);
   if (ec) {
@@ -64,17 +64,17 @@ bool CopyFileBytes(const fs::path& source, const fs::path& target) {
   std::ostringstream content;
   content << in.rdbuf();
   if (in.bad()) throw FileError("Cannot read the file " + source.string());
-  WriteFileBytes(target, content.str());
+  writeFileBytes(target, content.str());
   return true;
 }
 
-bool SameFileContent(const fs::path& a, const fs::path& b) {
-  const auto x = ReadFileBytes(a);
-  const auto y = ReadFileBytes(b);
+bool sameFileContent(const fs::path& a, const fs::path& b) {
+  const auto x = readFileBytes(a);
+  const auto y = readFileBytes(b);
   return x && y && *x == *y;
 }
 
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
+bool matchesPattern(std::string_view name, std::string_view pattern) {
   // Iterative wildcard match with backtracking to the last "*".
   std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
   const auto same = [](char a, char b) {
@@ -104,7 +104,7 @@ int DeleteMatching(const fs::path& dir, std::string_view pattern,
   std::vector<fs::path> victims;
   for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    if (!MatchesPattern(it->path().filename().string(), pattern)) continue;
+    if (!matchesPattern(it->path().filename().string(), pattern)) continue;
     if (mayDelete && !mayDelete(it->path())) continue;
     victims.push_back(it->path());
   }
@@ -114,10 +114,10 @@ int DeleteMatching(const fs::path& dir, std::string_view pattern,
   return deleted;
 }
 
-std::string FileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
-std::string BaseNameOf(const std::string& path) {
-  std::string name = FileNameOf(path);
+std::string baseNameOf(const std::string& path) {
+  std::string name = fileNameOf(path);
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return name;

@@ -20,18 +20,18 @@ class FileError : public std::runtime_error {
 
 // The lines of a text file without their line ends (LF or CR LF); nothing
 // when the file cannot be opened.
-std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
+std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& path);
 
 // The whole content of a file; nothing when it cannot be opened.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 
 // Writes `content` to `path` (created or overwritten). Throws FileError.
-void WriteFileBytes(const std::filesystem::path& path, std::string_view content);
+void writeFileBytes(const std::filesystem::path& path, std::string_view content);
 
 // Replaces `path` by `content` without ever leaving a half-written file: the
 // content goes into a neighbour file first, which then takes the name. The
 // old file stays untouched when writing fails. Throws FileError.
-void ReplaceFileSafely(const std::filesystem::path& path, std::string_view content);
+void replaceFileSafely(const std::filesystem::path& path, std::string_view content);
 
 // Copies the whole content of `source` byte for byte to `target` (created or
 // overwritten). Returns true when done; throws FileError when the source
@@ -39,11 +39,11 @@ void ReplaceFileSafely(const std::filesystem::path& path, std::string_view conte
 bool CopyFileBytes(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // True when both files exist and hold the same bytes.
-bool SameFileContent(const std::filesystem::path& a, const std::filesystem::path& b);
+bool sameFileContent(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // File-name pattern with "*" for any run of characters, compared without
 // regard to letter case ("*.dat" matches "RES.DAT").
-bool MatchesPattern(std::string_view name, std::string_view pattern);
+bool matchesPattern(std::string_view name, std::string_view pattern);
 
 // Deletes every regular file directly in `dir` whose name matches `pattern`
 // and for which `mayDelete` (when given) agrees; nothing happens when none
@@ -52,9 +52,9 @@ int DeleteMatching(const std::filesystem::path& dir, std::string_view pattern,
                    const std::function<bool(const std::filesystem::path&)>& mayDelete = {});
 
 // The file name part of a path ("/data/cu.dat" gives "cu.dat").
-std::string FileNameOf(const std::string& path);
+std::string fileNameOf(const std::string& path);
 
 // The file name without its extension ("cu-o-cl.dat" gives "cu-o-cl").
-std::string BaseNameOf(const std::string& path);
+std::string baseNameOf(const std::string& path);
 
 }  // namespace pelkaro

@@ -14,12 +14,12 @@ namespace fs = std::filesystem;
 namespace pelkaro {
 
 void MainWindow::resetSeriesPages() {
-  for (int s : {4, 1, 5, 3}) HideSheet(s);
-  ShowSheet(2);
-  for (int c : {6, 7, 9}) SetCheckBox(c, false);
+  for (int s : {4, 1, 5, 3}) hideSheet(s);
+  showSheet(2);
+  for (int c : {6, 7, 9}) setCheckBox(c, false);
   ProgressBar1.Visible = ProgressBar2.Visible = false;
-  if (CalcKind() == 0) ShowSheet(5);
-  if (CalcKind() == 2) ShowSheet(1);
+  if (CalcKind() == 0) showSheet(5);
+  if (CalcKind() == 2) showSheet(1);
 }
 
 void MainWindow::Button3Click() {
@@ -32,7 +32,7 @@ void MainWindow::Button3Click() {
   if (ResultsShown) {
     Exchange.removeRecorded({"gm.tmp", "textfile", DataFileName, "Gasph", "Transp", "res.dat", "p_" + DataFileName,
                              "l_" + DataFileName, "w_" + DataFileName, "CVT_" + DataFileName});
-    DrawEmptyGraphArea();
+    drawEmptyGraphArea();
   }
   const std::string previous = Job.DataFilePath;
   Job.DataFilePath = chosen->string();
@@ -78,21 +78,21 @@ bool MainWindow::datenfile() {
 
   // The element list as the other parts of the program read it back.
   const fs::path aus1 = common::findExisting(WorkDir, "aus1.tmp");
-  const auto lines = aus1.empty() ? std::nullopt : ReadTextLines(aus1);
+  const auto lines = aus1.empty() ? std::nullopt : readTextLines(aus1);
   if (!lines || lines->empty()) return false;
-  const auto n = ParseInteger(lines->front().substr(0, lines->front().find(' ')));
+  const auto n = parseInteger(lines->front().substr(0, lines->front().find(' ')));
   if (!n || *n < 1 || *n > kMaxElements || static_cast<int>(lines->size()) < *n + 1) return false;
   for (int i = 1; i <= *n; ++i) DataFileElements[i - 1] = (*lines)[i].substr(0, 2);
 
   ElementList.assign(DataFileElements.begin(), DataFileElements.begin() + *n);
   ComboBox1.Items = ElementList;
   ComboBox1.ItemIndex = *n - 1;
-  SelectRadioGroup1(1);
-  StringGrid1.SetRowCount(*n + 1);
+  selectRadioGroup1(1);
+  StringGrid1.setRowCount(*n + 1);
   for (int i = 1; i <= *n; ++i) {
-    StringGrid1.SetCell(0, i, std::to_string(i));
-    StringGrid1.SetCell(1, i, "     " + DataFileElements[i - 1]);
-    StringGrid1.SetCell(2, i, "10.0");
+    StringGrid1.setCell(0, i, std::to_string(i));
+    StringGrid1.setCell(1, i, "     " + DataFileElements[i - 1]);
+    StringGrid1.setCell(2, i, "10.0");
   }
   calcmole();
   calcmass();
@@ -102,17 +102,17 @@ bool MainWindow::datenfile() {
 
 void MainWindow::calcmole() {
   StringGrid1.Editing = true;
-  for (int row = 1; row < StringGrid1.RowCount(); ++row)
-    StringGrid1.SetCell(3, row, FormatScientific12(NumberOrZero(StringGrid1.Cell(2, row)) / 1000.0));
+  for (int row = 1; row < StringGrid1.rowCount(); ++row)
+    StringGrid1.setCell(3, row, formatScientific12(numberOrZero(StringGrid1.cell(2, row)) / 1000.0));
 }
 
 void MainWindow::calcmass() {
   StringGrid1.Editing = true;
-  const fs::path table = ElementTablePath();
-  for (int row = 1; row < StringGrid1.RowCount(); ++row) {
+  const fs::path table = elementTablePath();
+  for (int row = 1; row < StringGrid1.rowCount(); ++row) {
     // mmol times g/mol gives mg.
-    const double m = ElementMolarMass(table, RemoveChar(StringGrid1.Cell(1, row), ' '));
-    StringGrid1.SetCell(4, row, FormatFixed(NumberOrZero(StringGrid1.Cell(2, row)) * m, 12, 6));
+    const double m = ElementMolarMass(table, RemoveChar(StringGrid1.cell(1, row), ' '));
+    StringGrid1.setCell(4, row, formatFixed(numberOrZero(StringGrid1.cell(2, row)) * m, 12, 6));
   }
 }
 
@@ -134,17 +134,17 @@ char MainWindow::StringGrid1KeyPress(char key) {
 }
 
 void MainWindow::Button11Click() {
-  const std::string value = SetToolValue(ComboBox2.ItemIndex);
+  const std::string value = setToolValue(ComboBox2.ItemIndex);
   const int k = ComboBox1.ItemIndex;
-  if (k >= 0) StringGrid1.SetCell(2, k + 1, value);
+  if (k >= 0) StringGrid1.setCell(2, k + 1, value);
   calcmole();
   calcmass();
   FocusedControl = "Button1";
 }
 
-std::vector<double> MainWindow::GridAmountsMol() const {
+std::vector<double> MainWindow::gridAmountsMol() const {
   std::vector<double> amounts;
-  for (int i = 1; i <= Job.ElementCount; ++i) amounts.push_back(NumberOrZero(StringGrid1.Cell(2, i)) / 1000.0);
+  for (int i = 1; i <= Job.ElementCount; ++i) amounts.push_back(numberOrZero(StringGrid1.cell(2, i)) / 1000.0);
   return amounts;
 }
 

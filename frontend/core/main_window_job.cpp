@@ -34,7 +34,7 @@ void MainWindow::Button4Click() {
   Job = read.settings;
   for (int i = 0; i < Job.ElementCount; ++i) DataFileElements[i] = read.symbolsRead[i];
   if (!Job.DataFilePath.empty()) Exchange.setUserDataFile(Job.DataFilePath);
-  DrawEmptyGraphArea();
+  drawEmptyGraphArea();
   Uebernehmen();
   FocusedControl = "Button1";
 }
@@ -62,7 +62,7 @@ void MainWindow::Button6Click() {
 void MainWindow::MenuItem13Click() {
   const std::string formula =
       ui_.InputQuery("Molmass Calculation", "Chemical Formula, e.g. CuMoO4, CaO2H2, K2CuC4H4O10 etc.", "").value_or("");
-  for (const auto& message : MolmassMessages(formula, ElementTablePath())) ui_.ShowMessage(message);
+  for (const auto& message : molmassMessages(formula, elementTablePath())) ui_.ShowMessage(message);
 }
 
 bool MainWindow::WriteCommandFile(int ITYP, const std::vector<double>& amountsMol, long long T1, long long T2,
@@ -101,7 +101,7 @@ bool MainWindow::RunEngine(bool hidden) {
   (void)hidden;
   fs::path program = env_.EngineProgram;
   if (program.empty()) {
-    if (const auto found = FindProgram("orvex")) program = *found;
+    if (const auto found = findProgram("orvex")) program = *found;
   }
   const EngineRun run = pelkaro::RunEngine(program, Exchange);
   if (!run.started) {

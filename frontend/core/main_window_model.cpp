@@ -32,7 +32,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 MainWindow::MainWindow(UserInterface& ui, Environment env) : ui_(ui), env_(std::move(env)) {
   const char* titles1[] = {" ", "Elements", "n / mmol", "n / mol", "m / mg"};
-  for (int c = 0; c < 5; ++c) StringGrid1.SetCell(c, 0, titles1[c]);
+  for (int c = 0; c < 5; ++c) StringGrid1.setCell(c, 0, titles1[c]);
   StringGrid2.DefaultColWidth = kTemperatureColumnWidth;
   setTemperatureGridTitles(1);
 
@@ -61,7 +61,7 @@ MainWindow::MainWindow(UserInterface& ui, Environment env) : ui_(ui), env_(std::
   ComboBox2 = {{"10.0", "1.0", "0.1", "E-2", "E-3", "E-4", "E-5", "E-6"}, 7};
 }
 
-std::string SetToolValue(int index) {
+std::string setToolValue(int index) {
   static const char* const values[] = {"10.0", "1.0", "0.1", "0.01", "0.001", "0.0001", "0.00001", "0.000001"};
   return index >= 0 && index < 8 ? values[index] : std::string();
 }
@@ -75,10 +75,10 @@ void MainWindow::FormCreate() {
   ResultsShown = false;
   SeriesResults = false;
 
-  for (int s : {4, 1, 5, 3}) HideSheet(s);
-  ShowSheet(2);
-  if (CalcKind() == 0) ShowSheet(5);
-  if (CalcKind() == 2) ShowSheet(1);
+  for (int s : {4, 1, 5, 3}) hideSheet(s);
+  showSheet(2);
+  if (CalcKind() == 0) showSheet(5);
+  if (CalcKind() == 2) showSheet(1);
 
   ProgressBar1.Visible = ProgressBar2.Visible = false;
   Label5.Visible = CheckBox6.Visible = CheckBox7.Visible = false;
@@ -101,24 +101,24 @@ void MainWindow::FormCreate() {
   Uebernehmen();
   JobFileName = "no jobfile";
   Label2.Caption = JobFileName;
-  DrawEmptyGraphArea();
+  drawEmptyGraphArea();
 
   if (Job.CalcKind == 2) {
-    ShowSheet(1);
-    HideSheet(5);
+    showSheet(1);
+    hideSheet(5);
   } else if (Job.CalcKind == 0) {
-    ShowSheet(5);
-    HideSheet(1);
+    showSheet(5);
+    hideSheet(1);
   } else {
-    HideSheet(1);
-    HideSheet(5);
+    hideSheet(1);
+    hideSheet(5);
   }
-  SelectRadioGroup1(Job.CalcKind);
+  selectRadioGroup1(Job.CalcKind);
 }
 
 void MainWindow::FormShow() {
-  SelectRadioGroup1(2);
-  SelectRadioGroup1(Job.CalcKind);
+  selectRadioGroup1(2);
+  selectRadioGroup1(Job.CalcKind);
 }
 
 void MainWindow::FormClose() {
@@ -140,16 +140,16 @@ void MainWindow::FormClose() {
 
 void MainWindow::setTemperatureGridTitles(int kind) {
   StringGrid2.DefaultColWidth = kTemperatureColumnWidth;
-  StringGrid2.SetRowCount(2);
+  StringGrid2.setRowCount(2);
   if (kind == 0) {
-    StringGrid2.SetColCount(1);
-    StringGrid2.SetCell(0, 0, kTitleT1);
+    StringGrid2.setColCount(1);
+    StringGrid2.setCell(0, 0, kTitleT1);
     return;
   }
-  StringGrid2.SetColCount(3);
-  StringGrid2.SetCell(0, 0, kind == 2 ? kTitleSource : kTitleT1);
-  StringGrid2.SetCell(1, 0, kind == 2 ? kTitleSink : kTitleT2);
-  StringGrid2.SetCell(2, 0, kTitleDeltaT);
+  StringGrid2.setColCount(3);
+  StringGrid2.setCell(0, 0, kind == 2 ? kTitleSource : kTitleT1);
+  StringGrid2.setCell(1, 0, kind == 2 ? kTitleSink : kTitleT2);
+  StringGrid2.setCell(2, 0, kTitleDeltaT);
 }
 
 void MainWindow::Uebernehmen() {
@@ -158,20 +158,20 @@ void MainWindow::Uebernehmen() {
   ComboBox1.Items = ElementList;
   ComboBox1.ItemIndex = ne - 1;
 
-  StringGrid1.SetRowCount(ne + 1);
-  for (int i = 1; i <= ne; ++i) StringGrid1.SetCell(0, i, std::to_string(i));
+  StringGrid1.setRowCount(ne + 1);
+  for (int i = 1; i <= ne; ++i) StringGrid1.setCell(0, i, std::to_string(i));
   setTemperatureGridTitles(Job.CalcKind);
   for (int i = 1; i <= ne; ++i) {
-    StringGrid1.SetCell(1, i, "     " + Job.ElementSymbols[i - 1]);
-    StringGrid1.SetCell(2, i, Job.ElementAmounts[i - 1]);
+    StringGrid1.setCell(1, i, "     " + Job.ElementSymbols[i - 1]);
+    StringGrid1.setCell(2, i, Job.ElementAmounts[i - 1]);
   }
   calcmole();
   calcmass();
 
   Label1.Caption = Job.DataFilePath;
   LabeledEdit2.Text = Job.PressureOrVolume;
-  SelectRadioGroup1(Job.CalcKind);
-  SelectRadioGroup2(Job.ConstantKind);
+  selectRadioGroup1(Job.CalcKind);
+  selectRadioGroup2(Job.ConstantKind);
   if (Job.ConstantKind == 0) {
     LabeledEdit1.Text = Job.PressureOrVolume;
     LabeledEdit2.Text.clear();
@@ -180,16 +180,16 @@ void MainWindow::Uebernehmen() {
     LabeledEdit1.Text.clear();
   }
 
-  StringGrid2.SetCell(0, 1, Job.Temperature1);
+  StringGrid2.setCell(0, 1, Job.Temperature1);
   if (Job.CalcKind != 0) {
-    StringGrid2.SetCell(1, 1, Job.Temperature2);
-    StringGrid2.SetCell(2, 1, Job.TemperatureStep);
+    StringGrid2.setCell(1, 1, Job.Temperature2);
+    StringGrid2.setCell(2, 1, Job.TemperatureStep);
   }
   if (Job.CalcKind != 2) {
     Label3.Caption.clear();
   } else {
-    const int t1 = IntegerOrZero(StringGrid2.Cell(0, 1));
-    const int t2 = IntegerOrZero(StringGrid2.Cell(1, 1));
+    const int t1 = integerOrZero(StringGrid2.cell(0, 1));
+    const int t2 = integerOrZero(StringGrid2.cell(1, 1));
     if (t1 > t2) Label3.Caption = "Endothermic Transport";
     if (t1 < t2) Label3.Caption = "Exothermic Transport";
     LabeledEdit3.Text = "12.0";
@@ -200,30 +200,30 @@ void MainWindow::Uebernehmen() {
 void MainWindow::speichern_vorbereiten() {
   Job.CalcKind = CalcKind();
   Job.ConstantKind = ConstantKind();
-  Job.Temperature1 = StringGrid2.Cell(0, 1);
+  Job.Temperature1 = StringGrid2.cell(0, 1);
   if (Job.CalcKind == 0) {
     Job.Temperature2 = kNotUsed;
     Job.TemperatureStep = kNotUsed;
   } else {
-    Job.Temperature2 = StringGrid2.Cell(1, 1);
-    Job.TemperatureStep = StringGrid2.Cell(2, 1);
+    Job.Temperature2 = StringGrid2.cell(1, 1);
+    Job.TemperatureStep = StringGrid2.cell(2, 1);
   }
   Job.PressureOrVolume = Job.ConstantKind == 0 ? LabeledEdit1.Text : LabeledEdit2.Text;
   for (int i = 1; i <= Job.ElementCount; ++i) {
     Job.ElementSymbols[i - 1] = DataFileElements[i - 1];
-    Job.ElementAmounts[i - 1] = StringGrid1.Cell(2, i);
+    Job.ElementAmounts[i - 1] = StringGrid1.cell(2, i);
   }
 }
 
 // ---- Calculation kind and constant ------------------------------------------
 
-void MainWindow::SelectRadioGroup1(int item) {
+void MainWindow::selectRadioGroup1(int item) {
   if (RadioGroup1.ItemIndex == item) return;
   RadioGroup1.ItemIndex = item;
   RadioGroup1Click();
 }
 
-void MainWindow::SelectRadioGroup2(int item) {
+void MainWindow::selectRadioGroup2(int item) {
   if (RadioGroup2.ItemIndex == item) return;
   RadioGroup2.ItemIndex = item;
   RadioGroup2Click();
@@ -232,46 +232,46 @@ void MainWindow::SelectRadioGroup2(int item) {
 void MainWindow::RadioGroup1Click() {
   const int kind = CalcKind();
   ResultsShown = false;
-  ClearGraphArea();
-  for (int s : {4, 3, 5, 1}) HideSheet(s);
-  ShowSheet(2);
-  for (int c : {6, 7, 9}) SetCheckBox(c, false);
+  clearGraphArea();
+  for (int s : {4, 3, 5, 1}) hideSheet(s);
+  showSheet(2);
+  for (int c : {6, 7, 9}) setCheckBox(c, false);
   if (kind < 2) RadioGroup3.ItemIndex = 0;
 
   if (kind == 1 || kind == 2) {
-    StringGrid2.SetColCount(3);
-    StringGrid2.SetRowCount(2);
+    StringGrid2.setColCount(3);
+    StringGrid2.setRowCount(2);
     StringGrid2.DefaultColWidth = kTemperatureColumnWidth;
-    StringGrid2.SetCell(2, 0, kTitleDeltaT);
-    StringGrid2.SetCell(2, 1, kind == 1 ? "10" : "-10");
-    const int t = IntegerOrZero(StringGrid2.Cell(0, 1));
+    StringGrid2.setCell(2, 0, kTitleDeltaT);
+    StringGrid2.setCell(2, 1, kind == 1 ? "10" : "-10");
+    const int t = integerOrZero(StringGrid2.cell(0, 1));
     if (kind == 1) {
-      StringGrid2.SetCell(1, 1, std::to_string(t + 100));
-      StringGrid2.SetCell(0, 0, kTitleT1);
-      StringGrid2.SetCell(1, 0, kTitleT2);
+      StringGrid2.setCell(1, 1, std::to_string(t + 100));
+      StringGrid2.setCell(0, 0, kTitleT1);
+      StringGrid2.setCell(1, 0, kTitleT2);
       Label3.Caption.clear();
     } else {
-      ShowSheet(1);
-      StringGrid2.SetCell(0, 0, kTitleSource);
-      StringGrid2.SetCell(1, 0, kTitleSink);
-      StringGrid2.SetCell(1, 1, std::to_string(t - 100));
+      showSheet(1);
+      StringGrid2.setCell(0, 0, kTitleSource);
+      StringGrid2.setCell(1, 0, kTitleSink);
+      StringGrid2.setCell(1, 1, std::to_string(t - 100));
       Label3.Caption = "Endothermic Transport";
       LabeledEdit3.Text = "12.0";
       LabeledEdit4.Text = "1.2";
     }
   }
   if (kind == 0) {
-    for (int c : {2, 3, 4, 5}) SetCheckBox(c, false);
-    ShowSheet(5);
+    for (int c : {2, 3, 4, 5}) setCheckBox(c, false);
+    showSheet(5);
     setTemperatureGridTitles(0);
   }
   if (kind != 2) {
-    HideSheet(1);
+    hideSheet(1);
     Label3.Caption.clear();
     LabeledEdit3.Text.clear();
     LabeledEdit4.Text.clear();
   }
-  if (kind != 0) HideSheet(5);
+  if (kind != 0) hideSheet(5);
 }
 
 void MainWindow::RadioGroup2Click() {
@@ -340,7 +340,7 @@ TabSheet& MainWindow::sheet(int number) {
   }
 }
 
-void MainWindow::SetCheckBox(int number, bool checked) {
+void MainWindow::setCheckBox(int number, bool checked) {
   CheckBox& box = checkBox(number);
   if (box.Checked == checked) return;
   box.Checked = checked;
@@ -369,24 +369,24 @@ void MainWindow::CheckBox2Click() {
   // Partial pressures and solubilities: temperature series, plain transport
   // and the quantity series at one temperature.
   if (CheckBox6.Checked || CheckBox7.Checked) {
-    SetCheckBox(2, false);
-    SetCheckBox(3, false);
+    setCheckBox(2, false);
+    setCheckBox(3, false);
   }
   if (CalcKind() == 0 && !CheckBox9.Checked) {
-    SetCheckBox(2, false);
-    SetCheckBox(3, false);
+    setCheckBox(2, false);
+    setCheckBox(3, false);
   }
 }
 
 void MainWindow::CheckBox4Click() {
   // Transport efficiencies and migration rates exist only in transport.
   if (CalcKind() < 2 || CheckBox9.Checked) {
-    SetCheckBox(5, false);
-    SetCheckBox(4, false);
+    setCheckBox(5, false);
+    setCheckBox(4, false);
   }
 }
 
-void MainWindow::ShowSheet(int number) {
+void MainWindow::showSheet(int number) {
   TabSheet& s = sheet(number);
   if (s.Visible) return;
   s.Visible = true;
@@ -394,7 +394,7 @@ void MainWindow::ShowSheet(int number) {
   if (number == 5) Sheet5Show();
 }
 
-void MainWindow::HideSheet(int number) { sheet(number).Visible = false; }
+void MainWindow::hideSheet(int number) { sheet(number).Visible = false; }
 
 void MainWindow::Sheet1Show() {
   Label9.Visible = CheckBox9.Visible = false;
@@ -473,13 +473,13 @@ void MainWindow::MenuItem8Click() { ui_.ShowWindow(WindowId::About); }
 
 // ---- Graph area ------------------------------------------------------------------
 
-void MainWindow::ClearGraphArea() {
+void MainWindow::clearGraphArea() {
   Image1.clear();
   Image1.fillRect(0, 0, kGraphWidth, kGraphHeight, kWhite);
 }
 
-void MainWindow::DrawEmptyGraphArea() {
-  ClearGraphArea();
+void MainWindow::drawEmptyGraphArea() {
+  clearGraphArea();
   Image1.setPen(kBlack, 1);
   Image1.moveTo(5, 5);
   Image1.lineTo(435, 5);
@@ -488,6 +488,6 @@ void MainWindow::DrawEmptyGraphArea() {
   Image1.lineTo(5, 5);
 }
 
-fs::path MainWindow::ElementTablePath() const { return LocateElementTable(WorkDir, env_.InstalledElementTable); }
+fs::path MainWindow::elementTablePath() const { return locateElementTable(WorkDir, env_.InstalledElementTable); }
 
 }  // namespace pelkaro

@@ -4,7 +4,7 @@
 // A view (the Qt window, or a test) copies what the user did into the
 // controls and calls the handler of the event; dialogs and messages go
 // through the UserInterface. Setting a radio group or a check box through
-// Select.../SetCheckBox runs the handler of that control when the selection
+// selectRadioGroup1/2 and setCheckBox run the handler of that control when the selection
 // actually changes, as the window toolkit does.
 #pragma once
 
@@ -81,16 +81,16 @@ class MainWindow {
   void speichern_vorbereiten();  // controls -> JobSettings
 
   // ---- Calculation kind, constant, options -----------------------------
-  void SelectRadioGroup1(int item);  // runs RadioGroup1Click on a change
-  void SelectRadioGroup2(int item);  // runs RadioGroup2Click on a change
+  void selectRadioGroup1(int item);  // runs RadioGroup1Click on a change
+  void selectRadioGroup2(int item);  // runs RadioGroup2Click on a change
   void RadioGroup1Click();
   void RadioGroup2Click();
-  void SetCheckBox(int number, bool checked);  // runs the box's handler on a change
+  void setCheckBox(int number, bool checked);  // runs the box's handler on a change
   void CheckBox1Change();
   void CheckBox2Click();
   void CheckBox4Click();
-  void ShowSheet(int number);  // shows a tab page; Sheet1 and Sheet5 run their Show handler
-  void HideSheet(int number);
+  void showSheet(int number);  // shows a tab page; Sheet1 and Sheet5 run their Show handler
+  void hideSheet(int number);
   void Sheet1Show();
   void Sheet5Show();
 
@@ -131,15 +131,15 @@ class MainWindow {
   int ReadStatusCode() const;
 
   // ---- Graph area --------------------------------------------------------
-  void ClearGraphArea();      // fills the whole area
-  void DrawEmptyGraphArea();  // fills the area and draws the outer frame
+  void clearGraphArea();      // fills the whole area
+  void drawEmptyGraphArea();  // fills the area and draws the outer frame
 
   // The element table in use: "pse.pse" of the working directory, else the
   // installed one.
-  std::filesystem::path ElementTablePath() const;
+  std::filesystem::path elementTablePath() const;
   // The element amounts of the grid in mol (mmol / 1000; 0 for a text that
   // is not a number), rows 1..NE.
-  std::vector<double> GridAmountsMol() const;
+  std::vector<double> gridAmountsMol() const;
 
   int CalcKind() const { return RadioGroup1.ItemIndex; }
   int ConstantKind() const { return RadioGroup2.ItemIndex; }
@@ -156,6 +156,6 @@ class MainWindow {
 
 // The amount written by the "Set" tool for item `index` of ComboBox2
 // ("10.0" ... "E-6"); empty when no item is selected.
-std::string SetToolValue(int index);
+std::string setToolValue(int index);
 
 }  // namespace pelkaro

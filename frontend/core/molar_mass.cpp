@@ -18,7 +18,7 @@ struct Slot {
 
 }  // namespace
 
-std::vector<std::string> MolmassMessages(const std::string& formula, const std::filesystem::path& table) {
+std::vector<std::string> molmassMessages(const std::string& formula, const std::filesystem::path& table) {
   if (formula.empty()) return {"No Formula given"};
   if (!isUpper(formula[0])) return {"Error in Formula"};
 
@@ -50,7 +50,7 @@ std::vector<std::string> MolmassMessages(const std::string& formula, const std::
       continue;
     }
     const std::string coefficient = s.coefficient.empty() ? std::string("1") : s.coefficient;
-    const auto n = ParseNumber(coefficient);
+    const auto n = parseNumber(coefficient);
     if (n)
       sum += ElementMolarMass(table, s.symbol) * *n;
     else
@@ -61,7 +61,7 @@ std::vector<std::string> MolmassMessages(const std::string& formula, const std::
   if (unknown) messages.push_back("Unknown Element Symbol");
   if (wrong) messages.push_back("Error in Formula");
   if (!messages.empty()) return messages;
-  return {"     M(" + formula + ") = " + FormatFixed(sum, 0, 3) + " g/mol     "};
+  return {"     M(" + formula + ") = " + formatFixed(sum, 0, 3) + " g/mol     "};
 }
 
 }  // namespace pelkaro

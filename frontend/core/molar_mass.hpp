@@ -18,6 +18,6 @@ inline constexpr std::size_t kCoefficientLength = 10;
 
 // The messages the calculator shows for `formula`, in order: one message
 // with the molar mass, or the error messages.
-std::vector<std::string> MolmassMessages(const std::string& formula, const std::filesystem::path& table);
+std::vector<std::string> molmassMessages(const std::string& formula, const std::filesystem::path& table);
 
 }  // namespace pelkaro

@@ -34,7 +34,7 @@ class SettingsParser {
     const std::size_t b = text.find_first_not_of(" \t");
     const std::size_t e = b == std::string::npos ? b : text.find_first_of(" \t", b);
     const std::string token = b == std::string::npos ? std::string() : text.substr(b, e - b);
-    const auto v = ParseInteger(token);
+    const auto v = parseInteger(token);
     if (!v)
       return fail(Status::Malformed, "the " + std::string(what) + " must be an integer, found '" + text + "'", lineNo_);
     out = *v;
@@ -59,7 +59,7 @@ class SettingsParser {
 
 }  // namespace
 
-SettingsReadResult ParseSettings(std::istream& in, const std::string& fileName, const JobSettings& base) {
+SettingsReadResult parseSettings(std::istream& in, const std::string& fileName, const JobSettings& base) {
   SettingsReadResult r;
   r.settings = base;
   JobSettings& s = r.settings;
@@ -107,10 +107,10 @@ SettingsReadResult ReadSettings(const std::filesystem::path& path, const JobSett
     r.message = "Cannot open the file " + path.string() + ".";
     return r;
   }
-  return ParseSettings(in, path.string(), base);
+  return parseSettings(in, path.string(), base);
 }
 
-std::string FormatSettings(const JobSettings& s) {
+std::string formatSettings(const JobSettings& s) {
   std::string out;
   const auto line = [&out](const std::string& text) { out += text + "\r\n"; };
   line(s.DataFilePath);
@@ -132,7 +132,7 @@ std::string FormatSettings(const JobSettings& s) {
 }
 
 void WriteSettings(const std::filesystem::path& path, const JobSettings& settings) {
-  ReplaceFileSafely(path, FormatSettings(settings));
+  replaceFileSafely(path, formatSettings(settings));
 }
 
 }  // namespace pelkaro

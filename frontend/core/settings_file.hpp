@@ -38,11 +38,11 @@ struct SettingsReadResult {
 // Reads a settings file. `base` supplies the element entries beyond the
 // file's element count. Nothing is taken over unless the whole file is valid:
 // a caller keeps its job unchanged when the result is not Ok.
-SettingsReadResult ParseSettings(std::istream& in, const std::string& fileName, const JobSettings& base);
+SettingsReadResult parseSettings(std::istream& in, const std::string& fileName, const JobSettings& base);
 SettingsReadResult ReadSettings(const std::filesystem::path& path, const JobSettings& base);
 
 // The file text of `settings` (CR LF line ends).
-std::string FormatSettings(const JobSettings& settings);
+std::string formatSettings(const JobSettings& settings);
 // Writes the file; an existing file is replaced only when the new one has
 // been written completely. Throws FileError.
 void WriteSettings(const std::filesystem::path& path, const JobSettings& settings);

@@ -8,7 +8,7 @@
 
 namespace pelkaro {
 
-std::string Trim(std::string_view text) {
+std::string trim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   std::size_t b = 0, e = text.size();
   while (b < e && blank(text[b])) ++b;
@@ -24,8 +24,8 @@ std::string RemoveChar(std::string_view text, char ch) {
   return out;
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-  const std::string t = Trim(text);
+std::optional<double> parseNumber(std::string_view text) {
+  const std::string t = trim(text);
   double v = 0;
   // The exponent letter D of the engine's files is not a user's notation.
   if (t.find_first_of("dD") != std::string::npos) return std::nullopt;
@@ -33,35 +33,35 @@ std::optional<double> ParseNumber(std::string_view text) {
   return v;
 }
 
-double NumberOrZero(std::string_view text) { return ParseNumber(text).value_or(0.0); }
+double numberOrZero(std::string_view text) { return parseNumber(text).value_or(0.0); }
 
-std::optional<int> ParseInteger(std::string_view text) {
+std::optional<int> parseInteger(std::string_view text) {
   int v = 0;
-  if (!common::FreeFormatReader::parseInteger(Trim(text), v)) return std::nullopt;
+  if (!common::FreeFormatReader::parseInteger(trim(text), v)) return std::nullopt;
   return v;
 }
 
-int IntegerOrZero(std::string_view text) { return ParseInteger(text).value_or(0); }
+int integerOrZero(std::string_view text) { return parseInteger(text).value_or(0); }
 
-std::string FormatFixed(double value, int width, int decimals) {
+std::string formatFixed(double value, int width, int decimals) {
   // Large enough for any double in fixed point.
   char buf[400];
   std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
   return buf;
 }
 
-std::string FormatInteger(long long value, int width) {
+std::string formatInteger(long long value, int width) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%*lld", width, value);
   return buf;
 }
 
-std::string FormatScientific12(double value) {
+std::string formatScientific12(double value) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.4E", value);  // e.g. -1.0000E-02
   std::string s = buf;
   const std::size_t e = s.find('E');
-  if (e == std::string::npos) return s;  // inf or nan, not produced by ParseNumber
+  if (e == std::string::npos) return s;  // inf or nan, not produced by parseNumber
   std::string mantissa = s.substr(0, e);
   const char sign = s[e + 1];
   std::string digits = s.substr(e + 2);

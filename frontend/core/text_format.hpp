@@ -15,32 +15,32 @@
 namespace pelkaro {
 
 // Blanks and tabs removed from both ends.
-std::string Trim(std::string_view text);
+std::string trim(std::string_view text);
 
 // The text with every occurrence of `ch` removed (inside the text too).
 std::string RemoveChar(std::string_view text, char ch);
 
 // A decimal number ("10", "10.0", "1.", ".5", "1E-3"), blanks around it
 // allowed; nothing when the text is not a number.
-std::optional<double> ParseNumber(std::string_view text);
-// As ParseNumber, 0 when the text is not a number.
-double NumberOrZero(std::string_view text);
+std::optional<double> parseNumber(std::string_view text);
+// As parseNumber, 0 when the text is not a number.
+double numberOrZero(std::string_view text);
 
 // An integer with an optional sign, blanks around it allowed; nothing when
 // the text is not an integer (a point makes it none).
-std::optional<int> ParseInteger(std::string_view text);
-int IntegerOrZero(std::string_view text);
+std::optional<int> parseInteger(std::string_view text);
+int integerOrZero(std::string_view text);
 
 // Fixed point with `decimals` decimals, right-aligned in `width` characters;
 // a number that needs more characters is written in full.
-std::string FormatFixed(double value, int width, int decimals);
+std::string formatFixed(double value, int width, int decimals);
 
 // An integer right-aligned in `width` characters (wider when needed).
-std::string FormatInteger(long long value, int width = 0);
+std::string formatInteger(long long value, int width = 0);
 
 // Twelve characters: a blank or a minus sign, one digit, a point, four
 // digits, "E", the exponent's sign and three exponent digits
 // (0.01 gives " 1.0000E-002").
-std::string FormatScientific12(double value);
+std::string formatScientific12(double value);
 
 }  // namespace pelkaro

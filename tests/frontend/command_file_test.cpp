@@ -56,7 +56,7 @@ TEST(CommandFile, FieldWidthsAndKinds) {
       {"series, a volume that is not a number", series,
        "cu-o-cl.dat\r\n0       2       1\r\nV \r\n  0.0100000000\r\n  0.00000000\r\n1173.       1273.       10.\r\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatCommandFile(c.input), c.expected) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(formatCommandFile(c.input), c.expected) << c.what;
 }
 
 TEST(CommandFile, UnwritableCommandFileIsReported) {

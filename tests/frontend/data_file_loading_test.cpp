@@ -32,7 +32,7 @@ TEST_F(DataFileLoading, SplittingTheElementList) {
       {"Cu,O,Cl", {"Cu", "O", "C"}},                                        // the last character is not examined
       {"Cu,,O'", {"Cu", "", "O"}},     {"'", {""}},
   };
-  for (const auto& c : cases) EXPECT_EQ(SplitElementList(c.text), c.symbols) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(splitElementList(c.text), c.symbols) << c.text;
 }
 
 TEST_F(DataFileLoading, FilesWithoutAListOrWithTooManyElementsWriteNothing) {

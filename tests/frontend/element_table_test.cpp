@@ -30,7 +30,7 @@ TEST(ElementTable, CommonStandardAtomicWeights) {
 }
 
 TEST(ElementTable, HasTheElementsOneTo103InRowLayout) {
-  const auto lines = ReadTextLines(ElementTable());
+  const auto lines = readTextLines(ElementTable());
   ASSERT_TRUE(lines.has_value());
   ASSERT_EQ(lines->size(), 103u);
   std::set<std::string> symbols;
@@ -85,9 +85,9 @@ TEST(ElementTable, LastRowWinsAndOnly103LinesAreRead) {
 
 TEST(ElementTable, WorkingDirectoryTableComesFirst) {
   TempDir dir;
-  EXPECT_EQ(LocateElementTable(dir.path(), ElementTable()), ElementTable());
+  EXPECT_EQ(locateElementTable(dir.path(), ElementTable()), ElementTable());
   WriteAll(dir / "pse.pse", "Cu   29   60.0\n");
-  EXPECT_EQ(LocateElementTable(dir.path(), ElementTable()), dir / "pse.pse");
+  EXPECT_EQ(locateElementTable(dir.path(), ElementTable()), dir / "pse.pse");
 }
 
 }  // namespace

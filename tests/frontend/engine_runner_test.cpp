@@ -38,7 +38,7 @@ TEST(EngineStatus, TranslationOfRcDat) {
       {"unknown status", " 3\n", false, "1 0\r\n"},
       {"crash after a success line", " 0\n", true, "1 0\r\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TranslateEngineStatus(c.rc, c.crashed), c.erf) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(translateEngineStatus(c.rc, c.crashed), c.erf) << c.what;
 }
 
 TEST(EngineStatus, ReadingErfTmp) {
@@ -89,7 +89,7 @@ TEST(EngineStatus, MessagesOfANormalCalculation) {
     RunStatus s;
     s.Status = c.status;
     s.Message = c.message;
-    EXPECT_EQ(StatusMessageLines(s), c.lines) << c.status;
+    EXPECT_EQ(statusMessageLines(s), c.lines) << c.status;
   }
 }
 
@@ -173,11 +173,11 @@ TEST_F(RunEngineTest, ProgramIsFoundNextToTheFrontEndFirstThenOnPath) {
   TempDir path2;
   WriteScript(path2 / "orvex", "");
   WriteAll(path1 / "orvex", "not executable");
-  EXPECT_EQ(FindProgram("orvex", exeDir.path(), path1.path().string() + "::" + path2.path().string()), path2 / "orvex");
+  EXPECT_EQ(findProgram("orvex", exeDir.path(), path1.path().string() + "::" + path2.path().string()), path2 / "orvex");
   WriteScript(exeDir / "orvex", "");
-  EXPECT_EQ(FindProgram("orvex", exeDir.path(), path2.path().string()), exeDir / "orvex");
-  EXPECT_EQ(FindProgram("orvex", fs::path(), ""), std::nullopt);
-  EXPECT_EQ(FindProgram("orvex", work.path(), path1.path().string()), std::nullopt);
+  EXPECT_EQ(findProgram("orvex", exeDir.path(), path2.path().string()), exeDir / "orvex");
+  EXPECT_EQ(findProgram("orvex", fs::path(), ""), std::nullopt);
+  EXPECT_EQ(findProgram("orvex", work.path(), path1.path().string()), std::nullopt);
 }
 
 TEST_F(RunEngineTest, DatabaseToolStartsWithoutWaiting) {

@@ -49,7 +49,7 @@ TEST(DeleteMatching, PatternsIgnoreLetterCase) {
       {"", "*", true},
       {"", "a", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+  for (const auto& c : cases) EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
 }
 
 TEST(DeleteMatching, DeletesMatchingFilesOnlyAndAsksThePredicate) {
@@ -107,10 +107,10 @@ TEST(ExchangeFiles, SnapshotFindsNewAndChangedFiles) {
 }
 
 TEST(FileNames, NameAndBaseName) {
-  EXPECT_EQ(FileNameOf("/data/cu-o-cl.dat"), "cu-o-cl.dat");
-  EXPECT_EQ(BaseNameOf("/data/cu-o-cl.dat"), "cu-o-cl");
-  EXPECT_EQ(BaseNameOf("/data/v1.2/cu"), "cu");
-  EXPECT_EQ(BaseNameOf("cu.o.dat"), "cu.o");
+  EXPECT_EQ(fileNameOf("/data/cu-o-cl.dat"), "cu-o-cl.dat");
+  EXPECT_EQ(baseNameOf("/data/cu-o-cl.dat"), "cu-o-cl");
+  EXPECT_EQ(baseNameOf("/data/v1.2/cu"), "cu");
+  EXPECT_EQ(baseNameOf("cu.o.dat"), "cu.o");
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ struct JobFilesTest : WindowFixture {
     auto w = Start();
     ui.openAnswers.push_back(data / "cu-o-cl.dat");
     w->Button3Click();
-    w->SelectRadioGroup1(2);
-    w->StringGrid2.SetCell(0, 1, "1273");
-    w->StringGrid2.SetCell(1, 1, "1173");
-    w->StringGrid2.SetCell(2, 1, "-20");
-    w->StringGrid1.SetCell(2, 1, "2.0");
-    w->StringGrid1.SetCell(2, 2, "1.0");
-    w->StringGrid1.SetCell(2, 3, "1.0");
+    w->selectRadioGroup1(2);
+    w->StringGrid2.setCell(0, 1, "1273");
+    w->StringGrid2.setCell(1, 1, "1173");
+    w->StringGrid2.setCell(2, 1, "-20");
+    w->StringGrid1.setCell(2, 1, "2.0");
+    w->StringGrid1.setCell(2, 2, "1.0");
+    w->StringGrid1.setCell(2, 3, "1.0");
     return w;
   }
 };
@@ -44,11 +44,11 @@ TEST_F(JobFilesTest, SaveChangeEverythingLoad) {
                                                  "Cu 2.0\r\nO 1.0\r\nCl 1.0\r\n");
 
   // Change every field.
-  w->SelectRadioGroup1(0);
-  w->SelectRadioGroup2(0);
+  w->selectRadioGroup1(0);
+  w->selectRadioGroup2(0);
   w->LabeledEdit1.Text = "3.0";
-  w->StringGrid2.SetCell(0, 1, "800");
-  for (int i = 1; i <= 3; ++i) w->StringGrid1.SetCell(2, i, "7.7");
+  w->StringGrid2.setCell(0, 1, "800");
+  for (int i = 1; i <= 3; ++i) w->StringGrid1.setCell(2, i, "7.7");
   w->LabeledEdit3.Text = "99";
   w->Job.DataFilePath = "/elsewhere.dat";
   w->Label1.Caption = "/elsewhere.dat";
@@ -65,18 +65,18 @@ TEST_F(JobFilesTest, SaveChangeEverythingLoad) {
   EXPECT_EQ(w->ConstantKind(), 1);
   EXPECT_EQ(w->LabeledEdit2.Text, "0.02");
   EXPECT_EQ(w->LabeledEdit1.Text, "");
-  EXPECT_EQ(w->StringGrid2.Cell(0, 1), "1273");
-  EXPECT_EQ(w->StringGrid2.Cell(1, 1), "1173");
-  EXPECT_EQ(w->StringGrid2.Cell(2, 1), "-20");
+  EXPECT_EQ(w->StringGrid2.cell(0, 1), "1273");
+  EXPECT_EQ(w->StringGrid2.cell(1, 1), "1173");
+  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-20");
   EXPECT_EQ(w->LabeledEdit3.Text, "12.0");
   EXPECT_EQ(w->LabeledEdit4.Text, "1.2");
   EXPECT_EQ(w->Label1.Caption, (data / "cu-o-cl.dat").string());
   EXPECT_EQ(w->Label2.Caption, (jobs / "transport.jjb").string());
-  ASSERT_EQ(w->StringGrid1.RowCount(), 4);
-  EXPECT_EQ(w->StringGrid1.Cell(1, 2), "     O ");
-  EXPECT_EQ(w->StringGrid1.Cell(2, 1), "2.0");
-  EXPECT_EQ(w->StringGrid1.Cell(2, 2), "1.0");
-  EXPECT_EQ(w->StringGrid1.Cell(3, 1), " 2.0000E-003");
+  ASSERT_EQ(w->StringGrid1.rowCount(), 4);
+  EXPECT_EQ(w->StringGrid1.cell(1, 2), "     O ");
+  EXPECT_EQ(w->StringGrid1.cell(2, 1), "2.0");
+  EXPECT_EQ(w->StringGrid1.cell(2, 2), "1.0");
+  EXPECT_EQ(w->StringGrid1.cell(3, 1), " 2.0000E-003");
   EXPECT_EQ(w->FocusedControl, "Button1");
   // The graph area is emptied (the change of the kind clears even the frame).
   ASSERT_EQ(w->Image1.ops().size(), 1u);
@@ -85,22 +85,22 @@ TEST_F(JobFilesTest, SaveChangeEverythingLoad) {
 
 TEST_F(JobFilesTest, OneTemperatureJob) {
   auto w = TransportJob();
-  w->SelectRadioGroup1(0);
-  w->StringGrid2.SetCell(0, 1, "1150");
+  w->selectRadioGroup1(0);
+  w->StringGrid2.setCell(0, 1, "1150");
   ui.saveAnswers.push_back(jobs / "one.jjb");
   w->Button5Click();
-  const auto lines = ReadTextLines(jobs / "one.jjb");
+  const auto lines = readTextLines(jobs / "one.jjb");
   ASSERT_TRUE(lines && lines->size() == 11u);
   EXPECT_EQ((*lines)[5], "nicht belegt");
   EXPECT_EQ((*lines)[6], "nicht belegt");
 
-  w->SelectRadioGroup1(2);
+  w->selectRadioGroup1(2);
   ui.openAnswers.push_back(jobs / "one.jjb");
   w->Button4Click();
   EXPECT_EQ(w->CalcKind(), 0);
-  ASSERT_EQ(w->StringGrid2.ColCount(), 1);
-  EXPECT_EQ(w->StringGrid2.Cell(0, 0), "     T1 / K");
-  EXPECT_EQ(w->StringGrid2.Cell(0, 1), "1150");
+  ASSERT_EQ(w->StringGrid2.colCount(), 1);
+  EXPECT_EQ(w->StringGrid2.cell(0, 0), "     T1 / K");
+  EXPECT_EQ(w->StringGrid2.cell(0, 1), "1150");
 }
 
 TEST_F(JobFilesTest, UnusableJobFilesLeaveTheJobAsItWas) {
@@ -131,9 +131,9 @@ TEST_F(JobFilesTest, UnusableJobFilesLeaveTheJobAsItWas) {
     EXPECT_EQ(w->Job, jobBefore);
     EXPECT_EQ(w->DataFileElements, elementsBefore);
     EXPECT_EQ(w->Label2.Caption, "no Jobfile");
-    EXPECT_EQ(w->StringGrid1.RowCount(), 4);
-    EXPECT_EQ(w->StringGrid1.Cell(2, 1), "2.0");
-    EXPECT_EQ(w->StringGrid2.Cell(0, 1), "1273");
+    EXPECT_EQ(w->StringGrid1.rowCount(), 4);
+    EXPECT_EQ(w->StringGrid1.cell(2, 1), "2.0");
+    EXPECT_EQ(w->StringGrid2.cell(0, 1), "1273");
   }
 }
 

@@ -13,7 +13,7 @@ using MainWindowTest = WindowFixture;
 
 std::vector<std::string> Row(const StringGrid& g, int row) {
   std::vector<std::string> cells;
-  for (int c = 0; c < g.ColCount(); ++c) cells.push_back(g.Cell(c, row));
+  for (int c = 0; c < g.colCount(); ++c) cells.push_back(g.cell(c, row));
   return cells;
 }
 
@@ -26,7 +26,7 @@ TEST_F(MainWindowTest, FirstStartWithoutConfiguration) {
   EXPECT_EQ(w.ConstantKind(), 1);
   EXPECT_EQ(w.LabeledEdit2.Text, "0.02");
   EXPECT_EQ(w.LabeledEdit1.Text, "");
-  ASSERT_EQ(w.StringGrid1.RowCount(), 13);
+  ASSERT_EQ(w.StringGrid1.rowCount(), 13);
   EXPECT_EQ(Row(w.StringGrid1, 0), (std::vector<std::string>{" ", "Elements", "n / mmol", "n / mol", "m / mg"}));
   for (int i = 1; i <= 12; ++i) {
     EXPECT_EQ(Row(w.StringGrid1, i),
@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, FirstStartWithoutConfiguration) {
   EXPECT_FALSE(w.Sheet5.Visible);
   EXPECT_TRUE(w.Sheet2.Visible);
   EXPECT_FALSE(w.ProgressBar1.Visible);
-  EXPECT_EQ(w.ComboBox2.Text(), "E-6");
+  EXPECT_EQ(w.ComboBox2.text(), "E-6");
 
   w.FormShow();
   EXPECT_EQ(Row(w.StringGrid2, 0), (std::vector<std::string>{"     T1 / K", "     T2 / K", "    Delta T / K"}));
@@ -68,13 +68,13 @@ struct ScreenJob {
 };
 
 void PutOnScreen(MainWindow& w, const ScreenJob& j) {
-  w.SelectRadioGroup1(j.kind);
-  w.SelectRadioGroup2(j.constant);
+  w.selectRadioGroup1(j.kind);
+  w.selectRadioGroup2(j.constant);
   (j.constant == 0 ? w.LabeledEdit1 : w.LabeledEdit2).Text = j.value;
-  w.StringGrid2.SetCell(0, 1, j.t1);
+  w.StringGrid2.setCell(0, 1, j.t1);
   if (j.kind != 0) {
-    w.StringGrid2.SetCell(1, 1, j.t2);
-    w.StringGrid2.SetCell(2, 1, j.dt);
+    w.StringGrid2.setCell(1, 1, j.t2);
+    w.StringGrid2.setCell(2, 1, j.dt);
   }
 }
 
@@ -101,8 +101,8 @@ TEST_F(MainWindowTest, CloseAndRestartRestoreEveryField) {
       w.Job.ElementCount = 2;
       w.Uebernehmen();
       PutOnScreen(w, j);
-      w.StringGrid1.SetCell(2, 1, "2.5");
-      w.StringGrid1.SetCell(2, 2, "0.001");
+      w.StringGrid1.setCell(2, 1, "2.5");
+      w.StringGrid1.setCell(2, 2, "0.001");
       w.FormClose();
     }
     ScriptedUi second;
@@ -116,15 +116,15 @@ TEST_F(MainWindowTest, CloseAndRestartRestoreEveryField) {
     EXPECT_EQ((j.constant == 0 ? w.LabeledEdit2 : w.LabeledEdit1).Text, "");
     EXPECT_EQ(w.Label1.Caption, "/data/cu-o-cl.dat");
     EXPECT_EQ(w.Label2.Caption, "no jobfile");
-    ASSERT_EQ(w.StringGrid1.RowCount(), 3);
-    EXPECT_EQ(w.StringGrid1.Cell(1, 1), "     Cu");
-    EXPECT_EQ(w.StringGrid1.Cell(1, 2), "     O ");
-    EXPECT_EQ(w.StringGrid1.Cell(2, 1), "2.5");
-    EXPECT_EQ(w.StringGrid1.Cell(2, 2), "0.001");
-    EXPECT_EQ(w.StringGrid2.Cell(0, 1), j.t1);
+    ASSERT_EQ(w.StringGrid1.rowCount(), 3);
+    EXPECT_EQ(w.StringGrid1.cell(1, 1), "     Cu");
+    EXPECT_EQ(w.StringGrid1.cell(1, 2), "     O ");
+    EXPECT_EQ(w.StringGrid1.cell(2, 1), "2.5");
+    EXPECT_EQ(w.StringGrid1.cell(2, 2), "0.001");
+    EXPECT_EQ(w.StringGrid2.cell(0, 1), j.t1);
     if (j.kind == 2) {
-      EXPECT_EQ(w.StringGrid2.Cell(1, 1), j.t2);
-      EXPECT_EQ(w.StringGrid2.Cell(2, 1), j.dt);
+      EXPECT_EQ(w.StringGrid2.cell(1, 1), j.t2);
+      EXPECT_EQ(w.StringGrid2.cell(2, 1), j.dt);
       EXPECT_EQ(w.Label3.Caption, j.t1 > j.t2 ? "Endothermic Transport" : "Exothermic Transport");
       EXPECT_EQ(w.LabeledEdit3.Text, "12.0");
       EXPECT_EQ(w.LabeledEdit4.Text, "1.2");
@@ -132,11 +132,11 @@ TEST_F(MainWindowTest, CloseAndRestartRestoreEveryField) {
       EXPECT_TRUE(w.CheckBox6.Visible);
     }
     if (j.kind == 1) {
-      EXPECT_EQ(w.StringGrid2.Cell(1, 1), std::to_string(std::stoi(j.t1) + 100));
-      EXPECT_EQ(w.StringGrid2.Cell(2, 1), "10");
+      EXPECT_EQ(w.StringGrid2.cell(1, 1), std::to_string(std::stoi(j.t1) + 100));
+      EXPECT_EQ(w.StringGrid2.cell(2, 1), "10");
     }
     if (j.kind == 0) {
-      EXPECT_EQ(w.StringGrid2.ColCount(), 1);
+      EXPECT_EQ(w.StringGrid2.colCount(), 1);
       EXPECT_TRUE(w.Sheet5.Visible);
       EXPECT_TRUE(w.CheckBox9.Visible);
     }
@@ -145,10 +145,10 @@ TEST_F(MainWindowTest, CloseAndRestartRestoreEveryField) {
 
 TEST_F(MainWindowTest, OneTemperatureJobSavesNichtBelegt) {
   auto w = Start();
-  w->SelectRadioGroup1(0);
-  w->StringGrid2.SetCell(0, 1, "1200");
+  w->selectRadioGroup1(0);
+  w->StringGrid2.setCell(0, 1, "1200");
   w->FormClose();
-  const auto lines = ReadTextLines(work / "pelkaro.cfg");
+  const auto lines = readTextLines(work / "pelkaro.cfg");
   ASSERT_TRUE(lines.has_value());
   ASSERT_GE(lines->size(), 8u);
   EXPECT_EQ((*lines)[1], "0");
@@ -160,9 +160,9 @@ TEST_F(MainWindowTest, OneTemperatureJobSavesNichtBelegt) {
 
 TEST_F(MainWindowTest, SwitchingToTransport) {
   auto w = Start();
-  w->StringGrid2.SetCell(0, 1, "1173");
-  w->SetCheckBox(2, true);
-  w->SelectRadioGroup1(2);
+  w->StringGrid2.setCell(0, 1, "1173");
+  w->setCheckBox(2, true);
+  w->selectRadioGroup1(2);
   EXPECT_EQ(Row(w->StringGrid2, 0),
             (std::vector<std::string>{"   T (Source) / K", "    T (Sink) / K", "    Delta T / K"}));
   EXPECT_EQ(Row(w->StringGrid2, 1), (std::vector<std::string>{"1173", "1073", "-10"}));
@@ -176,9 +176,9 @@ TEST_F(MainWindowTest, SwitchingToTransport) {
   EXPECT_TRUE(w->CheckBox2.Checked);  // partial pressures may be written in transport
 
   // Back to one temperature: one column, no transport geometry, no tables.
-  w->SelectRadioGroup1(0);
-  EXPECT_EQ(w->StringGrid2.ColCount(), 1);
-  EXPECT_EQ(w->StringGrid2.Cell(0, 1), "1173");
+  w->selectRadioGroup1(0);
+  EXPECT_EQ(w->StringGrid2.colCount(), 1);
+  EXPECT_EQ(w->StringGrid2.cell(0, 1), "1173");
   EXPECT_EQ(w->LabeledEdit3.Text, "");
   EXPECT_EQ(w->Label3.Caption, "");
   EXPECT_FALSE(w->CheckBox2.Checked);
@@ -187,8 +187,8 @@ TEST_F(MainWindowTest, SwitchingToTransport) {
   EXPECT_FALSE(w->CheckBox6.Visible);
 
   // A series from a text that is not a number starts at 0.
-  w->StringGrid2.SetCell(0, 1, "abc");
-  w->SelectRadioGroup1(1);
+  w->StringGrid2.setCell(0, 1, "abc");
+  w->selectRadioGroup1(1);
   EXPECT_EQ(Row(w->StringGrid2, 1), (std::vector<std::string>{"abc", "100", "10"}));
 }
 
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, SelectingPressureWarnsAboutTheInertGasVariation) {
     if (c.variationen) WriteAll(work / "Variationen", *c.variationen);
     auto w = Start();
     ui.messages.clear();
-    w->SelectRadioGroup2(0);
+    w->selectRadioGroup2(0);
     EXPECT_EQ(w->LabeledEdit1.Text, "1.0");
     EXPECT_EQ(w->LabeledEdit2.Text, "");
     EXPECT_EQ(w->ConstantKind(), 0);  // the selection stays
@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, SelectingPressureWarnsAboutTheInertGasVariation) {
                                             "the switch Inertgas = 0 in the file Variationen"}
                  : std::vector<std::string>{};
     EXPECT_EQ(ui.messages, expected) << c.variationen.value_or("(no file)");
-    w->SelectRadioGroup2(1);
+    w->selectRadioGroup2(1);
     EXPECT_EQ(w->LabeledEdit1.Text, "");
     EXPECT_EQ(w->LabeledEdit2.Text, "0.02");
   }
@@ -240,8 +240,8 @@ TEST_F(MainWindowTest, KeyFilters) {
       {"temperature grid", 1, 1, &MainWindow::StringGrid2KeyPress, "-20.a\r\b", "-20\0\0\0\b"},
   };
   for (const auto& c : cases) {
-    w->SelectRadioGroup1(c.kind);
-    w->SelectRadioGroup2(c.constant);
+    w->selectRadioGroup1(c.kind);
+    w->selectRadioGroup2(c.constant);
     std::string passed;
     for (char key : c.typed) passed += ((*w).*(c.filter))(key);
     EXPECT_EQ(passed, std::string(c.passed, c.typed.size())) << c.what;
@@ -252,39 +252,39 @@ TEST_F(MainWindowTest, KeyFilters) {
 TEST_F(MainWindowTest, ResultTableOptionsFollowTheCalculationKind) {
   auto w = Start();
   // Temperature series: partial pressures and solubilities, no transport tables.
-  w->SetCheckBox(2, true);
-  w->SetCheckBox(3, true);
-  w->SetCheckBox(4, true);
-  w->SetCheckBox(5, true);
+  w->setCheckBox(2, true);
+  w->setCheckBox(3, true);
+  w->setCheckBox(4, true);
+  w->setCheckBox(5, true);
   EXPECT_TRUE(w->CheckBox2.Checked && w->CheckBox3.Checked);
   EXPECT_FALSE(w->CheckBox4.Checked || w->CheckBox5.Checked);
   // Transport: all four, until a mean-temperature series is chosen.
-  w->SelectRadioGroup1(2);
-  w->SetCheckBox(4, true);
-  w->SetCheckBox(5, true);
+  w->selectRadioGroup1(2);
+  w->setCheckBox(4, true);
+  w->setCheckBox(5, true);
   EXPECT_TRUE(w->CheckBox4.Checked && w->CheckBox5.Checked);
   w->CheckBox6.Checked = true;
   w->CheckBox2Click();
   EXPECT_FALSE(w->CheckBox2.Checked || w->CheckBox3.Checked);
   // One temperature: only with the quantity series.
-  w->SelectRadioGroup1(0);
-  w->SetCheckBox(2, true);
+  w->selectRadioGroup1(0);
+  w->setCheckBox(2, true);
   EXPECT_FALSE(w->CheckBox2.Checked);
   w->CheckBox9.Checked = true;
-  w->SetCheckBox(2, true);
+  w->setCheckBox(2, true);
   EXPECT_TRUE(w->CheckBox2.Checked);
-  w->SetCheckBox(4, true);
+  w->setCheckBox(4, true);
   EXPECT_FALSE(w->CheckBox4.Checked);
 }
 
 TEST_F(MainWindowTest, OutputWindowShownWhenResultsExist) {
   auto w = Start();
-  w->SetCheckBox(1, false);
-  w->SetCheckBox(1, true);
+  w->setCheckBox(1, false);
+  w->setCheckBox(1, true);
   EXPECT_TRUE(ui.windows.empty());
   w->ResultsShown = true;
-  w->SetCheckBox(1, false);
-  w->SetCheckBox(1, true);
+  w->setCheckBox(1, false);
+  w->setCheckBox(1, true);
   EXPECT_EQ(ui.windows, (std::vector<std::pair<std::string, WindowId>>{{"show", WindowId::Output}}));
 }
 
@@ -334,7 +334,7 @@ TEST_F(MainWindowTest, UnusableConfigurationStartsWithDefaultsAndSaysWhy) {
     MainWindow w(ui, Env());
     w.FormCreate();
     EXPECT_EQ(w.Job, JobSettings{});
-    EXPECT_EQ(w.StringGrid1.RowCount(), 13);
+    EXPECT_EQ(w.StringGrid1.rowCount(), 13);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].find("pelkaro.cfg"), std::string::npos) << ui.messages[0];
     EXPECT_NE(ui.messages[0].find(c.reason), std::string::npos) << ui.messages[0];

@@ -61,12 +61,12 @@ TEST_F(MolmassTest, CalculatorMessagesThroughTheMenu) {
 
 TEST(Molmass, MissingTableMakesEverySymbolUnknown) {
   TempDir dir;
-  EXPECT_EQ(MolmassMessages("CuO", dir / "pse.pse"), std::vector<std::string>{"Unknown Element Symbol"});
+  EXPECT_EQ(molmassMessages("CuO", dir / "pse.pse"), std::vector<std::string>{"Unknown Element Symbol"});
 }
 
 TEST(Molmass, LongCoefficientIsCutToTenCharacters) {
   // "12345678901" keeps "1234567890".
-  EXPECT_EQ(MolmassMessages("H12345678901", ElementTable()),
+  EXPECT_EQ(molmassMessages("H12345678901", ElementTable()),
             std::vector<std::string>{Result("H12345678901", 1234567890.0 * M("H"))});
 }
 

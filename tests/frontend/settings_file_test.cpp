@@ -29,17 +29,17 @@ JobSettings TransportJob() {
 
 SettingsReadResult Parse(const std::string& text, const JobSettings& base = {}) {
   std::istringstream in(text);
-  return ParseSettings(in, "job.jjb", base);
+  return parseSettings(in, "job.jjb", base);
 }
 
 TEST(SettingsFile, TransportJobIsElevenCrLfLines) {
-  EXPECT_EQ(FormatSettings(TransportJob()),
+  EXPECT_EQ(formatSettings(TransportJob()),
             "/home/chemist/data/cu-o-cl.dat\r\n2\r\n1\r\n0.02\r\n1273\r\n1173\r\n-20\r\n3\r\n"
             "Cu 10.0\r\nO 10.0\r\nCl 10.0\r\n");
 }
 
 TEST(SettingsFile, ReadBackGivesTheJobWithOneLetterSymbolsKeepingTheirBlank) {
-  const auto r = Parse(FormatSettings(TransportJob()));
+  const auto r = Parse(formatSettings(TransportJob()));
   ASSERT_TRUE(r.ok()) << r.message;
   JobSettings expected = TransportJob();
   expected.ElementSymbols[1] = "O ";  // the blank after a one-letter symbol stays
@@ -47,7 +47,7 @@ TEST(SettingsFile, ReadBackGivesTheJobWithOneLetterSymbolsKeepingTheirBlank) {
   EXPECT_EQ(r.symbolsRead[0], "Cu");
   EXPECT_EQ(r.symbolsRead[1], "O ");
   // Written again and read again, nothing changes any more.
-  const auto again = Parse(FormatSettings(r.settings));
+  const auto again = Parse(formatSettings(r.settings));
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(again.settings, r.settings);
 }
@@ -79,7 +79,7 @@ TEST(SettingsFile, LineRules) {
 TEST(SettingsFile, EmptySymbolKeepsTheAmountInPlace) {
   JobSettings s = TransportJob();
   s.ElementSymbols[1] = "";
-  const auto r = Parse(FormatSettings(s));
+  const auto r = Parse(formatSettings(s));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.settings.ElementSymbols[1], "  ");
   EXPECT_EQ(r.settings.ElementAmounts[1], "10.0");
@@ -115,7 +115,7 @@ TEST(SettingsFile, FaultsNameTheFileAndLine) {
 TEST(SettingsFile, WriteAndReadAFile) {
   TempDir dir;
   WriteSettings(dir / "pelkaro.cfg", TransportJob());
-  EXPECT_EQ(ReadAll(dir / "pelkaro.cfg"), FormatSettings(TransportJob()));
+  EXPECT_EQ(ReadAll(dir / "pelkaro.cfg"), formatSettings(TransportJob()));
   EXPECT_FALSE(fs::exists(dir / "pelkaro.cfg.part"));
   const auto r = ReadSettings(dir / "pelkaro.cfg", {});
   ASSERT_TRUE(r.ok());

@@ -21,7 +21,7 @@ TEST(TextFormat, FixedPointIsRightAlignedAndWidensWhenTooLong) {
       {99990.0, 12, 6, "99990.000000"},
       {79.5454, 0, 3, "79.545"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.expected) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(formatFixed(c.value, c.width, c.decimals), c.expected) << c.value;
 }
 
 TEST(TextFormat, ScientificTwelveCharacters) {
@@ -33,26 +33,26 @@ TEST(TextFormat, ScientificTwelveCharacters) {
       {1234.5, " 1.2345E+003"}, {1e-300, " 1.0000E-300"}, {0.000001, " 1.0000E-006"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FormatScientific12(c.value), c.expected) << c.value;
-    EXPECT_EQ(FormatScientific12(c.value).size(), 12u);
+    EXPECT_EQ(formatScientific12(c.value), c.expected) << c.value;
+    EXPECT_EQ(formatScientific12(c.value).size(), 12u);
   }
 }
 
 TEST(TextFormat, NumbersAndIntegersFromUserText) {
-  EXPECT_EQ(ParseNumber("10.0"), 10.0);
-  EXPECT_EQ(ParseNumber(" 2.5 "), 2.5);
-  EXPECT_EQ(ParseNumber("1."), 1.0);
-  EXPECT_EQ(ParseNumber(".5"), 0.5);
-  EXPECT_EQ(ParseNumber("1E-3"), 0.001);
+  EXPECT_EQ(parseNumber("10.0"), 10.0);
+  EXPECT_EQ(parseNumber(" 2.5 "), 2.5);
+  EXPECT_EQ(parseNumber("1."), 1.0);
+  EXPECT_EQ(parseNumber(".5"), 0.5);
+  EXPECT_EQ(parseNumber("1E-3"), 0.001);
   for (const char* bad : {"", "abc", "1.5.2", ".", "1,5", "nan", "inf", "1D3", "12a"})
-    EXPECT_FALSE(ParseNumber(bad).has_value()) << bad;
-  EXPECT_EQ(NumberOrZero("x"), 0.0);
+    EXPECT_FALSE(parseNumber(bad).has_value()) << bad;
+  EXPECT_EQ(numberOrZero("x"), 0.0);
 
-  EXPECT_EQ(ParseInteger("1173"), 1173);
-  EXPECT_EQ(ParseInteger(" -20 "), -20);
+  EXPECT_EQ(parseInteger("1173"), 1173);
+  EXPECT_EQ(parseInteger(" -20 "), -20);
   for (const char* bad : {"", "12.0", "1173K", "--1", "99999999999"})
-    EXPECT_FALSE(ParseInteger(bad).has_value()) << bad;
-  EXPECT_EQ(IntegerOrZero("nicht belegt"), 0);
+    EXPECT_FALSE(parseInteger(bad).has_value()) << bad;
+  EXPECT_EQ(integerOrZero("nicht belegt"), 0);
 }
 
 TEST(TextFormat, RemoveCharRemovesEveryOccurrence) {

@@ -30,8 +30,8 @@ struct UserFilesTest : WindowFixture {
 
   // One calculation as the calculate button performs it.
   void Calculate(MainWindow& w) {
-    w.DataFileName = FileNameOf(w.Job.DataFilePath);
-    ASSERT_TRUE(w.WriteCommandFile(2, w.GridAmountsMol(), 1173, 1273, 10));
+    w.DataFileName = fileNameOf(w.Job.DataFilePath);
+    ASSERT_TRUE(w.WriteCommandFile(2, w.gridAmountsMol(), 1173, 1273, 10));
     ASSERT_TRUE(w.PrepareEngineFiles(true));
     ASSERT_TRUE(w.RunEngine(false));
     w.ResultsShown = true;
