@@ -148,7 +148,7 @@ EngineRun RunEngine(const fs::path& program, ExchangeFiles& files) {
   const int status = waitFor(pid);
   run.crashed = status < 0 || !WIFEXITED(status);
   run.exitCode = (status >= 0 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
-  files.recordChangedSince(before);
+  files.recordChangedSince(before, kEngineOutputFiles);
 
   const fs::path rcDat = common::findExisting(workDir, "RC.dat");
   writeFileBytes(erf, translateEngineStatus(rcDat.empty() ? std::nullopt : readFileBytes(rcDat), run.crashed));

@@ -23,6 +23,13 @@
 
 namespace pelkaro {
 
+// The files the engine writes into the working directory. Only these are
+// recorded as its exchange files after a run: a file that the user saves
+// into the working directory while the engine runs stays his.
+inline const std::vector<std::string> kEngineOutputFiles = {
+    "RC.dat",  "RES.DAT",     "GASPH",  "TRANSP", "Partialdruecke.dat",
+    "Cluster", "Zeitverlauf", "fort.3", "For015", "For003"};
+
 // The program `name` next to the front end's executable (`exeDir`) when it
 // is there, else the first executable of that name on `pathList` (the PATH
 // variable: directories separated by ':'); nothing when there is none.
@@ -42,8 +49,8 @@ struct EngineRun {
 
 // Starts `program` without arguments and without a shell in the working
 // directory of `files`, with its standard output in "ausgabe.txt", waits for
-// its end and writes "erf.tmp" from "RC.dat". Every file the program writes
-// into the working directory is recorded as an exchange file. When the
+// its end and writes "erf.tmp" from "RC.dat". The engine's output files that
+// the run created or changed are recorded as exchange files. When the
 // program cannot be started, "erf.tmp" holds status 1.
 EngineRun RunEngine(const std::filesystem::path& program, ExchangeFiles& files);
 

@@ -68,11 +68,13 @@ ExchangeFiles::Snapshot ExchangeFiles::snapshot() const {
   return s;
 }
 
-void ExchangeFiles::recordChangedSince(const Snapshot& before) {
+void ExchangeFiles::recordChangedSince(const Snapshot& before, const std::vector<std::string>& names) {
   const Snapshot after = snapshot();
   for (const auto& [name, stamp] : after.files) {
     const auto old = before.files.find(name);
-    if (old == before.files.end() || old->second != stamp) record(name);
+    if (old != before.files.end() && old->second == stamp) continue;
+    for (const auto& n : names)
+      if (common::equalsIgnoreCase(n, name)) record(name);
   }
 }
 

@@ -50,8 +50,9 @@ class ExchangeFiles {
     std::map<std::string, std::pair<std::int64_t, std::uintmax_t>> files;  // name -> (mtime, size)
   };
   Snapshot snapshot() const;
-  // Records every file that is new or changed since `before`.
-  void recordChangedSince(const Snapshot& before);
+  // Records every file that is new or changed since `before` and whose name
+  // (letter case ignored) is one of `names`.
+  void recordChangedSince(const Snapshot& before, const std::vector<std::string>& names);
 
   std::vector<std::string> recordedNames() const;
 

@@ -139,7 +139,10 @@ TEST_F(RunEngineTest, RunsInTheWorkingDirectoryWithoutAShellAndRecordsItsFiles) 
   // A directory and a program name that a shell would split or expand.
   const fs::path odd = bin / "my engines $HOME; x";
   fs::create_directory(odd);
-  WriteScript(odd / "orvex 6", "pwd\necho \"args:$#\"\nprintf ' 0\\n' > RC.dat\necho res > RES.DAT\necho g > GASPH\n");
+  // The user saves a note into the working directory while the engine runs.
+  WriteScript(odd / "orvex 6",
+              "pwd\necho \"args:$#\"\nprintf ' 0\\n' > RC.dat\necho res > RES.DAT\necho g > GASPH\n"
+              "echo note > notes.txt\n");
   WriteAll(work / "mine.dat", "the user's");
   const EngineRun run = RunEngine(odd / "orvex 6", files);
   ASSERT_TRUE(run.started) << run.error;
@@ -147,6 +150,7 @@ TEST_F(RunEngineTest, RunsInTheWorkingDirectoryWithoutAShellAndRecordsItsFiles) 
   EXPECT_EQ(ReadStatus(work.path()).Status, 0);
   for (const char* n : {"RC.dat", "RES.DAT", "GASPH", "erf.tmp", "ausgabe.txt"}) EXPECT_TRUE(files.isRecorded(n)) << n;
   EXPECT_FALSE(files.isRecorded("mine.dat"));
+  EXPECT_FALSE(files.isRecorded("notes.txt"));
 }
 
 TEST_F(RunEngineTest, CrashIsAFailureWhateverRcDatSays) {

@@ -99,11 +99,13 @@ TEST(ExchangeFiles, SnapshotFindsNewAndChangedFiles) {
   WriteAll(dir / "changed.dat", "c");
   const auto before = files.snapshot();
   WriteAll(dir / "changed.dat", "changed to a longer content");
-  WriteAll(dir / "new.dat", "n");
-  files.recordChangedSince(before);
+  WriteAll(dir / "NEW.DAT", "n");
+  WriteAll(dir / "other.dat", "a file of someone else");
+  files.recordChangedSince(before, {"changed.dat", "new.dat", "unchanged.dat"});
   EXPECT_TRUE(files.isRecorded("changed.dat"));
   EXPECT_TRUE(files.isRecorded("new.dat"));
   EXPECT_FALSE(files.isRecorded("unchanged.dat"));
+  EXPECT_FALSE(files.isRecorded("other.dat"));
 }
 
 TEST(FileNames, NameAndBaseName) {

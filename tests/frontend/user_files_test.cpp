@@ -22,7 +22,9 @@ struct UserFilesTest : WindowFixture {
                 "printf ' 0\\n' > RC.dat\n"
                 "echo res > RES.DAT\n"
                 "echo gas > GASPH\n"
-                "echo p > Partialdruecke.dat\n");
+                "echo p > Partialdruecke.dat\n"
+                // The user saves a note while the engine computes.
+                "echo note > late-notes.txt\n");
     Environment env = Env();
     env.EngineProgram = bin / "orvex";
     return env;
@@ -69,7 +71,7 @@ TEST_F(UserFilesTest, UserFilesSurviveASession) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(work.path())) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"mine.dat", "notes.txt", "pelkaro.cfg"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"late-notes.txt", "mine.dat", "notes.txt", "pelkaro.cfg"}));
 }
 
 TEST_F(UserFilesTest, DataFileChosenInTheWorkingDirectorySurvives) {
