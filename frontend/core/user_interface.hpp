@@ -19,7 +19,7 @@ enum class WindowId {
   SortComponents,
 };
 
-struct FileDialogSpec {
+struct FileDialog {
   std::string Name;        // the dialog's name (OpenDialog1 ...)
   std::string Title;       // caption, may be empty
   std::string Filter;      // "Text *.txt|*.txt|Data *.dat|*.dat"
@@ -33,8 +33,8 @@ class UserInterface {
   // A modal message box; lines are separated by '\n'.
   virtual void ShowMessage(const std::string& text) = 0;
   // The chosen file, or nothing when the user cancelled.
-  virtual std::optional<std::filesystem::path> OpenDialog(const FileDialogSpec& dialog) = 0;
-  virtual std::optional<std::filesystem::path> SaveDialog(const FileDialogSpec& dialog) = 0;
+  virtual std::optional<std::filesystem::path> OpenDialog(const FileDialog& dialog) = 0;
+  virtual std::optional<std::filesystem::path> SaveDialog(const FileDialog& dialog) = 0;
   // A one-line input; nothing when cancelled.
   virtual std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                                 const std::string& defaultText) = 0;

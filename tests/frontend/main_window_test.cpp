@@ -143,6 +143,21 @@ TEST_F(MainWindowTest, CloseAndRestartRestoreEveryField) {
   }
 }
 
+TEST_F(MainWindowTest, CloseBeforeAnyDataFileKeepsTheDefaultElements) {
+  Start()->FormClose();
+  EXPECT_EQ(
+      ReadAll(work / "pelkaro.cfg"), "\r\n1\r\n1\r\n0.02\r\n1173\r\n1273\r\n10\r\n12\r\n" + [] {
+        std::string lines;
+        for (int i = 0; i < 12; ++i) lines += "NN 0.0\r\n";
+        return lines;
+      }());
+  ui.messages.clear();
+  auto w = Start();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(w->Job.ElementSymbols, JobSettings{}.ElementSymbols);
+  EXPECT_EQ(w->StringGrid1.cell(1, 12), "     NN");
+}
+
 TEST_F(MainWindowTest, OneTemperatureJobSavesNichtBelegt) {
   auto w = Start();
   w->selectRadioGroup1(0);

@@ -68,7 +68,7 @@ inline void WriteScript(const fs::path& p, const std::string& body) {
 class ScriptedUi : public UserInterface {
  public:
   std::vector<std::string> messages;
-  std::vector<FileDialogSpec> dialogs;
+  std::vector<FileDialog> dialogs;
   std::vector<std::pair<std::string, WindowId>> windows;  // ("show"|"hide", window)
   std::deque<std::optional<fs::path>> openAnswers;
   std::deque<std::optional<fs::path>> saveAnswers;
@@ -77,8 +77,8 @@ class ScriptedUi : public UserInterface {
   int processEventsCalls = 0;
 
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  std::optional<fs::path> OpenDialog(const FileDialogSpec& d) override { return answer(d, openAnswers); }
-  std::optional<fs::path> SaveDialog(const FileDialogSpec& d) override { return answer(d, saveAnswers); }
+  std::optional<fs::path> OpenDialog(const FileDialog& d) override { return answer(d, openAnswers); }
+  std::optional<fs::path> SaveDialog(const FileDialog& d) override { return answer(d, saveAnswers); }
   std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                         const std::string& defaultText) override {
     inputCalls = {caption, prompt, defaultText};
@@ -95,7 +95,7 @@ class ScriptedUi : public UserInterface {
   void ProcessEvents() override { ++processEventsCalls; }
 
  private:
-  std::optional<fs::path> answer(const FileDialogSpec& d, std::deque<std::optional<fs::path>>& answers) {
+  std::optional<fs::path> answer(const FileDialog& d, std::deque<std::optional<fs::path>>& answers) {
     dialogs.push_back(d);
     if (answers.empty()) {
       ADD_FAILURE() << "unexpected file dialog " << d.Name;
