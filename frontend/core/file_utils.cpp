@@ -1,0 +1,126 @@
+#include "frontend/core/file_utils.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace pelkaro {
+
+namespace {
+
+std::string reason() { return errno != 0 ? std::string(std::strerror(errno)) : std::string("input/output error"); }
+
+}  // namespace
+
+std::optional<std::vector<std::string>> readTextLines(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::optional<std::string> readFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFileBytes(const fs::path& path, std::string_view content) {
+  errno = 0;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw FileError("Cannot create the file " + path.string() + ": " + reason());
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  out.close();
+  if (!out) throw FileError("Cannot write the file " + path.string() + ": " + reason());
+}
+
+void replaceFileSafely(const fs::path& path, std::string_view content) {
+  fs::path part = path;
+  part += ".part";
+  writeFileBytes(part, content);
+  std::error_code ec;
+  fs::rename(part, path, ec);
+  if (ec) {
+    fs::remove(part, ec);
+    throw FileError("Cannot write the file " + path.string() + ": " + ec.message());
+  }
+}
+
+bool CopyFileBytes(const fs::path& source, const fs::path& target) {
+  errno = 0;
+  std::ifstream in(source, std::ios::binary);
+  if (!in) throw FileError("Cannot open the file " + source.string() + ": " + reason());
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) throw FileError("Cannot read the file " + source.string());
+  writeFileBytes(target, content.str());
+  return true;
+}
+
+bool sameFileContent(const fs::path& a, const fs::path& b) {
+  const auto x = readFileBytes(a);
+  const auto y = readFileBytes(b);
+  return x && y && *x == *y;
+}
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+  // Iterative wildcard match with backtracking to the last "*".
+  std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  const auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && same(pattern[p], name[n])) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+int DeleteMatching(const fs::path& dir, std::string_view pattern,
+                   const std::function<bool(const fs::path&)>& mayDelete) {
+  std::error_code ec;
+  std::vector<fs::path> victims;
+  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    if (!matchesPattern(it->path().filename().string(), pattern)) continue;
+    if (mayDelete && !mayDelete(it->path())) continue;
+    victims.push_back(it->path());
+  }
+  int deleted = 0;
+  for (const auto& v : victims)
+    if (fs::remove(v, ec)) ++deleted;
+  return deleted;
+}
+
+std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+std::string baseNameOf(const std::string& path) {
+  std::string name = fileNameOf(path);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+}  // namespace pelkaro

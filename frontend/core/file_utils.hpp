@@ -1,0 +1,60 @@
+// File helpers shared by the job, data-file and engine parts of the front end.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelkaro {
+
+// A file that cannot be opened, created or written. The message names the
+// file and the reason, as the user should see it.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The lines of a text file without their line ends (LF or CR LF); nothing
+// when the file cannot be opened.
+std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& path);
+
+// The whole content of a file; nothing when it cannot be opened.
+std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+
+// Writes `content` to `path` (created or overwritten). Throws FileError.
+void writeFileBytes(const std::filesystem::path& path, std::string_view content);
+
+// Replaces `path` by `content` without ever leaving a half-written file: the
+// content goes into a neighbour file first, which then takes the name. The
+// old file stays untouched when writing fails. Throws FileError.
+void replaceFileSafely(const std::filesystem::path& path, std::string_view content);
+
+// Copies the whole content of `source` byte for byte to `target` (created or
+// overwritten). Returns true when done; throws FileError when the source
+// cannot be opened or the target cannot be written.
+bool CopyFileBytes(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// True when both files exist and hold the same bytes.
+bool sameFileContent(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// File-name pattern with "*" for any run of characters, compared without
+// regard to letter case ("*.dat" matches "RES.DAT").
+bool matchesPattern(std::string_view name, std::string_view pattern);
+
+// Deletes every regular file directly in `dir` whose name matches `pattern`
+// and for which `mayDelete` (when given) agrees; nothing happens when none
+// matches. Returns the number of files deleted.
+int DeleteMatching(const std::filesystem::path& dir, std::string_view pattern,
+                   const std::function<bool(const std::filesystem::path&)>& mayDelete = {});
+
+// The file name part of a path ("/data/cu.dat" gives "cu.dat").
+std::string fileNameOf(const std::string& path);
+
+// The file name without its extension ("cu-o-cl.dat" gives "cu-o-cl").
+std::string baseNameOf(const std::string& path);
+
+}  // namespace pelkaro

@@ -1,0 +1,120 @@
+// Job files, the molar mass calculator, the database tool and the steps of
+// an engine run as the main window performs them.
+#include "frontend/core/command_file_writer.hpp"
+#include "frontend/core/file_utils.hpp"
+#include "frontend/core/main_window_model.hpp"
+#include "frontend/core/molar_mass.hpp"
+#include "frontend/core/settings_file.hpp"
+
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace pelkaro {
+
+namespace {
+
+const char* const kJobFilter = "Pelkaro Job *.jjb|*.jjb";
+
+}  // namespace
+
+void MainWindow::Button4Click() {
+  const auto chosen = ui_.OpenDialog({"OpenDialog2", "Open job file", kJobFilter, ".jjb", false});
+  if (!chosen) return;
+  // The whole file is read before anything changes: a job file that cannot
+  // be used leaves the window's job as it was.
+  const auto read = ReadSettings(*chosen, Job);
+  if (!read.ok()) {
+    ui_.ShowMessage(read.message + "\nThe job was not loaded.");
+    return;
+  }
+  resetSeriesPages();
+  JobFileName = chosen->string();
+  Label2.Caption = JobFileName;
+  Job = read.settings;
+  for (int i = 0; i < Job.ElementCount; ++i) DataFileElements[i] = read.symbolsRead[i];
+  if (!Job.DataFilePath.empty()) Exchange.setUserDataFile(Job.DataFilePath);
+  drawEmptyGraphArea();
+  Uebernehmen();
+  FocusedControl = "Button1";
+}
+
+void MainWindow::Button5Click() {
+  auto chosen = ui_.SaveDialog({"SaveDialog1", "", kJobFilter, ".jjb", true});
+  if (!chosen) return;
+  if (!chosen->has_extension()) *chosen += ".jjb";
+  speichern_vorbereiten();
+  try {
+    WriteSettings(*chosen, Job);
+  } catch (const FileError& e) {
+    ui_.ShowMessage(std::string(e.what()) + "\nThe job was not saved.");
+    return;
+  }
+  JobFileName = chosen->string();
+  Label2.Caption = JobFileName;
+}
+
+void MainWindow::Button6Click() {
+  const std::string error = StartDatabaseTool(env_.DatabaseTool);
+  if (!error.empty()) ui_.ShowMessage(error);
+}
+
+void MainWindow::MenuItem13Click() {
+  const std::string formula =
+      ui_.InputQuery("Molmass Calculation", "Chemical Formula, e.g. CuMoO4, CaO2H2, K2CuC4H4O10 etc.", "").value_or("");
+  for (const auto& message : molmassMessages(formula, elementTablePath())) ui_.ShowMessage(message);
+}
+
+bool MainWindow::WriteCommandFile(int ITYP, const std::vector<double>& amountsMol, long long T1, long long T2,
+                                  long long DT) {
+  CommandFileInput input;
+  input.DataFileName = DataFileName;
+  input.ITYP = ITYP;
+  input.ConstantKind = ConstantKind();
+  input.PressureOrVolumeText = ConstantKind() == 0 ? LabeledEdit1.Text : LabeledEdit2.Text;
+  input.AmountsMol = amountsMol;
+  input.T1 = T1;
+  input.T2 = T2;
+  input.DT = DT;
+  try {
+    pelkaro::WriteCommandFile(input, Exchange);
+  } catch (const FileError& e) {
+    ui_.ShowMessage(std::string(e.what()) + "\nThe calculation is not started.");
+    return false;
+  }
+  return true;
+}
+
+bool MainWindow::PrepareEngineFiles(bool deleteCluster) {
+  try {
+    pelkaro::PrepareEngineFiles(Job.DataFilePath, DataFileName, deleteCluster, Exchange);
+  } catch (const FileError& e) {
+    ui_.ShowMessage(std::string(e.what()) + "\nThe calculation is not started.");
+    return false;
+  }
+  return true;
+}
+
+bool MainWindow::RunEngine(bool hidden) {
+  // The engine is a console program without a window of its own here, so
+  // there is nothing to hide for a series.
+  (void)hidden;
+  fs::path program = env_.EngineProgram;
+  if (program.empty()) {
+    if (const auto found = findProgram("orvex")) program = *found;
+  }
+  const EngineRun run = pelkaro::RunEngine(program, Exchange);
+  if (!run.started) {
+    ui_.ShowMessage(program.empty() ? std::string("Cannot start the calculation: the program orvex was found neither "
+                                                  "next to pelkaro nor on the PATH.")
+                                    : run.error);
+    return false;
+  }
+  return true;
+}
+
+RunStatus MainWindow::ReadStatus() const { return pelkaro::ReadStatus(WorkDir); }
+
+int MainWindow::ReadStatusCode() const { return pelkaro::ReadStatusCode(WorkDir); }
+
+}  // namespace pelkaro

@@ -1,0 +1,23 @@
+// The molar mass calculator: the molar mass of a chemical formula such as
+// CuMoO4 or K2CuC4H4O10 from the element table.
+//
+// A capital letter starts the next element symbol, small letters complete
+// it (two letters at most), digits and points form the coefficient that
+// follows the symbol; every other character (blanks, brackets, commas) is
+// ignored, so Ca(OH)2 reads as Ca, O and H2. At most 12 symbols.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pelkaro {
+
+inline constexpr int kFormulaSymbols = 12;
+inline constexpr std::size_t kCoefficientLength = 10;
+
+// The messages the calculator shows for `formula`, in order: one message
+// with the molar mass, or the error messages.
+std::vector<std::string> molmassMessages(const std::string& formula, const std::filesystem::path& table);
+
+}  // namespace pelkaro

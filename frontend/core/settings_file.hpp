@@ -1,0 +1,50 @@
+// The settings file layout shared by the configuration file "pelkaro.cfg"
+// and the job files (".jjb"): text, one item a line, CR LF line ends.
+//
+//   1  DataFilePath        the whole line
+//   2  CalcKind            one integer, rest of the line ignored
+//   3  ConstantKind        one integer, rest ignored
+//   4  PressureOrVolume    the whole line
+//   5  Temperature1        the whole line
+//   6  Temperature2        the whole line
+//   7  TemperatureStep     the whole line
+//   8  ElementCount        one integer, rest ignored
+//   9..8+NE                symbol (characters 1..2), one blank, amount text;
+//                          every blank is removed from the amount read back
+#pragma once
+
+#include "frontend/core/job_settings.hpp"
+
+#include <filesystem>
+#include <istream>
+#include <string>
+
+namespace pelkaro {
+
+struct SettingsReadResult {
+  enum class Status {
+    Ok,
+    CannotOpen,  // no such file or not readable
+    Malformed,   // ends early or holds a non-number where an integer belongs
+    OutOfRange,  // a calculation kind, constant or element count the job cannot hold
+  };
+  Status status = Status::Ok;
+  std::string message;       // for the user; names the file and the line
+  JobSettings settings;      // the settings read (complete only when Ok)
+  ElementTexts symbolsRead;  // the symbols of the element lines (the data file's element list)
+  bool ok() const { return status == Status::Ok; }
+};
+
+// Reads a settings file. `base` supplies the element entries beyond the
+// file's element count. Nothing is taken over unless the whole file is valid:
+// a caller keeps its job unchanged when the result is not Ok.
+SettingsReadResult parseSettings(std::istream& in, const std::string& fileName, const JobSettings& base);
+SettingsReadResult ReadSettings(const std::filesystem::path& path, const JobSettings& base);
+
+// The file text of `settings` (CR LF line ends).
+std::string formatSettings(const JobSettings& settings);
+// Writes the file; an existing file is replaced only when the new one has
+// been written completely. Throws FileError.
+void WriteSettings(const std::filesystem::path& path, const JobSettings& settings);
+
+}  // namespace pelkaro

@@ -1,0 +1,74 @@
+#include "frontend/core/molar_mass.hpp"
+
+#include "frontend/core/element_table.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace pelkaro::test {
+namespace {
+
+double M(const char* symbol) { return ElementMolarMass(ElementTable(), symbol); }
+
+std::string Result(const std::string& formula, double mass) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", mass);
+  return "     M(" + formula + ") = " + buf + " g/mol     ";
+}
+
+using MolmassTest = WindowFixture;
+
+TEST_F(MolmassTest, CalculatorMessagesThroughTheMenu) {
+  struct Case {
+    std::optional<std::string> input;  // nothing: the dialog is cancelled
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"CuMoO4", {Result("CuMoO4", M("Cu") + M("Mo") + 4 * M("O"))}},
+      {"Cu0.5", {Result("Cu0.5", 0.5 * M("Cu"))}},
+      {"Cu1.5.2", {"Error in Formula"}},
+      {"Ca(OH)2", {Result("Ca(OH)2", M("Ca") + M("O") + 2 * M("H"))}},
+      {"CH3COOH", {Result("CH3COOH", 2 * M("C") + 4 * M("H") + 2 * M("O"))}},
+      {"K2CuC4H4O10", {Result("K2CuC4H4O10", 2 * M("K") + M("Cu") + 4 * M("C") + 4 * M("H") + 10 * M("O"))}},
+      {"Cu O", {Result("Cu O", M("Cu") + M("O"))}},
+      {"Xx", {"Unknown Element Symbol"}},
+      {"cu", {"Error in Formula"}},
+      {"Cuu", {"Error in Formula"}},
+      {" Cu", {"Error in Formula"}},
+      {"XxCu1.2.3", {"Unknown Element Symbol", "Error in Formula"}},
+      {"", {"No Formula given"}},
+      {std::nullopt, {"No Formula given"}},
+      // Twelve symbols fit; a thirteenth does not.
+      {"HHHHHHHHHHHH", {Result("HHHHHHHHHHHH", 12 * M("H"))}},
+      {"HHHHHHHHHHHHH", {"Error in Formula"}},
+      {"CH3CH2CH2CH2CH2CH2OH", {"Error in Formula"}},
+  };
+  for (const auto& c : cases) {
+    ScriptedUi local;
+    MainWindow w(local, Env());
+    w.FormCreate();
+    local.messages.clear();
+    local.inputAnswers.push_back(c.input);
+    w.MenuItem13Click();
+    EXPECT_EQ(local.messages, c.messages) << c.input.value_or("(cancelled)");
+    ASSERT_EQ(local.inputCalls.size(), 3u);
+    EXPECT_EQ(local.inputCalls[0], "Molmass Calculation");
+    EXPECT_EQ(local.inputCalls[1], "Chemical Formula, e.g. CuMoO4, CaO2H2, K2CuC4H4O10 etc.");
+    EXPECT_EQ(local.inputCalls[2], "");
+  }
+}
+
+TEST(Molmass, MissingTableMakesEverySymbolUnknown) {
+  TempDir dir;
+  EXPECT_EQ(molmassMessages("CuO", dir / "pse.pse"), std::vector<std::string>{"Unknown Element Symbol"});
+}
+
+TEST(Molmass, LongCoefficientIsCutToTenCharacters) {
+  // "12345678901" keeps "1234567890".
+  EXPECT_EQ(molmassMessages("H12345678901", ElementTable()),
+            std::vector<std::string>{Result("H12345678901", 1234567890.0 * M("H"))});
+}
+
+}  // namespace
+}  // namespace pelkaro::test
