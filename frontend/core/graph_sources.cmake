@@ -7,3 +7,8 @@ target_sources(pelkaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/graphs_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphs_main.hpp
   ${CMAKE_CURRENT_LIST_DIR}/graphs_main.cpp)
+target_sources(pelkaro_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/vizidevo_data.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/vizidevo_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vizidevo_plot.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/vizidevo_plot.cpp)

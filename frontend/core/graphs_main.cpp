@@ -58,7 +58,7 @@ void drawAxes(Canvas& c, const XAxis& x, const std::string yTitle[2], const std:
 void legendEntry(Canvas& c, int spacing, int entry, Rgb colour, const std::string& name) {
   c.setPen(colour, 3);
   c.line(445, spacing * entry + 10, 455, spacing * entry + 10);
-  c.setPen(colour, 1);
+  c.setPen(kBlack, 1);  // the name in the font colour, black
   c.textOut(460, spacing * entry + 6, name);
 }
 
