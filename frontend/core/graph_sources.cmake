@@ -12,3 +12,6 @@ target_sources(pelkaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/vizidevo_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vizidevo_plot.hpp
   ${CMAKE_CURRENT_LIST_DIR}/vizidevo_plot.cpp)
+target_sources(pelkaro_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/vizidevo_viewer.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/vizidevo_viewer.cpp)
