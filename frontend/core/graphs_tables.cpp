@@ -100,6 +100,19 @@ std::optional<ResultTable> readResultTable(const std::filesystem::path& path, Ta
   return parseResultTable(in, path.filename().string(), layout, columns);
 }
 
+int columnsInHeader(const std::filesystem::path& path, TableLayout layout) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line)) return 0;
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  const Geometry g = geometryOf(layout, line);
+  // The names are right-aligned, so the last one ends the line; in the
+  // result tables the name fields are read from 2 characters after the
+  // place where they were written.
+  if (line.size() <= g.nameStart) return 0;
+  return static_cast<int>((line.size() - g.nameStart + 11) / 12);
+}
+
 DataFileCounts readDataFileCounts(const std::filesystem::path& dataFileCopy) {
   std::ifstream in(dataFileCopy, std::ios::binary);
   if (!in) throw GraphDataError(dataFileCopy.filename().string() + ": the data file copy cannot be opened");

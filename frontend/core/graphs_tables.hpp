@@ -54,6 +54,11 @@ ResultTable parseResultTable(std::istream& in, const std::string& fileName, Tabl
 // then shows its frame, titles and ticks without curves).
 std::optional<ResultTable> readResultTable(const std::filesystem::path& path, TableLayout layout, int columns);
 
+// The number of 12-character name fields in line 1 of the table at `path`
+// (0 when the file is missing or empty): for tools that read a table without
+// the data file's counts.
+int columnsInHeader(const std::filesystem::path& path, TableLayout layout);
+
 // The counts of a data file in the standard layout: line 2 holds NE, NEC,
 // NG, NKR, NKR0, NKV, NKV0, ITMAX. Throws GraphDataError when the file is
 // missing or its line 2 is malformed.
