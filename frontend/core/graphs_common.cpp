@@ -1,5 +1,6 @@
 #include "frontend/core/graphs_common.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -37,9 +38,16 @@ Rgb curveColour(int number) {
 
 int truncPixel(double v) {
   constexpr double kLimit = 1e9;
+  if (std::isnan(v)) return 0;
   if (v > kLimit) return static_cast<int>(kLimit);
   if (v < -kLimit) return -static_cast<int>(kLimit);
   return static_cast<int>(std::trunc(v));
+}
+
+long long truncScale(double v) {
+  constexpr double kLimit = 1e15;
+  if (std::isnan(v)) return 0;
+  return static_cast<long long>(std::trunc(std::clamp(v, -kLimit, kLimit)));
 }
 
 namespace {

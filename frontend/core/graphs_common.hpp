@@ -17,9 +17,14 @@ Rgb curveColour(int number);
 
 // A coordinate computed in reals, truncated towards zero as the graphs'
 // geometry prescribes. Values far outside the picture are clamped to
-// +-1e9 pixels so that the conversion to int is always defined; callers
-// must not pass NaN.
+// +-1e9 pixels so that the conversion to int is always defined (NaN gives
+// 0; the graphs leave non-finite points out before they get here).
 int truncPixel(double v);
+
+// A scale number of an axis (a truncated extreme or span), truncated
+// towards zero and clamped to +-1e15 so that the conversion is defined and
+// the axis arithmetic cannot overflow, whatever a table holds; NaN gives 0.
+long long truncScale(double v);
 
 // `v` in fixed point with `decimals` decimals, right-aligned in at least
 // `width` characters (a wider number widens the field). Non-finite values

@@ -128,11 +128,11 @@ void solubility(Canvas& c, const XAxis& x, const ResultTable* t, const std::vect
         }
   if (!any) lo = hi = 100;  // no data: the scale of lg lambda = 0
   const double top = hi + 1;
-  const long long w = static_cast<long long>(std::trunc((top - lo) * 1.25));
+  const long long w = truncScale((top - lo) * 1.25);
   double A = static_cast<double>(w) / 5;
   if (w < 10) A = 2;
   if (w < 5) A = 1;
-  const double D = std::trunc(top) - 100;
+  const double D = static_cast<double>(truncScale(top)) - 100;
   std::string labels[4];
   for (int k = 1; k <= 4; ++k) labels[k - 1] = fixedText(D - k * A, 4, 1);
   const std::string titles[2] = {"lg Lambda", "k(i)"};
@@ -171,8 +171,8 @@ void efficiencies(Canvas& c, const XAxis& x, const ResultTable* t, int legendSpa
   }
   o *= f;
   m *= f;
-  const long long B = static_cast<long long>(std::trunc(o));
-  const long long C = static_cast<long long>(std::trunc(m));
+  const long long B = truncScale(o);
+  const long long C = truncScale(m);
   const long long E = B + std::llabs(C - 1) + 2;  // span of the axis, at least 3
   std::string labels[4];
   for (int k = 1; k <= 4; ++k) labels[k - 1] = intText((B + 1) - k * (E / 5), 4);
@@ -324,7 +324,7 @@ bool bilder(Canvas& canvas, int item, const NormalGraphInputs& in) {
           rates.push_back(std::move(r));
         }
       }
-      const long long A = static_cast<long long>(std::trunc(largest(rates) + 1));
+      const long long A = truncScale(largest(rates) + 1);
       migrationRates(canvas, x, rates, names, A, in.NKV >= 1 ? "10^-6*mol/h" : "mg/h");
       return true;
     }
@@ -366,7 +366,7 @@ bool spezialbilder(Canvas& canvas, int item, const SeriesGraphInputs& in) {
       const double mx = largest(rates);
       if (!(mx > 0)) return false;  // all rates 0: the series reports it, nothing is drawn
       // At least 1, so that rates below 1/1200 mg/h still have an axis.
-      const long long A = std::max<long long>(1, static_cast<long long>(std::trunc(1.2 * mx)));
+      const long long A = std::max<long long>(1, truncScale(1.2 * mx));
       migrationRates(canvas, x, rates, in.trserie->names, A, "mg/h");
       return true;
     }

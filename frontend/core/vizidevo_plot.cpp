@@ -340,7 +340,7 @@ std::vector<std::string> exportGraphData(const ResultSet& s, GraphMode mode, Mig
   out.push_back(head);
   out.emplace_back();
   for (std::size_t r = 0; r < s.T.size(); ++r) {
-    std::string line = graphs::intText(static_cast<long long>(std::nearbyint(s.T[r])), 10);
+    std::string line = graphs::intText(graphs::truncScale(std::nearbyint(s.T[r])), 10);
     for (std::size_t i : columns) line += fixedText(table[r][i], 12, 5);
     out.push_back(line);
   }

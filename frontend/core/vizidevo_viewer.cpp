@@ -1,6 +1,7 @@
 #include "frontend/core/vizidevo_viewer.hpp"
 
 #include "common/free_format_reader.hpp"
+#include "frontend/core/graphs_common.hpp"
 
 #include <cmath>
 #include <stdexcept>
@@ -17,7 +18,7 @@ bool realOf(const std::string& text, double& v) {
   return common::FreeFormatReader::parseReal(t, v);
 }
 
-std::string wholeNumber(double T) { return std::to_string(static_cast<long long>(std::nearbyint(T))); }
+std::string wholeNumber(double T) { return std::to_string(graphs::truncScale(std::nearbyint(T))); }
 
 }  // namespace
 

@@ -438,6 +438,40 @@ TEST(SeriesGraph, EfficienciesUseLegendSpacing22AndMissingDataLeavesTheAreaEmpty
   EXPECT_TRUE(test::opsOf(c, DrawOp::Kind::Text).empty());
 }
 
+TEST(MainGraphScales, AbsurdTableValuesKeepTheAxisArithmeticDefined) {
+  // A table value of 1e163 (a corrupted file) once made the axis scales
+  // overflow their integer conversion; they are clamped to 1e15 now.
+  NormalGraphInputs in = transportWith({"CuCl"}, {{0}, {1e163}});
+  in.NKR = 1;
+  in.molarMasses = {79.545};
+  in.crossSection = 1.2;
+  in.distance = 12;
+  in.l = in.CVT = in.p = in.w;
+  for (int item = 0; item < 4; ++item) {
+    Canvas c(kMainGraphWidth, kMainGraphHeight);
+    EXPECT_TRUE(bilder(c, item, in)) << item;
+  }
+  Canvas c(kMainGraphWidth, kMainGraphHeight);
+  ASSERT_TRUE(bilder(c, kTransportEfficiencies, in));
+  // B = 10^15, C = 0, E = 10^15 + 3: labels (B + 1) - k * trunc(E / 5)
+  EXPECT_EQ(textAt(c, 10, 82), "800000000000001");
+  struct Case {
+    double v;
+    long long scale;
+    int pixel;
+  } cases[] = {
+      {12.9, 12, 12},
+      {-12.9, -12, -12},
+      {1e163, 1000000000000000LL, 1000000000},
+      {-INFINITY, -1000000000000000LL, -1000000000},
+      {NAN, 0, 0},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(truncScale(k.v), k.scale) << k.v;
+    EXPECT_EQ(truncPixel(k.v), k.pixel) << k.v;
+  }
+}
+
 TEST(RadioGroup3Click, RedrawRules) {
   using D = GraphRedraw::Draw;
   struct Case {
