@@ -60,7 +60,7 @@ inline const char* kCuOClTransport =
 // A generated file of either kind for tests that need more rows or species:
 // `lgp[r][k]`; for ".tra" `rates[r][j]` (row 0 is the source and its entry
 // is ignored).
-struct ResultFileSpec {
+struct ResultFileContent {
   bool transport = false;
   std::string title = " generated";
   std::string components = " 'Cu,O,Cl'";
@@ -81,7 +81,7 @@ inline std::string joinList(const std::vector<std::string>& names) {
   return s + "'";
 }
 
-inline std::string resultFile(const ResultFileSpec& f) {
+inline std::string resultFile(const ResultFileContent& f) {
   namespace fmt = common::fmt;
   const int NG = static_cast<int>(f.gases.size()), NKR = static_cast<int>(f.phases.size());
   std::string s = f.title + "\r\n";

@@ -139,7 +139,7 @@ TEST(VizIdevoLoad, RefusalsKeepThePreviousResultSet) {
 }
 
 TEST(VizIdevoLoad, MoreThanFiftyTemperaturesAndMalformedRowsAreRefused) {
-  test::ResultFileSpec f;
+  test::ResultFileContent f;
   f.gases = {"CuCl"};
   f.phases = {"CuO"};
   f.molarMasses = {79.545};
@@ -197,7 +197,7 @@ TEST(VizIdevoNames, StoichiometryFromNames) {
 }
 
 TEST(VizIdevoSolvent, ChoicesAreTheGasOnlyComponentsInOrder) {
-  test::ResultFileSpec f;
+  test::ResultFileContent f;
   f.components = " 'Cu,Cl,I'";
   f.gases = {"CuCl", "CuI", "Cl2", "I2", "ClI"};
   f.phases = {"Cu"};

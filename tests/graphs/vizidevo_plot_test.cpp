@@ -33,7 +33,7 @@ ResultSet load(const std::string& text, const std::string& name) {
 // Six temperatures 1173 ... 1273 K and four gas species; "O2" is absent
 // (lg p written as 0) at every temperature.
 ResultSet sixRows() {
-  test::ResultFileSpec f;
+  test::ResultFileContent f;
   f.gases = {"CuCl", "Cu3Cl3", "O2", "Cl2"};
   f.phases = {"CuO", "Cu2O"};
   f.molarMasses = {79.545, 143.091};

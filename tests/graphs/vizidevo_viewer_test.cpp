@@ -35,7 +35,7 @@ class VizIdevoModelTest : public ::testing::Test {
 
   // Six temperatures, three gas species.
   std::string sixRowGas() {
-    test::ResultFileSpec f;
+    test::ResultFileContent f;
     f.gases = {"CuCl", "Cu3Cl3", "Cl2"};
     f.phases = {"CuO"};
     f.molarMasses = {79.545};
