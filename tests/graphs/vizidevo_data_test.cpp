@@ -166,6 +166,31 @@ TEST(VizIdevoLoad, MoreThanFiftyTemperaturesAndMalformedRowsAreRefused) {
   EXPECT_FALSE(s.loaded());
 }
 
+TEST(VizIdevoLoad, TransportFileWrittenByTheEngine) {
+  // TRANSP of examples/cu-o-cl-transport.gm as orvex wrote it: name lists
+  // without apostrophes in 500-character lines, CuCl (l) deposited at every
+  // sink.
+  ResultSet s;
+  const LoadResult r = loadResultFile(GRAPHS_TEST_DATA "/cu-o-cl-transport.tra", s);
+  ASSERT_EQ(r.status, LoadResult::Status::Loaded) << r.message;
+  EXPECT_EQ(s.components, (std::vector<std::string>{"Cu", "O", "Cl"}));
+  EXPECT_EQ(s.gasNames.size(), 9u);
+  EXPECT_EQ(s.condensedNames, (std::vector<std::string>{"Cu", "Cul", "CuCl", "CuCll", "CuCl2", "CuO", "Cu2O"}));
+  EXPECT_EQ(s.NEC, 3);
+  EXPECT_EQ(s.solvent, 2);  // no gas-only component: the last one, Cl
+  ASSERT_EQ(s.rows(), 6);
+  EXPECT_EQ(s.T.front(), 1273);
+  EXPECT_EQ(s.T.back(), 1173);
+  EXPECT_EQ(s.present[0], (std::vector<int>{0, 0, 0, 1, 0, 1, 1}));
+  EXPECT_EQ(s.rawRate[1][3], 0.8437e-4);
+  EXPECT_EQ(s.rawRate[5][3], 0.2980e-3);
+  EXPECT_NEAR(s.migration[1][3], 1e3 * 0.8437e-4 * 98.999 * 1.2 / 12.0, 1e-12);
+  EXPECT_EQ(s.lgp[0][8], -9.36786);
+  for (int r2 = 1; r2 < 6; ++r2)
+    for (int j : {0, 1, 2, 4, 5, 6})
+      EXPECT_EQ(s.migration[static_cast<std::size_t>(r2)][static_cast<std::size_t>(j)], 0.0);
+}
+
 TEST(VizIdevoNames, ListParsing) {
   struct Case {
     std::string line;
