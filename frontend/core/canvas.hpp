@@ -19,8 +19,8 @@ inline constexpr Rgb kWhite = 0xFFFFFF;
 struct DrawOp {
   enum class Kind { FillRect, Line, Text };
   Kind kind = Kind::Line;
-  int x1 = 0, y1 = 0, x2 = 0,
-      y2 = 0;           // FillRect: corners (x2, y2 exclusive); Line: end points; Text: x1, y1 = top left
+  // FillRect: corners (x2, y2 exclusive); Line: end points; Text: x1, y1 = top left
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   Rgb colour = kBlack;  // pen colour (lines, text) or brush colour (rectangles)
   int width = 1;        // pen width of a line
   std::string text;     // Text only
