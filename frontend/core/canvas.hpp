@@ -19,10 +19,12 @@ inline constexpr Rgb kWhite = 0xFFFFFF;
 struct DrawOp {
   enum class Kind { FillRect, Line, Text };
   Kind kind = Kind::Line;
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // FillRect: corners (x2, y2 exclusive); Line: end points; Text: x1, y1 = top left
-  Rgb colour = kBlack;                 // pen colour (lines, text) or brush colour (rectangles)
-  int width = 1;                       // pen width of a line
-  std::string text;                    // Text only
+  // FillRect: corners (x2, y2 exclusive); Line: end points; Text: x1, y1 = top left
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  Rgb colour = kBlack;  // pen colour (lines, text) or brush colour (rectangles)
+  int width = 1;        // pen width of a line
+  std::string text;     // Text only
+  int fontSize = 11;    // Text only: font height in pixels
 };
 
 class Canvas {
@@ -40,8 +42,13 @@ class Canvas {
   Rgb penColour() const { return penColour_; }
   int penWidth() const { return penWidth_; }
 
+  // Height in pixels of the font of the following texts. The font itself is
+  // the painter's choice (the graphs fix only where a text's top left lies).
+  void setFontSize(int pixels) { fontSize_ = pixels; }
+  int fontSize() const { return fontSize_; }
+
   void fillRect(int x1, int y1, int x2, int y2, Rgb colour) {
-    ops_.push_back({DrawOp::Kind::FillRect, x1, y1, x2, y2, colour, 1, {}});
+    ops_.push_back({DrawOp::Kind::FillRect, x1, y1, x2, y2, colour, 1, {}, fontSize_});
   }
   // Pen position and lines drawn from it, as MoveTo/LineTo.
   void moveTo(int x, int y) {
@@ -49,7 +56,7 @@ class Canvas {
     py_ = y;
   }
   void lineTo(int x, int y) {
-    ops_.push_back({DrawOp::Kind::Line, px_, py_, x, y, penColour_, penWidth_, {}});
+    ops_.push_back({DrawOp::Kind::Line, px_, py_, x, y, penColour_, penWidth_, {}, fontSize_});
     px_ = x;
     py_ = y;
   }
@@ -58,7 +65,7 @@ class Canvas {
     lineTo(x2, y2);
   }
   void textOut(int x, int y, std::string text) {
-    ops_.push_back({DrawOp::Kind::Text, x, y, x, y, penColour_, penWidth_, std::move(text)});
+    ops_.push_back({DrawOp::Kind::Text, x, y, x, y, penColour_, penWidth_, std::move(text), fontSize_});
   }
 
   // Clears the recorded operations (the picture becomes empty).
@@ -70,6 +77,7 @@ class Canvas {
   int height_;
   Rgb penColour_ = kBlack;
   int penWidth_ = 1;
+  int fontSize_ = 11;
   int px_ = 0, py_ = 0;
   std::vector<DrawOp> ops_;
 };

@@ -1,0 +1,70 @@
+#include "frontend/core/graphs_common.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace pelkaro::graphs {
+
+Rgb curveColour(int number) {
+  static constexpr std::array<Rgb, 22> kColours = {
+      0x000000,  // black
+      0x0000FF,  // blue
+      0x008000,  // green
+      0xFF0000,  // red
+      0x800080,  // purple
+      0xFFFF00,  // yellow
+      0x008080,  // teal
+      0x808080,  // grey
+      0x000080,  // navy
+      0x808000,  // olive
+      0x00FF00,  // lime
+      0x800000,  // maroon
+      0xFF00FF,  // fuchsia
+      0x00FFFF,  // aqua
+      0xC0C0C0,  // silver
+      0xA6CAF0,  // sky blue
+      0x808080,  // grey
+      0xC0C0C0,  // silver
+      0xA0A0A4,  // medium grey
+      0xC0DCC0,  // money green
+      0xFF0000,  // red
+      0x0000FF,  // blue
+  };
+  if (number < 0 || number >= static_cast<int>(kColours.size())) return kBlack;
+  return kColours[static_cast<std::size_t>(number)];
+}
+
+int truncPixel(double v) {
+  constexpr double kLimit = 1e9;
+  if (std::isnan(v)) return 0;
+  if (v > kLimit) return static_cast<int>(kLimit);
+  if (v < -kLimit) return -static_cast<int>(kLimit);
+  return static_cast<int>(std::trunc(v));
+}
+
+long long truncScale(double v) {
+  constexpr double kLimit = 1e15;
+  if (std::isnan(v)) return 0;
+  return static_cast<long long>(std::trunc(std::clamp(v, -kLimit, kLimit)));
+}
+
+namespace {
+std::string padLeft(std::string s, int width) {
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  return s;
+}
+}  // namespace
+
+std::string fixedText(double v, int width, int decimals) {
+  if (std::isnan(v)) return padLeft("Nan", width);
+  if (std::isinf(v)) return padLeft(v > 0 ? "+Inf" : "-Inf", width);
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
+  return buf;
+}
+
+std::string intText(long long v, int width) { return padLeft(std::to_string(v), width); }
+
+}  // namespace pelkaro::graphs

@@ -1,0 +1,74 @@
+// Readers of the text tables the main-window graphs draw from.
+//
+// After a normal calculation the result import leaves the tables "p_", "l_",
+// "w_" and "CVT_" (each followed by the data file's name) in the working
+// directory; after a series calculation the series files "pserie.tmp",
+// "lserie.tmp", "trserie.tmp" and "wserie.tmp". All of them are fixed-column
+// texts: a header line with the column names right-aligned in fields of 12
+// characters, one or two further header lines, then one row per temperature
+// or series step. The graphs also need three counts of the data-file copy
+// and the molar masses of the condensed phases from "textfile".
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelkaro::graphs {
+
+// The column layouts of the tables.
+enum class TableLayout {
+  // "p_", "l_", "w_", "CVT_": names in fields of 12 after a first field of
+  // 12 characters; one empty line; rows of a 10-character temperature and
+  // 12-character values.
+  Result,
+  // "pserie.tmp", "lserie.tmp": names in fields of 12 after the 10-character
+  // label "      n   "; a unit line and an empty line; rows of the amount in
+  // 12 characters and 12-character values.
+  QuantitySeries,
+  // "trserie.tmp", "wserie.tmp": names in fields of 12 after the label that
+  // ends with "T1"; two further header lines; rows of the series quantity,
+  // T(Source) and T(Sink) in 10 characters each, one blank and 12-character
+  // values.
+  TransportSeries,
+};
+
+struct ResultTable {
+  std::vector<std::string> names;           // column names, blanks removed
+  std::vector<double> x;                    // per row: temperature in K or series quantity
+  std::vector<std::vector<double>> values;  // values[row][column]
+
+  std::size_t rows() const { return x.size(); }
+};
+
+// Reads `columns` value columns in the given layout. A field that is not a
+// number, or a row too short for its fields, throws GraphDataError naming
+// the file and the line. "Nan", "+Inf" and "-Inf" (as a formatter writes
+// non-finite values) are read as such; the graphs leave those points out.
+// Blank lines after the header are skipped.
+ResultTable parseResultTable(std::istream& in, const std::string& fileName, TableLayout layout, int columns);
+
+// As above from a file; std::nullopt when the file does not exist (a graph
+// then shows its frame, titles and ticks without curves).
+std::optional<ResultTable> readResultTable(const std::filesystem::path& path, TableLayout layout, int columns);
+
+// The number of 12-character name fields in line 1 of the table at `path`
+// (0 when the file is missing or empty): for tools that read a table without
+// the data file's counts.
+int columnsInHeader(const std::filesystem::path& path, TableLayout layout);
+
+// The counts of a data file in the standard layout: line 2 holds NE, NEC,
+// NG, NKR, NKR0, NKV, NKV0, ITMAX. Throws GraphDataError when the file is
+// missing or its line 2 is malformed.
+struct DataFileCounts {
+  int NE = 0, NEC = 0, NG = 0, NKR = 0, NKV = 0;
+};
+DataFileCounts readDataFileCounts(const std::filesystem::path& dataFileCopy);
+
+// The molar masses (g/mol) of the `count` condensed phases from "textfile":
+// after its three name lines, `count` reals. Throws GraphDataError.
+std::vector<double> readMolarMasses(const std::filesystem::path& textfile, int count);
+
+}  // namespace pelkaro::graphs

@@ -1,0 +1,171 @@
+// The VizIdevo window model: the events of the window driven without a
+// window toolkit, with the messages it shows collected.
+#include "frontend/core/vizidevo_viewer.hpp"
+
+#include "frontend/core/graphs_common.hpp"
+#include "tests/graphs/canvas_probe.hpp"
+#include "tests/graphs/result_fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace pelkaro::viz {
+namespace {
+
+using test::textAt;
+
+class VizIdevoModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vizidevo_model_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    const auto p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+
+  // Six temperatures, three gas species.
+  std::string sixRowGas() {
+    test::ResultFileContent f;
+    f.gases = {"CuCl", "Cu3Cl3", "Cl2"};
+    f.phases = {"CuO"};
+    f.molarMasses = {79.545};
+    for (int r = 0; r < 6; ++r) {
+      f.T.push_back(1173 + 20 * r);
+      f.lgp.push_back({-3.0, -2.0, -6.0});
+      f.flags.push_back({1});
+    }
+    return write("six.gas", test::resultFile(f));
+  }
+
+  std::vector<std::string> messages_;
+  VizIdevoModel model_{[this](const std::string& m) { messages_.push_back(m); }};
+  std::filesystem::path dir_;
+};
+
+TEST_F(VizIdevoModelTest, LoadingATransportFileFillsTheWindow) {
+  model_.listSolubilityDifference = true;
+  model_.Load(write("cuocl.tra", test::kCuOClTransport));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_FALSE(model_.gasPageVisible);
+  EXPECT_TRUE(model_.transportPageVisible);
+  EXPECT_TRUE(model_.listTransportResults);
+  EXPECT_FALSE(model_.listSolubilityDifference);
+  EXPECT_EQ(model_.gaseousCompounds, (std::vector<std::string>{"CuCl", "Cu3Cl3", "Cl", "Cl2"}));
+  EXPECT_TRUE(model_.selected.empty());
+  EXPECT_EQ(model_.t1Items, (std::vector<std::string>{"1273", "1253"}));
+  EXPECT_EQ(model_.t2Items, (std::vector<std::string>{"1253", "1233"}));
+  EXPECT_EQ(model_.t1Index, 0);
+  EXPECT_EQ(model_.t2Index, 1);
+  EXPECT_EQ(model_.graphChoice, 0);
+  EXPECT_EQ(model_.plot.upperLimit, "0");
+  EXPECT_EQ(model_.plot.lowerLimit, "-30");
+  EXPECT_EQ(textAt(model_.picture, 170, 20), " Cu-O-Cl transport");
+  ASSERT_FALSE(model_.listing.empty());
+  EXPECT_EQ(model_.listing[0], "Transport results:");
+}
+
+TEST_F(VizIdevoModelTest, TemperatureRangeNeedsTwoRowsBetweenT1AndT2) {
+  model_.Load(sixRowGas());
+  ASSERT_EQ(model_.t2Index, 4);  // the last row, 1273 K
+  model_.T1Changed(4);           // the row right before it
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Wrong  value for T1"}));
+  EXPECT_EQ(model_.t1Index, 0);
+  EXPECT_EQ(model_.t2Index, 4);
+  EXPECT_EQ(model_.plot.xmin, 1173);
+  model_.T1Changed(3);
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(model_.plot.xmin, 1233);
+  EXPECT_EQ(model_.plot.xmax, 1273);
+  model_.T2Changed(3);  // row 4 is one after row 3
+  EXPECT_EQ(messages_.back(), "Wrong  value for T2");
+  EXPECT_EQ(model_.plot.xmin, 1173);
+}
+
+TEST_F(VizIdevoModelTest, SpeciesListsDecideWhichSeriesAreShown) {
+  model_.Load(sixRowGas());
+  model_.MoveToSelected(2);  // Cl2
+  model_.MoveToSelected(0);  // CuCl
+  EXPECT_EQ(model_.selected, (std::vector<std::string>{"Cl2", "CuCl"}));
+  EXPECT_EQ(model_.gaseousCompounds, (std::vector<std::string>{"Cu3Cl3"}));
+  EXPECT_EQ(textAt(model_.picture, 470, 74), "CuCl");
+  EXPECT_EQ(textAt(model_.picture, 470, 92), "Cl2");
+  EXPECT_FALSE(test::hasText(model_.picture, "Cu3Cl3"));
+  model_.MoveBack(0);
+  EXPECT_EQ(model_.gaseousCompounds, (std::vector<std::string>{"Cu3Cl3", "Cl2"}));
+  model_.MoveBack(0);  // the selected list becomes empty: all species, file order
+  EXPECT_EQ(model_.gaseousCompounds, (std::vector<std::string>{"CuCl", "Cu3Cl3", "Cl2"}));
+  EXPECT_TRUE(test::hasText(model_.picture, "Cu3Cl3"));
+}
+
+TEST_F(VizIdevoModelTest, TransportGeometryAndUnits) {
+  model_.Load(write("cuocl.tra", test::kCuOClTransport));
+  model_.GraphChoiceClick(3);
+  EXPECT_EQ(model_.plot.axisLabel, "TR in 10^3*mg/h");
+  EXPECT_NEAR(model_.set.migration[1][0], 0.01, 1e-12);
+  model_.distance = "0.01";
+  model_.DistanceChanged();
+  model_.crossSection = "";
+  model_.CrossSectionChanged();
+  EXPECT_EQ(messages_,
+            (std::vector<std::string>{"Wrong Value for Transport Distance", "Wrong Value for Cross-Section"}));
+  EXPECT_NEAR(model_.set.migration[1][0], 0.01, 1e-12);  // nothing recomputed
+  model_.distance = "24.0";
+  model_.crossSection = "1.2";
+  model_.DistanceChanged();
+  EXPECT_NEAR(model_.set.migration[1][0], 0.005, 1e-12);
+  model_.UnitClick(MigrationUnit::MolPerHourCm);
+  EXPECT_NEAR(model_.set.migration[1][0], 1.0, 1e-12);
+  EXPECT_EQ(model_.plot.axisLabel, "TR in 10^6*mol/h*cm");
+  EXPECT_NE(model_.listing[4].find("*10^-6 mol/h*cm"), std::string::npos);
+}
+
+TEST_F(VizIdevoModelTest, RefusedAndForeignFiles) {
+  model_.Load(write("cuocl.tra", test::kCuOClTransport));
+  std::string variable = test::kCuOClGas;
+  variable.replace(variable.find("    4    3    1    0"), 20, "    4    3    1    2");
+  model_.Load(write("var.gas", variable));
+  EXPECT_EQ(messages_,
+            (std::vector<std::string>{"Result files with non-stoeciometric phases are not implemented yet"}));
+  EXPECT_EQ(model_.set.rows(), 3);  // the transport result stays
+  EXPECT_EQ(model_.t1Items.size(), 2u);
+  model_.Load(write("upper.GAS", test::kCuOClGas));
+  EXPECT_FALSE(model_.set.loaded());
+  EXPECT_TRUE(model_.gaseousCompounds.empty());
+  EXPECT_TRUE(model_.t1Items.empty());
+  EXPECT_EQ(model_.picture.ops().size(), 5u);  // white with a border
+}
+
+TEST_F(VizIdevoModelTest, SavingGraphDataAndListing) {
+  model_.Load(write("cuocl.tra", test::kCuOClTransport));
+  const std::string out = (dir_ / "graph.txt").string();
+  EXPECT_FALSE(model_.SaveGraphData(out, false));  // the gas page's button
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_TRUE(model_.SaveGraphData(out, true));
+  std::ifstream in(out, std::ios::binary);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "Temperature        CuCl      Cu3Cl3          Cl         Cl2\r");
+  EXPECT_TRUE(model_.SaveListing((dir_ / "text.txt").string()));
+  EXPECT_FALSE(model_.SaveListing((dir_ / "missing" / "text.txt").string()));
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+TEST(VizIdevoKeys, FieldsAcceptOnlyNumberCharacters) {
+  for (char c : std::string("0123456789.\b")) EXPECT_TRUE(VizIdevoModel::acceptsGeometryKey(c)) << c;
+  for (char c : std::string("-eE, \r")) EXPECT_FALSE(VizIdevoModel::acceptsGeometryKey(c)) << c;
+  for (char c : std::string("0123456789.-\b")) EXPECT_TRUE(VizIdevoModel::acceptsLimitKey(c)) << c;
+  for (char c : std::string("eE, \r+")) EXPECT_FALSE(VizIdevoModel::acceptsLimitKey(c)) << c;
+}
+
+}  // namespace
+}  // namespace pelkaro::viz
