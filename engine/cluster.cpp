@@ -1,15 +1,15 @@
 #include "engine/cluster.hpp"
 
-#include <cmath>
-#include <fstream>
-#include <ostream>
-
 #include "common/exchange_files.hpp"
 #include "common/fixed_format.hpp"
 #include "common/free_format_reader.hpp"
 #include "engine/errors.hpp"
 #include "engine/result_writers.hpp"
 #include "engine/transport.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
 
 namespace orvex {
 
@@ -26,9 +26,7 @@ int lastModel7(const SystemModel& s) {
   return m;
 }
 
-[[noreturn]] void refuse(const std::string& why) {
-  throw EngineFailure(6004, "\"Clusterparameter\": " + why);
-}
+[[noreturn]] void refuse(const std::string& why) { throw EngineFailure(6004, "\"Clusterparameter\": " + why); }
 
 // The part of a line that names the grid cell: source and sink in deg C,
 // the composition (model-7 observed phase only) and the agent amount.
@@ -101,8 +99,9 @@ int readClusterParameters(Engine& e) {
   }
   clusterCounts(c);
   if (c.Tzyklus < 0 || c.Xzyklus < 0 || c.Nzyklus < 0)
-    refuse("an axis of the grid runs against its step (temperatures TQMIN to TQMAX, x from X1 down to X2, agent "
-           "from N1 up to N2); no cell to compute.");
+    refuse(
+        "an axis of the grid runs against its step (temperatures TQMIN to TQMAX, x from X1 down to X2, agent "
+        "from N1 up to N2); no cell to compute.");
   c.continueFlag = true;
   const int m = lastModel7(s);
   if (m != 0) {

@@ -1,11 +1,11 @@
 #include "engine/minimisation.hpp"
 
-#include <cmath>
-
 #include "engine/errors.hpp"
 #include "engine/linear_solver.hpp"
 #include "engine/phase_changes.hpp"
 #include "engine/solution_models.hpp"
+
+#include <cmath>
 
 namespace orvex {
 

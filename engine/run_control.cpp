@@ -1,9 +1,5 @@
 #include "engine/run_control.hpp"
 
-#include <cmath>
-#include <fstream>
-#include <ostream>
-
 #include "common/exchange_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "engine/amount_resets.hpp"
@@ -19,6 +15,10 @@
 #include "engine/time_simulation.hpp"
 #include "engine/transport.hpp"
 #include "engine/variations.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
 
 namespace orvex {
 
@@ -42,8 +42,8 @@ void readData(Engine& e) {
                             "record 1 are read).");
   common::FreeFormatReader r(in, run.DATFIL);
   if (int c = readDataFile(e, r)) throw EngineFailure(1000 + c);  // 10
-  run.NE = e.sys.NE;  // the data file's count replaces the command file's
-  if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);  // 11
+  run.NE = e.sys.NE;                                              // the data file's count replaces the command file's
+  if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);             // 11
   if (e.sys.NKV > 0) notAvailable("The set-up of phases of variable composition");  // 12
   if (run.switches.cluster) {                                                       // 13
     if (e.cluster.steps == 0) {
@@ -148,7 +148,7 @@ PassEnd transport(Engine& e) {
     run.ITYP = 4;
   }
   if (run.switches.timeDependent) saveTimeSource(e);  // 38
-  sourceStep(e);                                       // 37, 39, 40
+  sourceStep(e);                                      // 37, 39, 40
   for (;;) {
     // 41
     run.resetNKRA = v.NKRA;
@@ -190,15 +190,15 @@ void startPass(Engine& e) {
   run.amountStep = 1;
   run.transportFlag = false;
   e.sol.NEQU = 1;
-  readCommandFile(e);                                              // 5
+  readCommandFile(e);                                            // 5
   if (run.switches.timeDependent) run.DT = run.TMIN - run.TMAX;  // 6
-  run.TSYS = run.TMIN - run.DT;                                    // 7
+  run.TSYS = run.TMIN - run.DT;                                  // 7
   if (run.ITYP == 3) run.TSYS = run.TMAX;
   readData(e);  // 8 to 17; the identity maps (4) come with the starting amounts
   openResultFiles(e);
-  if (run.switches.inertGas) findInertGas(e);  // 19
+  if (run.switches.inertGas) findInertGas(e);                                          // 19
   if (run.switches.timeDependent && !e.time.initialised) initialiseTimeSimulation(e);  // 20
-  run.resetNKRA = e.sol.NKRA;  // 21
+  run.resetNKRA = e.sol.NKRA;                                                          // 21
   run.resetNKVA = e.sol.NKVA;
   run.savedPVSYS = run.PVSYS;
 }
@@ -214,15 +214,15 @@ bool runPass(Engine& e) {
       run.ITYP = 1;
       break;
     }
-    if (const int c = GDAT(e)) throw EngineFailure(3000 + c);  // 23
-    clearAdditionMemory(e.sol);                                // 24
+    if (const int c = GDAT(e)) throw EngineFailure(3000 + c);            // 23
+    clearAdditionMemory(e.sol);                                          // 24
     if (run.switches.timeDependent && e.time.t > 0) resetTimeSource(e);  // 25
-    if (run.ITYP == 2) {  // 26
+    if (run.ITYP == 2) {                                                 // 26
       run.amountStep = 1;
       firstAmountReset(e);
     }
     const int rc = minimiseWithVariations(e, run.ITYP == 2);  // 27, 28
-    if (rc != 0) {                                             // 29
+    if (rc != 0) {                                            // 29
       if (!run.switches.cluster) throw EngineFailure(4000 + rc);
       recordClusterSourceFailure(e);
       nextPass = e.cluster.continueFlag;

@@ -17,25 +17,25 @@
 
 namespace orvex {
 
-inline constexpr int MaxUnknowns = 20;  // NE + 1 + NKVA + NKRA
+inline constexpr int MaxUnknowns = 20;                                // NE + 1 + NKVA + NKRA
 inline constexpr int kMatrixStore = MaxUnknowns * (MaxUnknowns + 1);  // 420 places
 
 // State of the outer composition search of a model-7 or model-8 phase.
 struct CompositionSearch {
-  bool active = false;     // set at the first entry of a minimisation with such a phase
-  bool finished = false;   // the search has settled on its composition
-  double ESYS = 0;         // energy of the system / RT
-  double EminGlobal = 0;   // lowest energy found
-  double YBEST = 0;        // composition value belonging to it
-  int k = 0, kmax = 0;     // decade of the step 10^-k and its end value
-  int d = 1;               // direction +1 or -1
+  bool active = false;    // set at the first entry of a minimisation with such a phase
+  bool finished = false;  // the search has settled on its composition
+  double ESYS = 0;        // energy of the system / RT
+  double EminGlobal = 0;  // lowest energy found
+  double YBEST = 0;       // composition value belonging to it
+  int k = 0, kmax = 0;    // decade of the step 10^-k and its end value
+  int d = 1;              // direction +1 or -1
   bool improved = false;
   int stepCounter = 0;
   int totalSteps = 0;
   Vec1<double, 1000> ESCAN;
   Vec1<double, 1000> YSCAN;
   int tableIndex = 1, tableLimit = 1000, solvedPoints = 0;
-  int failureCode = 0;     // code of a search that failed (70 and the like)
+  int failureCode = 0;  // code of a search that failed (70 and the like)
 };
 
 struct SolverState {

@@ -1,17 +1,17 @@
 #include "engine/time_simulation.hpp"
 
+#include "common/exchange_files.hpp"
+#include "common/fixed_format.hpp"
+#include "common/free_format_reader.hpp"
+#include "engine/amount_resets.hpp"
+#include "engine/errors.hpp"
+#include "engine/transport.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <ostream>
-
-#include "common/exchange_files.hpp"
-#include "common/fixed_format.hpp"
-#include "common/free_format_reader.hpp"
-#include "engine/errors.hpp"
-#include "engine/amount_resets.hpp"
-#include "engine/transport.hpp"
 
 namespace orvex {
 
@@ -173,8 +173,9 @@ void timeStep(Engine& e) {
   Vec1<double, MaxNEC> take;
   take.fill(0.0);
   for (int j = 0; j < n; ++j)
-    for (int k = 1; k <= s.NEC; ++k) take(k) += perStep(t, deposits[static_cast<std::size_t>(j)].rate) *
-                                                 deposits[static_cast<std::size_t>(j)].elements(k);
+    for (int k = 1; k <= s.NEC; ++k)
+      take(k) +=
+          perStep(t, deposits[static_cast<std::size_t>(j)].rate) * deposits[static_cast<std::size_t>(j)].elements(k);
   double scale = 1.0;
   for (int k = 1; k <= s.NEC; ++k)
     if (take(k) > 0) scale = std::min(scale, 0.999999 * t.sourceInventory(k) / take(k));

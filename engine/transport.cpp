@@ -1,8 +1,8 @@
 #include "engine/transport.hpp"
 
-#include <cmath>
-
 #include "engine/amount_resets.hpp"
+
+#include <cmath>
 
 namespace orvex {
 
@@ -87,8 +87,7 @@ void storeSourcePressures(Engine& e) {
   const SolverState& v = e.sol;
   double pstar = 0;
   for (int i = 1; i <= v.NGA; ++i) pstar += v.AGS(i, s.NE) * v.YGSN(i);
-  for (int id = 1; id <= s.NG; ++id)
-    e.transport.q(id) = pstar > 0 ? v.YGSN(gasPosition(v, id)) / pstar : 0.0;
+  for (int id = 1; id <= s.NG; ++id) e.transport.q(id) = pstar > 0 ? v.YGSN(gasPosition(v, id)) / pstar : 0.0;
 }
 
 void formEfficiencies(Engine& e) {

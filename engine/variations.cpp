@@ -1,13 +1,13 @@
 #include "engine/variations.hpp"
 
-#include <fstream>
-#include <ostream>
-
 #include "common/exchange_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "engine/amount_resets.hpp"
 #include "engine/solution_models.hpp"
 #include "engine/transport.hpp"
+
+#include <fstream>
+#include <ostream>
 
 namespace orvex {
 

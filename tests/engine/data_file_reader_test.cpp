@@ -2,13 +2,13 @@
 // amounts, the limits, the name splitting and the alternative block.
 #include "engine/data_file_reader.hpp"
 
+#include "engine/errors.hpp"
+#include "test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-
-#include "engine/errors.hpp"
-#include "test_support.hpp"
 
 namespace orvex {
 namespace {
@@ -309,7 +309,7 @@ TEST(NameSplitting, LastNameEndsAtItsFirstBlankOthersAtACommma) {
       {"Cu,Cu (l),CuCl", 3, {"Cu", "Cu (l)", "CuCl"}},
       {"Cu,CuCl,Cu3Cl3,Cl,Cl2,O2,O,OCl,CuO", 9, {"Cu", "CuCl", "Cu3Cl3", "Cl", "Cl2", "O2", "O", "OCl", "CuO"}},
       {"Averyveryverylongname,B", 2, {"Averyveryver", "B"}},  // cut to 12 characters
-      {"A,B", 3, {"A", "B", ""}},                               // fewer names than announced
+      {"A,B", 3, {"A", "B", ""}},                             // fewer names than announced
   };
   for (const auto& c : cases) {
     std::vector<std::string> got;
@@ -327,8 +327,8 @@ TEST_F(DataFileReader, AlternativeBlockOnlyForATitleBeginningWithAltInput) {
     const char* title;
     bool alt;
   };
-  const Case cases[] = {{"altInput_ Cu-Cl", true}, {"altInput Cu-Cl", false}, {"x altInput_", false},
-                        {"AltInput_ Cu-Cl", false}};
+  const Case cases[] = {
+      {"altInput_ Cu-Cl", true}, {"altInput Cu-Cl", false}, {"x altInput_", false}, {"AltInput_ Cu-Cl", false}};
   // Term lists: per species name, NTR, Tr, H, S, n and n pairs; then the ranges.
   const std::string block =
       "'CuCl' 1 298.15 91000. 237.2 2 37.0 0 0.002 1\n 1000. 1 40.0 0\n"

@@ -1,13 +1,13 @@
 // Physics of single equilibria, each compared with a value computed
 // independently in the test from the same data: a gas dissociation in P and
 // V mode, a vapour pressure, and an assemblage that must change.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/minimisation.hpp"
 #include "engine/potentials.hpp"
 #include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace orvex {
 namespace {

@@ -1,15 +1,15 @@
 // The switch file, the inert gas and its variation ladder, the mixing
 // variation, the cluster grid and the time-dependent simulation.
+#include "engine/cluster.hpp"
+#include "engine/data_file_reader.hpp"
+#include "engine/variations.hpp"
+#include "test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
-
-#include "engine/cluster.hpp"
-#include "engine/data_file_reader.hpp"
-#include "engine/variations.hpp"
-#include "test_support.hpp"
 
 namespace orvex {
 namespace {
@@ -87,12 +87,18 @@ TEST(InertGas, DetectionCases) {
   };
   const Case cases[] = {
       {"one species of X", {{"CuCl", g, {1, 1, 0, 0}}, {"X", g, {0, 0, 1, 0}}}, 2, nullptr},
-      {"two species of X", {{"CuCl", g, {1, 1, 0, 0}}, {"X", g, {0, 0, 1, 0}}, {"X2", g, {0, 0, 2, 0}}}, 0,
+      {"two species of X",
+       {{"CuCl", g, {1, 1, 0, 0}}, {"X", g, {0, 0, 1, 0}}, {"X2", g, {0, 0, 2, 0}}},
+       0,
        "You have defined an inertgas with more than 1 species."},
-      {"X bound in XCl", {{"CuCl", g, {1, 1, 0, 0}}, {"X", g, {0, 0, 1, 0}}, {"XCl", g, {0, 1, 1, 0}}}, 0,
+      {"X bound in XCl",
+       {{"CuCl", g, {1, 1, 0, 0}}, {"X", g, {0, 0, 1, 0}}, {"XCl", g, {0, 1, 1, 0}}},
+       0,
        "No inertgas detected, inertgasvariation is deactivated."},
       {"a later component replaces an earlier one",
-       {{"CuCl", g, {1, 1, 0, 0}}, {"X", g, {0, 0, 1, 0}}, {"Y2", g, {0, 0, 0, 2}}}, 3, nullptr},
+       {{"CuCl", g, {1, 1, 0, 0}}, {"X", g, {0, 0, 1, 0}}, {"Y2", g, {0, 0, 0, 2}}},
+       3,
+       nullptr},
   };
   for (const auto& c : cases) {
     auto l = inertSystem(c.gases);
@@ -227,7 +233,8 @@ TEST(ClusterRun, SourceTemperaturesLinesAndStatus5) {
   EXPECT_EQ(r.rc, " 5\n Clustersimulation successful.\n");
   const auto c = lines(dir.read("Cluster"));
   ASSERT_EQ(c.size(), 7u);
-  EXPECT_EQ(c[0], "T source [\u00B0C];T sink [\u00B0C];transport agent amount [mol];transport rate [mol/(h*cm);byproducts");
+  EXPECT_EQ(c[0],
+            "T source [\u00B0C];T sink [\u00B0C];transport agent amount [mol];transport rate [mol/(h*cm);byproducts");
   const char* cells[] = {" 950; 940", " 950; 930", " 975; 965", " 975; 955", "1000; 990", "1000; 980"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(c[static_cast<std::size_t>(i + 1)].substr(0, 9), cells[i]);
   // No agent; the observed CuO does not move; CuCl (l) deposits.
@@ -297,7 +304,7 @@ TEST(TimeSimulation, MovesCopperChlorideToTheSinkUntilTheEndTime) {
     in >> t >> rate1 >> src[0] >> src[1] >> src[2] >> sink[0] >> sink[1] >> sink[2];
     EXPECT_DOUBLE_EQ(t, 60.0 * static_cast<double>(i + 1));
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(src[k] + sink[k], k == 0 ? 2e-3 : 1e-3, 1e-15);  // nothing lost
-    EXPECT_LT(src[2], previousCl);  // chlorine leaves the source with CuCl
+    EXPECT_LT(src[2], previousCl);         // chlorine leaves the source with CuCl
     EXPECT_NEAR(sink[0], sink[2], 1e-15);  // CuCl arrives: as much Cu as Cl
     previousCl = src[2];
   }
