@@ -207,6 +207,9 @@ std::string StartDatabaseTool(const std::string& program) {
   char* argv[] = {arg0.data(), nullptr};
   pid_t pid = 0;
   const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  if (rc == ENOENT)
+    return "Cannot start the database tool " + program + ": it is not installed (no program " + program +
+           " on the PATH).";
   if (rc != 0) return "Cannot start " + program + ": " + std::strerror(rc);
   // The tool runs on its own; a waiting thread collects its end so that no
   // finished process is left behind.

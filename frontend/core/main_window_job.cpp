@@ -103,7 +103,8 @@ bool MainWindow::RunEngine(bool hidden) {
   if (program.empty()) {
     if (const auto found = findProgram("orvex")) program = *found;
   }
-  const EngineRun run = pelkaro::RunEngine(program, Exchange);
+  EngineRun run;
+  ui_.RunBlocking([&] { run = pelkaro::RunEngine(program, Exchange); });
   if (!run.started) {
     ui_.ShowMessage(program.empty() ? std::string("Cannot start the calculation: the program orvex was found neither "
                                                   "next to pelkaro nor on the PATH.")

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,7 @@ struct FileDialog {
   std::string Filter;      // "Text *.txt|*.txt|Data *.dat|*.dat"
   std::string DefaultExt;  // ".jjb", may be empty
   bool AskOverwrite = false;
+  int FilterIndex = 0;  // the filter chosen when the dialog opens (0-based)
 };
 
 class UserInterface {
@@ -42,6 +44,11 @@ class UserInterface {
   virtual void HideWindow(WindowId window) = 0;
   // Lets the window system handle pending events (repaints, progress bars).
   virtual void ProcessEvents() = 0;
+  // Runs `work`, which blocks until a child process has ended (the engine
+  // run), and returns when it is done. A window system runs it beside its
+  // event loop so that the windows stay painted; user input is not taken
+  // meanwhile. The default simply runs it.
+  virtual void RunBlocking(const std::function<void()>& work) { work(); }
 };
 
 }  // namespace pelkaro

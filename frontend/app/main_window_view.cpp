@@ -1,0 +1,777 @@
+#include "frontend/app/main_window_view.hpp"
+
+#include "frontend/render/canvas_image.hpp"
+#include "frontend/tools/sort_components_dialog.hpp"
+#include "frontend/tools/widgets.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace pelkaro::gui {
+
+namespace {
+
+// Passes the characters typed into a field through one of the model's key
+// filters: a dropped key is swallowed, a replaced one (",", typed as ".")
+// is inserted in its place. Keys that type no character (arrows, Delete,
+// shortcuts) are not the filters' business and pass.
+class KeyFilter : public QObject {
+ public:
+  KeyFilter(std::function<char(char)> filter, bool enterCommits, QObject* parent)
+      : QObject(parent), filter_(std::move(filter)), enterCommits_(enterCommits) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* e = static_cast<QKeyEvent*>(event);
+    char key = 0;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      // In a grid Enter finishes the cell (the grid's own key handling);
+      // the filters only see characters.
+      if (enterCommits_) return false;
+      key = kKeyEnter;
+    } else if (e->key() == Qt::Key_Backspace) {
+      key = kKeyBackspace;
+    } else {
+      const QString text = e->text();
+      if (text.size() != 1 || !text[0].isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+      key = text[0].unicode() < 128 ? static_cast<char>(text[0].unicode()) : '?';
+    }
+    const char out = filter_(key);
+    if (out == kKeyDropped) return true;
+    if (out == key) return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->insert(QString(QLatin1Char(out)));
+    return true;
+  }
+
+ private:
+  std::function<char(char)> filter_;
+  bool enterCommits_;
+};
+
+// Cell editors of the grids: each keystroke goes through the key filter and
+// every change reaches the cell at once, so that the model always reads
+// what the cell shows.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  GridDelegate(std::function<char(char)> filter, QObject* parent)
+      : QStyledItemDelegate(parent), filter_(std::move(filter)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+      edit->installEventFilter(new KeyFilter(filter_, true, edit));
+      auto* self = const_cast<GridDelegate*>(this);
+      connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
+    }
+    return editor;
+  }
+
+ private:
+  std::function<char(char)> filter_;
+};
+
+std::size_t signatureOf(const Canvas& canvas) {
+  std::size_t h = canvas.ops().size();
+  const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  for (const DrawOp& op : canvas.ops()) {
+    mix(static_cast<std::size_t>(op.kind));
+    for (int v : {op.x1, op.y1, op.x2, op.y2, op.width, op.fontSize}) mix(static_cast<std::size_t>(v));
+    mix(op.colour);
+    mix(std::hash<std::string>{}(op.text));
+  }
+  return h;
+}
+
+QString trimmed(const std::string& s) { return QString::fromStdString(s).trimmed(); }
+
+bool inside(const QWidget* container, const QWidget* w) { return w && (w == container || container->isAncestorOf(w)); }
+
+}  // namespace
+
+// ---- Construction ----------------------------------------------------------------
+
+MainWindowView::MainWindowView(QtUserInterface& ui, Environment env)
+    : ui_(ui), model_(std::make_unique<MainWindow>(ui, std::move(env))) {
+  setObjectName(QStringLiteral("Form1"));
+  ui_.setHost(this);
+  ui_.setDialogParent(this);
+  setWindowTitle(QString::fromStdString(model_->Caption));
+
+  buildMenu();
+  auto* central = new QWidget;
+  auto* columns = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  left->addWidget(buildJobPanel());
+  left->addWidget(buildElementPanel(), 1);
+  auto* middle = new QVBoxLayout;
+  middle->addWidget(buildConditionsPanel());
+  middle->addWidget(buildTemperaturePanel());
+  middle->addWidget(buildSeriesPanel());
+  middle->addWidget(buildOutputPanel());
+  middle->addStretch();
+  auto* right = new QVBoxLayout;
+  right->addWidget(buildGraphPanel(), 1);
+  columns->addLayout(left, 10);
+  columns->addLayout(middle, 9);
+  columns->addLayout(right, 14);
+  auto* outer = new QVBoxLayout(central);
+  outer->addLayout(columns, 1);
+  outer->addWidget(buildButtonBar());
+  setCentralWidget(central);
+
+  busyLabel_ = new QLabel;
+  statusBar()->addWidget(busyLabel_);
+  statusBar()->setSizeGripEnabled(true);
+
+  const auto workDir = [this] { return model_->WorkDir; };
+  output_ = std::make_unique<OutputWindow>(workDir);
+  dataFiles_ = std::make_unique<DataFilesWindow>(ui_, workDir);
+  viewfile_ = std::make_unique<ViewfileWindow>(workDir);
+  about_ = new AboutDialog(this);
+
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { onFocusChanged(old, now); });
+  resize(1360, 800);
+  // The widgets start from the model's state, so that the first handler
+  // collects what the model holds (the presets of the "Set" tool ...).
+  showModel();
+}
+
+MainWindowView::~MainWindowView() {
+  ui_.setHost(nullptr);
+  ui_.setDialogParent(nullptr);
+  delete vizIdevo_;
+}
+
+void MainWindowView::start() {
+  handle([this] { model_->FormCreate(); });
+  show();
+  handle([this] { model_->FormShow(); });
+}
+
+QPushButton* MainWindowView::makeButton(const char* name, const char* caption) {
+  auto* b = new QPushButton(QString::fromUtf8(caption));
+  b->setObjectName(QString::fromUtf8(name));
+  const int number = QString::fromUtf8(name).mid(6).toInt();
+  buttons_[number] = b;
+  return b;
+}
+
+QLineEdit* MainWindowView::makeEdit(const char* name, std::function<char(char)> filter) {
+  auto* e = new QLineEdit;
+  e->setObjectName(QString::fromUtf8(name));
+  e->installEventFilter(new KeyFilter(std::move(filter), false, e));
+  return e;
+}
+
+QTableWidget* MainWindowView::makeGrid(const char* name, std::function<char(char)> filter) {
+  auto* t = new QTableWidget;
+  t->setObjectName(QString::fromUtf8(name));
+  t->setItemDelegate(new GridDelegate(std::move(filter), t));
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  t->horizontalHeader()->setHighlightSections(false);
+  t->verticalHeader()->setHighlightSections(false);
+  t->verticalHeader()->setDefaultSectionSize(26);
+  return t;
+}
+
+void MainWindowView::buildMenu() {
+  QMenu* files = menuBar()->addMenu(QStringLiteral("Files"));
+  files->addAction(QStringLiteral("Load data"), this, [this] { handle([this] { model_->Button3Click(); }); });
+  files->addAction(QStringLiteral("Load job"), this, [this] { handle([this] { model_->Button4Click(); }); });
+  files->addAction(QStringLiteral("Save job"), this, [this] { handle([this] { model_->Button5Click(); }); });
+  files->addSeparator();
+  files->addAction(QStringLiteral("About"), this, [this] { handle([this] { model_->MenuItem8Click(); }); });
+  files->addSeparator();
+  files->addAction(QStringLiteral("Quit"), this, [this] { handle([this] { model_->Button2Click(); }); });
+
+  QAction* calculate = menuBar()->addAction(QStringLiteral("Calculate"));
+  calculate->setObjectName(QStringLiteral("MenuCalculate"));
+  // Calculate: bound to the model's calculation once it is part of the model.
+  calculate->setEnabled(false);
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+  tools->addAction(QStringLiteral("Data base"), this, [this] { handle([this] { model_->Button6Click(); }); });
+  QAction* create = tools->addAction(QStringLiteral("Create data file"));
+  create->setObjectName(QStringLiteral("MenuCreateDataFile"));
+  create->setEnabled(false);  // bound to data file creation once it is part of the model
+  tools->addAction(QStringLiteral("Vizidevo"), this, [this] { handle([this] { model_->Button8Click(); }); });
+  tools->addAction(QStringLiteral("Molmass"), this, [this] { handle([this] { model_->MenuItem13Click(); }); });
+
+  menuBar()->addAction(QStringLiteral("Quit"), this, [this] { handle([this] { model_->Button2Click(); }); });
+}
+
+QWidget* MainWindowView::buildJobPanel() {
+  auto* box = new QGroupBox;
+  auto* grid = new QGridLayout(box);
+  for (int i : {1, 2}) {
+    label_[i] = new QLabel;
+    label_[i]->setObjectName(QStringLiteral("Label%1").arg(i));
+    label_[i]->setWordWrap(true);
+    label_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label_[i]->setStyleSheet(QStringLiteral("color: #1d3557;"));
+  }
+  grid->addWidget(new QLabel(QStringLiteral("Data file:")), 0, 0, Qt::AlignTop);
+  grid->addWidget(label_[1], 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Job file:")), 1, 0, Qt::AlignTop);
+  grid->addWidget(label_[2], 1, 1);
+  grid->setColumnStretch(1, 1);
+  auto* row = new QHBoxLayout;
+  auto* load = makeButton("Button3", "Load data");
+  auto* loadJob = makeButton("Button4", "Load job");
+  auto* saveJob = makeButton("Button5", "Save job");
+  connect(load, &QPushButton::clicked, this, [this] { handle([this] { model_->Button3Click(); }); });
+  connect(loadJob, &QPushButton::clicked, this, [this] { handle([this] { model_->Button4Click(); }); });
+  connect(saveJob, &QPushButton::clicked, this, [this] { handle([this] { model_->Button5Click(); }); });
+  row->addWidget(load);
+  row->addWidget(loadJob);
+  row->addWidget(saveJob);
+  grid->addLayout(row, 2, 0, 1, 2);
+  return box;
+}
+
+QWidget* MainWindowView::buildElementPanel() {
+  auto* box = new QGroupBox;
+  auto* layout = new QVBoxLayout(box);
+  grid1_ = makeGrid("StringGrid1", [this](char k) {
+    collect();
+    const char out = model_->StringGrid1KeyPress(k);
+    showGrid(grid1_, model_->StringGrid1, true);
+    return out;
+  });
+  grid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  grid1_->horizontalHeader()->setStretchLastSection(true);
+  grid1_->setMinimumHeight(200);
+  connect(grid1_, &QTableWidget::cellClicked, this, [this] { handle([this] { model_->StringGrid1Click(); }); });
+  connect(grid1_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+          [this] { handle([this] { model_->StringGrid1Click(); }); });
+  layout->addWidget(grid1_, 1);
+
+  combo1_ = new QComboBox;
+  combo1_->setObjectName(QStringLiteral("ComboBox1"));
+  combo2_ = new QComboBox;
+  combo2_->setObjectName(QStringLiteral("ComboBox2"));
+  auto* ok = makeButton("Button11", "OK");
+  ok->setMaximumWidth(60);
+  connect(ok, &QPushButton::clicked, this, [this] { handle([this] { model_->Button11Click(); }); });
+  auto* set = new QHBoxLayout;
+  set->addWidget(new QLabel(QStringLiteral("Set")));
+  set->addWidget(combo1_, 1);
+  set->addWidget(new QLabel(QStringLiteral("to")));
+  set->addWidget(combo2_, 1);
+  set->addWidget(new QLabel(QStringLiteral("mmol")));
+  set->addWidget(ok);
+  layout->addLayout(set);
+  return box;
+}
+
+QWidget* MainWindowView::buildConditionsPanel() {
+  auto* panel = new QWidget;
+  auto kind = radioGroup("RadioGroup1", "Calculation",
+                         {"One room, One temperature", "One room, Temperature series", "Chemical vapor transport"});
+  radio1_ = kind.buttons;
+  connect(radio1_, &QButtonGroup::idClicked, this,
+          [this](int id) { handle([this, id] { model_->selectRadioGroup1(id); }); });
+  auto constant = radioGroup("RadioGroup2", "Constant", {"Pressure", "Volume"});
+  radio2_ = constant.buttons;
+  connect(radio2_, &QButtonGroup::idClicked, this,
+          [this](int id) { handle([this, id] { model_->selectRadioGroup2(id); }); });
+
+  labeledEdit_[1] = makeEdit("LabeledEdit1", [this](char k) { return model_->LabeledEdit1KeyPress(k); });
+  labeledEdit_[2] = makeEdit("LabeledEdit2", [this](char k) { return model_->LabeledEdit2KeyPress(k); });
+  labeledEdit_[3] = makeEdit("LabeledEdit3", [this](char k) { return model_->LabeledEdit3KeyPress(k); });
+  labeledEdit_[4] = makeEdit("LabeledEdit4", [this](char k) { return model_->LabeledEdit3KeyPress(k); });
+  auto* form = new QFormLayout;
+  form->addRow(QString::fromStdString(model_->LabeledEdit1.Label), labeledEdit_[1]);
+  form->addRow(QString::fromStdString(model_->LabeledEdit2.Label), labeledEdit_[2]);
+  form->addRow(QString::fromStdString(model_->LabeledEdit3.Label), labeledEdit_[3]);
+  form->addRow(QString::fromStdString(model_->LabeledEdit4.Label), labeledEdit_[4]);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(kind.box, 3);
+  top->addWidget(constant.box, 1);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(top);
+  layout->addLayout(form);
+  return panel;
+}
+
+QWidget* MainWindowView::buildTemperaturePanel() {
+  pageControl2_ = new QTabWidget;
+  pageControl2_->setObjectName(QStringLiteral("PageControl2"));
+  const auto gridFilter = [this](char k) { return model_->StringGrid2KeyPress(k); };
+
+  // Sheet2: the temperatures of the job.
+  sheet_[2] = new QWidget;
+  grid2_ = makeGrid("StringGrid2", gridFilter);
+  grid2_->verticalHeader()->hide();
+  grid2_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  grid2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  label_[3] = new QLabel;
+  auto* l2 = new QVBoxLayout(sheet_[2]);
+  l2->addWidget(grid2_);
+  l2->addWidget(label_[3]);
+  l2->addStretch();
+
+  // Sheet3: the mean-temperature series.
+  sheet_[3] = new QWidget;
+  grid3_ = makeGrid("StringGrid3", gridFilter);
+  grid3_->verticalHeader()->hide();
+  grid3_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  grid3_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  label_[4] = new QLabel;
+  auto* l3 = new QVBoxLayout(sheet_[3]);
+  l3->addWidget(grid3_);
+  l3->addWidget(label_[4]);
+  l3->addStretch();
+
+  // Sheet4: the quantity series.
+  sheet_[4] = new QWidget;
+  for (int i : {6, 7, 8}) label_[i] = new QLabel;
+  combo3_ = new QComboBox;
+  combo3_->setObjectName(QStringLiteral("ComboBox3"));
+  const auto editFilter = [this](char k) { return model_->Edit1KeyPress(k); };
+  edit_[1] = makeEdit("Edit1", editFilter);
+  edit_[2] = makeEdit("Edit2", editFilter);
+  edit_[3] = makeEdit("Edit3", editFilter);
+  auto* l4 = new QGridLayout(sheet_[4]);
+  auto* temps = new QHBoxLayout;
+  for (int i : {6, 7, 8}) temps->addWidget(label_[i]);
+  l4->addLayout(temps, 0, 0, 1, 4);
+  l4->addWidget(new QLabel(QStringLiteral("Component")), 1, 0);
+  l4->addWidget(combo3_, 1, 1, 1, 3);
+  l4->addWidget(new QLabel(QStringLiteral("n / mmol")), 2, 0);
+  l4->addWidget(edit_[1], 2, 1);
+  l4->addWidget(edit_[2], 2, 2);
+  l4->addWidget(edit_[3], 2, 3);
+  edit_[1]->setPlaceholderText(QStringLiteral("lower"));
+  edit_[2]->setPlaceholderText(QStringLiteral("upper"));
+  edit_[3]->setPlaceholderText(QStringLiteral("step"));
+
+  for (int i : {2, 3, 4}) {
+    sheet_[i]->setObjectName(QStringLiteral("Sheet%1").arg(i));
+    pageControl2_->addTab(sheet_[i], QString());
+  }
+  for (int i : {3, 4, 6, 7, 8}) label_[i]->setObjectName(QStringLiteral("Label%1").arg(i));
+  return pageControl2_;
+}
+
+QWidget* MainWindowView::buildSeriesPanel() {
+  pageControl1_ = new QTabWidget;
+  pageControl1_->setObjectName(QStringLiteral("PageControl1"));
+
+  const auto checkBox = [this](int n) {
+    auto* c = new QCheckBox;
+    c->setObjectName(QStringLiteral("CheckBox%1").arg(n));
+    connect(c, &QCheckBox::clicked, this,
+            [this, n](bool checked) { handle([this, n, checked] { model_->setCheckBox(n, checked); }); });
+    check_[n] = c;
+    return c;
+  };
+  const auto progress = [](const char* name) {
+    auto* p = new QProgressBar;
+    p->setObjectName(QString::fromUtf8(name));
+    QSizePolicy sp = p->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    p->setSizePolicy(sp);
+    return p;
+  };
+
+  sheet_[5] = new QWidget;
+  label_[9] = new QLabel(QStringLiteral("Vary:"));
+  progress2_ = progress("ProgressBar2");
+  auto* l5 = new QVBoxLayout(sheet_[5]);
+  auto* r5 = new QHBoxLayout;
+  r5->addWidget(label_[9]);
+  r5->addWidget(checkBox(9));
+  r5->addStretch();
+  l5->addLayout(r5);
+  l5->addWidget(progress2_);
+
+  sheet_[1] = new QWidget;
+  label_[5] = new QLabel(QStringLiteral("Vary:"));
+  progress1_ = progress("ProgressBar1");
+  auto* l1 = new QVBoxLayout(sheet_[1]);
+  auto* r1 = new QHBoxLayout;
+  r1->addWidget(label_[5]);
+  r1->addWidget(checkBox(6));
+  r1->addWidget(checkBox(7));
+  r1->addStretch();
+  l1->addLayout(r1);
+  l1->addWidget(progress1_);
+
+  for (int i : {5, 1}) {
+    sheet_[i]->setObjectName(QStringLiteral("Sheet%1").arg(i));
+    pageControl1_->addTab(sheet_[i], QString());
+  }
+  for (int i : {5, 9}) label_[i]->setObjectName(QStringLiteral("Label%1").arg(i));
+  return pageControl1_;
+}
+
+QWidget* MainWindowView::buildOutputPanel() {
+  auto* panel = new QWidget;
+  auto* box = new QGroupBox(QStringLiteral("Write files ?"));
+  auto* grid = new QGridLayout(box);
+  for (int n : {2, 3, 4, 5}) {
+    auto* c = new QCheckBox;
+    c->setObjectName(QStringLiteral("CheckBox%1").arg(n));
+    connect(c, &QCheckBox::clicked, this,
+            [this, n](bool checked) { handle([this, n, checked] { model_->setCheckBox(n, checked); }); });
+    check_[n] = c;
+    grid->addWidget(c, (n - 2) % 2, (n - 2) / 2);
+  }
+  check_[1] = new QCheckBox;
+  check_[1]->setObjectName(QStringLiteral("CheckBox1"));
+  connect(check_[1], &QCheckBox::clicked, this,
+          [this](bool checked) { handle([this, checked] { model_->setCheckBox(1, checked); }); });
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(box);
+  layout->addWidget(check_[1]);
+  return panel;
+}
+
+QWidget* MainWindowView::buildGraphPanel() {
+  auto* panel = new QWidget;
+  graph_ = new PictureView(QSize(kGraphWidth, kGraphHeight));
+  graph_->setObjectName(QStringLiteral("Image1"));
+  auto graphics =
+      radioGroup("RadioGroup3", "Graphics",
+                 {"Partial pressures", "Solubility of components", "Transport efficiencies", "Migration rates"}, 2);
+  radio3_ = graphics.buttons;
+  // The graph choice: bound to the model's redraw once it is part of the model.
+  connect(radio3_, &QButtonGroup::idClicked, this,
+          [this](int id) { handle([this, id] { model_->RadioGroup3.ItemIndex = id; }); });
+  auto* save = makeButton("Button9", "Save graph");
+  connect(save, &QPushButton::clicked, this, [this] { handle([this] { saveGraph(); }); });
+  auto* row = new QHBoxLayout;
+  row->addWidget(graphics.box, 1);
+  row->addWidget(save, 0, Qt::AlignBottom);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(graph_, 1);
+  layout->addLayout(row);
+  return panel;
+}
+
+QWidget* MainWindowView::buildButtonBar() {
+  auto* bar = new QWidget;
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 4, 0, 0);
+  auto* calculate = makeButton("Button1", "Calculate");
+  calculate->setMinimumSize(150, 38);
+  calculate->setStyleSheet(
+      QStringLiteral("QPushButton { background: #2a6fdb; color: white; font-weight: bold; border-radius: 5px;"
+                     " padding: 6px 18px; }"
+                     "QPushButton:hover { background: #1f5fc4; }"
+                     "QPushButton:disabled { background: #9db8e6; }"));
+  // Calculate: bound to the model's calculation once it is part of the model.
+  calculate->setEnabled(false);
+  row->addWidget(calculate);
+  row->addSpacing(16);
+  auto* view = makeButton("Button10", "View file");
+  auto* database = makeButton("Button6", "Data base");
+  auto* create = makeButton("Button7", "Create data f.");
+  create->setEnabled(false);  // bound to data file creation once it is part of the model
+  auto* vizidevo = makeButton("Button8", "VizIdevo");
+  connect(view, &QPushButton::clicked, this, [this] { handle([this] { model_->Button10Click(); }); });
+  connect(database, &QPushButton::clicked, this, [this] { handle([this] { model_->Button6Click(); }); });
+  connect(vizidevo, &QPushButton::clicked, this, [this] { handle([this] { model_->Button8Click(); }); });
+  for (auto* b : {view, database, create, vizidevo}) {
+    b->setMinimumHeight(34);
+    row->addWidget(b);
+  }
+  row->addStretch();
+  auto* quit = makeButton("Button2", "Quit");
+  quit->setMinimumHeight(34);
+  connect(quit, &QPushButton::clicked, this, [this] { handle([this] { model_->Button2Click(); }); });
+  row->addWidget(quit);
+  return bar;
+}
+
+// ---- Events ----------------------------------------------------------------------
+
+void MainWindowView::handle(const std::function<void()>& handler) {
+  if (updating_ || inHandler_ || ui_.busy() || closed_) return;
+  inHandler_ = true;
+  collect();
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    // An input/output error that no handler catches ends the running
+    // handler with its message; the program goes on.
+    ui_.ShowMessage(e.what());
+  }
+  inHandler_ = false;
+  if (!closed_) showModel();
+}
+
+void MainWindowView::collect() {
+  MainWindow& m = *model_;
+  for (int i = 1; i <= 4; ++i) {
+    Edit& e = i == 1 ? m.LabeledEdit1 : i == 2 ? m.LabeledEdit2 : i == 3 ? m.LabeledEdit3 : m.LabeledEdit4;
+    e.Text = toStdString(labeledEdit_[i]->text());
+  }
+  m.Edit1.Text = toStdString(edit_[1]->text());
+  m.Edit2.Text = toStdString(edit_[2]->text());
+  m.Edit3.Text = toStdString(edit_[3]->text());
+  const auto cellsOf = [](QTableWidget* table, StringGrid& grid, int firstCol) {
+    for (int r = 0; r < table->rowCount(); ++r)
+      for (int c = 0; c < table->columnCount(); ++c)
+        if (const QTableWidgetItem* item = table->item(r, c))
+          if (item->flags() & Qt::ItemIsEditable) grid.setCell(c + firstCol, r + 1, toStdString(item->text()));
+  };
+  cellsOf(grid1_, m.StringGrid1, 1);
+  cellsOf(grid2_, m.StringGrid2, 0);
+  cellsOf(grid3_, m.StringGrid3, 0);
+  m.ComboBox1.ItemIndex = combo1_->currentIndex();
+  m.ComboBox2.ItemIndex = combo2_->currentIndex();
+  m.ComboBox3.ItemIndex = combo3_->currentIndex();
+}
+
+void MainWindowView::onFocusChanged(QWidget* old, QWidget* now) {
+  // Leaving a grid for another control of this window; a message box or
+  // another window taking the focus is no exit.
+  if (!now || now->window() != this) return;
+  if (inside(grid1_, old) && !inside(grid1_, now)) handle([this] { model_->StringGrid1Click(); });
+}
+
+void MainWindowView::saveGraph() {
+  const auto chosen = ui_.SaveDialog({"SaveDialog2", "", "JPEG-File|*.jpg", ".jpg", true});
+  if (!chosen) return;
+  const std::string error =
+      render::saveCanvas(model_->Image1, withDefaultExtension(*chosen, ".jpg").string(), render::ImageFormat::Jpeg);
+  if (!error.empty()) ui_.ShowMessage(error);
+}
+
+// ---- Showing the model -------------------------------------------------------------
+
+void MainWindowView::showGrid(QTableWidget* table, const StringGrid& grid, bool rowNumbersInHeader) {
+  const QSignalBlocker blocker(table);
+  const int firstCol = rowNumbersInHeader ? 1 : 0;
+  const int cols = grid.colCount() - firstCol;
+  const int rows = grid.rowCount() - 1;
+  if (table->columnCount() != cols) table->setColumnCount(cols);
+  if (table->rowCount() != rows) table->setRowCount(rows);
+  QStringList titles;
+  for (int c = 0; c < cols; ++c) titles << trimmed(grid.cell(c + firstCol, 0));
+  table->setHorizontalHeaderLabels(titles);
+  if (!rowNumbersInHeader) {
+    // One row of input: the grid is exactly as high as its title and row.
+    const int h =
+        table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() + 2 * table->frameWidth();
+    if (table->height() != h) table->setFixedHeight(h);
+  } else {
+    QStringList numbers;
+    for (int r = 1; r <= rows; ++r) numbers << trimmed(grid.cell(0, r));
+    table->setVerticalHeaderLabels(numbers);
+  }
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const int modelCol = c + firstCol;
+      // The element grid takes input in its amount column only.
+      const bool editable = !rowNumbersInHeader || modelCol == 2;
+      QString text = QString::fromStdString(grid.cell(modelCol, r + 1));
+      if (!editable) text = text.trimmed();
+      QTableWidgetItem* item = table->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(r, c, item);
+      }
+      if (item->text() != text) item->setText(text);
+      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+      if (editable) flags |= Qt::ItemIsEditable;
+      if (item->flags() != flags) item->setFlags(flags);
+      const Qt::Alignment align =
+          rowNumbersInHeader && modelCol == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter;
+      if (item->textAlignment() != static_cast<int>(align)) item->setTextAlignment(align);
+      if (!editable && rowNumbersInHeader) item->setForeground(QColor(0x44, 0x4b, 0x55));
+    }
+  }
+}
+
+void MainWindowView::showSheets() {
+  const MainWindow& m = *model_;
+  const TabSheet* sheets[6] = {nullptr, &m.Sheet1, &m.Sheet2, &m.Sheet3, &m.Sheet4, &m.Sheet5};
+  for (int i = 1; i <= 5; ++i) {
+    QTabWidget* pages = (i == 1 || i == 5) ? pageControl1_ : pageControl2_;
+    const int index = pages->indexOf(sheet_[i]);
+    pages->setTabText(index, QString::fromStdString(sheets[i]->Caption).trimmed());
+    pages->setTabVisible(index, sheets[i]->Visible);
+    // A page that appears comes to the front.
+    if (sheets[i]->Visible && !sheetShown_[static_cast<std::size_t>(i)]) pages->setCurrentIndex(index);
+    sheetShown_[static_cast<std::size_t>(i)] = sheets[i]->Visible;
+  }
+  pageControl1_->setVisible(m.Sheet1.Visible || m.Sheet5.Visible);
+}
+
+void MainWindowView::showModel() {
+  updating_ = true;
+  const MainWindow& m = *model_;
+  setWindowTitle(QString::fromStdString(m.Caption));
+  const Label* labels[10] = {nullptr,   &m.Label1, &m.Label2, &m.Label3, &m.Label4,
+                             &m.Label5, &m.Label6, &m.Label7, &m.Label8, &m.Label9};
+  for (int i = 1; i <= 9; ++i) {
+    if (i != 5 && i != 9) label_[i]->setText(QString::fromStdString(labels[i]->Caption));
+    label_[i]->setVisible(labels[i]->Visible);
+  }
+
+  showGrid(grid1_, m.StringGrid1, true);
+  showGrid(grid2_, m.StringGrid2, false);
+  showGrid(grid3_, m.StringGrid3, false);
+
+  checkOnly(radio1_, m.RadioGroup1.ItemIndex);
+  checkOnly(radio2_, m.RadioGroup2.ItemIndex);
+  checkOnly(radio3_, m.RadioGroup3.ItemIndex);
+
+  const CheckBox* boxes[10] = {nullptr,      &m.CheckBox1, &m.CheckBox2, &m.CheckBox3, &m.CheckBox4,
+                               &m.CheckBox5, &m.CheckBox6, &m.CheckBox7, &m.CheckBox8, &m.CheckBox9};
+  for (int i = 1; i <= 9; ++i) {
+    if (!check_[i]) continue;
+    const QSignalBlocker blocker(check_[i]);
+    check_[i]->setText(QString::fromStdString(boxes[i]->Caption));
+    check_[i]->setChecked(boxes[i]->Checked);
+    check_[i]->setVisible(boxes[i]->Visible);
+  }
+
+  setTextIfChanged(labeledEdit_[1], m.LabeledEdit1.Text);
+  setTextIfChanged(labeledEdit_[2], m.LabeledEdit2.Text);
+  setTextIfChanged(labeledEdit_[3], m.LabeledEdit3.Text);
+  setTextIfChanged(labeledEdit_[4], m.LabeledEdit4.Text);
+  setTextIfChanged(edit_[1], m.Edit1.Text);
+  setTextIfChanged(edit_[2], m.Edit2.Text);
+  setTextIfChanged(edit_[3], m.Edit3.Text);
+  setItems(combo1_, m.ComboBox1.Items, m.ComboBox1.ItemIndex);
+  setItems(combo2_, m.ComboBox2.Items, m.ComboBox2.ItemIndex);
+  setItems(combo3_, m.ComboBox3.Items, m.ComboBox3.ItemIndex);
+
+  showSheets();
+  progress1_->setVisible(m.ProgressBar1.Visible);
+  progress1_->setRange(0, std::max(1, m.ProgressBar1.Max));
+  progress1_->setValue(m.ProgressBar1.Position);
+  progress2_->setVisible(m.ProgressBar2.Visible);
+  progress2_->setRange(0, std::max(1, m.ProgressBar2.Max));
+  progress2_->setValue(m.ProgressBar2.Position);
+
+  const std::size_t signature = signatureOf(m.Image1);
+  if (signature != graphSignature_) {
+    graph_->setImage(render::renderCanvas(m.Image1));
+    graphSignature_ = signature;
+  }
+
+  if (!m.FocusedControl.empty()) {
+    if (auto* w = findChild<QWidget*>(QString::fromStdString(m.FocusedControl))) w->setFocus(Qt::OtherFocusReason);
+    model_->FocusedControl.clear();
+  }
+  busyLabel_->setText(ui_.busy() ? QStringLiteral("Calculating …") : QString());
+  updating_ = false;
+}
+
+// ---- Windows ----------------------------------------------------------------------
+
+void MainWindowView::showWindow(WindowId window) {
+  switch (window) {
+    case WindowId::Main:
+      show();
+      break;
+    case WindowId::Output:
+      output_->showFile();
+      break;
+    case WindowId::DataFiles:
+      dataFiles_->showFile();
+      break;
+    case WindowId::FileViewer:
+      viewfile_->showFile();
+      break;
+    case WindowId::About:
+      about_->showCentred();
+      break;
+    case WindowId::VizIdevo:
+      if (!vizIdevo_) vizIdevo_ = new VizIdevoWindow(ui_, [this] { closeVizIdevo(); });
+      vizIdevo_->show();
+      vizIdevo_->raise();
+      vizIdevo_->activateWindow();
+      break;
+    case WindowId::SortComponents: {
+      // Data file creation goes on when the window has been closed.
+      SortComponentsDialog dialog(model_->Exchange, ui_, this);
+      dialog.exec();
+      break;
+    }
+  }
+}
+
+void MainWindowView::hideWindow(WindowId window) {
+  switch (window) {
+    case WindowId::Main:
+      close();
+      break;
+    case WindowId::Output:
+      output_->hide();
+      break;
+    case WindowId::DataFiles:
+      dataFiles_->hide();
+      break;
+    case WindowId::FileViewer:
+      viewfile_->hide();
+      break;
+    case WindowId::About:
+      about_->hide();
+      break;
+    case WindowId::VizIdevo:
+      if (vizIdevo_) vizIdevo_->close();
+      break;
+    case WindowId::SortComponents:
+      break;  // closes itself
+  }
+}
+
+void MainWindowView::refresh() {
+  if (!closed_) showModel();
+}
+
+void MainWindowView::closeVizIdevo() {
+  if (!vizIdevo_) return;
+  vizIdevo_->hide();
+  vizIdevo_->deleteLater();
+  vizIdevo_ = nullptr;
+  model_->VizIdevoExists = false;
+}
+
+void MainWindowView::closeEvent(QCloseEvent* event) {
+  if (ui_.busy()) {
+    event->ignore();
+    return;
+  }
+  if (!closed_) {
+    closed_ = true;
+    if (vizIdevo_) {
+      delete vizIdevo_;
+      vizIdevo_ = nullptr;
+    }
+    output_->hide();
+    dataFiles_->hide();
+    viewfile_->hide();
+    about_->hide();
+    model_->FormClose();
+  }
+  event->accept();
+}
+
+}  // namespace pelkaro::gui

@@ -1,0 +1,171 @@
+#include "frontend/tools/qt_user_interface.hpp"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+#include <exception>
+#include <map>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace pelkaro::gui {
+
+QString toQString(const std::string& text) { return QString::fromStdString(text); }
+std::string toStdString(const QString& text) { return text.toStdString(); }
+
+// ---- Input blocking -------------------------------------------------------
+
+InputBlocker::InputBlocker() { qApp->installEventFilter(this); }
+InputBlocker::~InputBlocker() { qApp->removeEventFilter(this); }
+
+bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+      return true;
+    case QEvent::Close:
+      // A window closed while the engine writes its files would lose them.
+      event->ignore();
+      return true;
+    default:
+      return QObject::eventFilter(watched, event);
+  }
+}
+
+// ---- Dialogs ----------------------------------------------------------------
+
+QStringList nameFilters(const std::string& filter) {
+  QStringList parts = toQString(filter).split(QLatin1Char('|'));
+  QStringList result;
+  for (int i = 0; i + 1 < parts.size(); i += 2) result << parts[i] + QStringLiteral(" (") + parts[i + 1] + ')';
+  if (parts.size() % 2 == 1 && !parts.back().isEmpty()) result << parts.back();
+  return result;
+}
+
+fs::path withDefaultExtension(const fs::path& path, const std::string& defaultExt) {
+  if (defaultExt.empty() || path.has_extension()) return path;
+  fs::path p = path;
+  p += defaultExt.front() == '.' ? defaultExt : "." + defaultExt;
+  return p;
+}
+
+namespace {
+
+// The directory each dialog showed last, so that it opens there again.
+std::map<std::string, QString>& lastDirectories() {
+  static std::map<std::string, QString> dirs;
+  return dirs;
+}
+
+std::optional<fs::path> runFileDialog(QWidget* parent, const FileDialog& d, bool save) {
+  QFileDialog dialog(parent);
+  if (!d.Title.empty()) dialog.setWindowTitle(toQString(d.Title));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  const QStringList filters = nameFilters(d.Filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(d.FilterIndex, filters.front()));
+  }
+  if (!d.DefaultExt.empty())
+    dialog.setDefaultSuffix(toQString(d.DefaultExt.front() == '.' ? d.DefaultExt.substr(1) : d.DefaultExt));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !d.AskOverwrite);
+  const auto dir = lastDirectories().find(d.Name);
+  if (dir != lastDirectories().end()) dialog.setDirectory(dir->second);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  lastDirectories()[d.Name] = dialog.directory().absolutePath();
+  return fs::path(dialog.selectedFiles().front().toStdString());
+}
+
+}  // namespace
+
+void QtUserInterface::ShowMessage(const std::string& text) {
+  QMessageBox box(parent_);
+  box.setWindowTitle(QStringLiteral("PELKARO"));
+  box.setIcon(QMessageBox::Information);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(toQString(text));
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+}
+
+std::optional<fs::path> QtUserInterface::OpenDialog(const FileDialog& dialog) {
+  return runFileDialog(parent_, dialog, false);
+}
+
+std::optional<fs::path> QtUserInterface::SaveDialog(const FileDialog& dialog) {
+  return runFileDialog(parent_, dialog, true);
+}
+
+std::optional<std::string> QtUserInterface::InputQuery(const std::string& caption, const std::string& prompt,
+                                                       const std::string& defaultText) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent_, toQString(caption), toQString(prompt), QLineEdit::Normal,
+                                             toQString(defaultText), &ok);
+  if (!ok) return std::nullopt;
+  return text.toStdString();
+}
+
+// ---- Windows and waiting ------------------------------------------------------
+
+void QtUserInterface::ShowWindow(WindowId window) {
+  if (host_) host_->showWindow(window);
+}
+
+void QtUserInterface::HideWindow(WindowId window) {
+  if (host_) host_->hideWindow(window);
+}
+
+void QtUserInterface::ProcessEvents() {
+  if (host_) host_->refresh();
+  ++busyDepth_;
+  {
+    InputBlocker blocker;
+    QApplication::processEvents();
+  }
+  --busyDepth_;
+}
+
+void QtUserInterface::RunBlocking(const std::function<void()>& work) {
+  if (host_) host_->refresh();
+  ++busyDepth_;
+  InputBlocker blocker;
+  QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+  // The work (the engine process and the wait for it) runs on its own
+  // thread; this thread keeps handling paint and window-system events.
+  QEventLoop loop;
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(
+        &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  QApplication::restoreOverrideCursor();
+  --busyDepth_;
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace pelkaro::gui

@@ -1,0 +1,177 @@
+// Helpers of the desktop program's tests: a temporary working directory, a
+// user interface whose dialogs answer from a script while its windows are
+// the real ones, and a main window over both.
+#pragma once
+
+#include "frontend/app/main_window_view.hpp"
+#include "frontend/tools/qt_user_interface.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pelkaro::gui::test {
+
+namespace fs = std::filesystem;
+
+inline fs::path SourceDir() { return fs::path(PELKARO_SOURCE_DIR); }
+inline fs::path ElementTable() { return SourceDir() / "data" / "pse.pse"; }
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "pelkaro-gui-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+inline std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteAll(const fs::path& p, const std::string& content) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+// Real windows; dialogs and message boxes answer from a script and are
+// recorded. A dialog without a scripted answer fails the test.
+class ScriptedQtUi : public QtUserInterface {
+ public:
+  std::vector<std::string> messages;
+  std::vector<FileDialog> dialogs;
+  std::deque<std::optional<fs::path>> openAnswers, saveAnswers;
+  std::deque<std::optional<std::string>> inputAnswers;
+  std::vector<std::string> inputCalls;
+
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::optional<fs::path> OpenDialog(const FileDialog& d) override { return answer(d, openAnswers); }
+  std::optional<fs::path> SaveDialog(const FileDialog& d) override { return answer(d, saveAnswers); }
+  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                        const std::string&) override {
+    inputCalls = {caption, prompt};
+    if (inputAnswers.empty()) {
+      ADD_FAILURE() << "unexpected input dialog " << caption;
+      return std::nullopt;
+    }
+    auto a = inputAnswers.front();
+    inputAnswers.pop_front();
+    return a;
+  }
+
+ private:
+  std::optional<fs::path> answer(const FileDialog& d, std::deque<std::optional<fs::path>>& answers) {
+    dialogs.push_back(d);
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected file dialog " << d.Name << " " << d.Title;
+      return std::nullopt;
+    }
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+};
+
+template <class T>
+T* Find(QObject* parent, const char* name) {
+  T* w = parent->findChild<T*>(QString::fromUtf8(name));
+  if (!w) ADD_FAILURE() << "no widget " << name;
+  return w;
+}
+
+inline void Click(QAbstractButton* b) {
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Makes `w` the active window, so that the focus moves between its fields as
+// it does under the user's hands.
+inline void Activate(QWidget* w) {
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// Triggers the entry `entry` of the menu `menu` of a main window.
+inline void TriggerMenu(QMainWindow* window, const QString& menu, const QString& entry) {
+  for (QAction* a : window->menuBar()->actions()) {
+    if (a->text() == menu && !a->menu() && entry.isEmpty()) return a->trigger();
+    if (a->text() != menu || !a->menu()) continue;
+    for (QAction* e : a->menu()->actions())
+      if (e->text() == entry) return e->trigger();
+  }
+  ADD_FAILURE() << "no menu entry " << menu.toStdString() << " / " << entry.toStdString();
+}
+
+// Number of pixels of `image` with exactly this colour.
+inline int CountColour(const QImage& image, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+  return n;
+}
+
+// A main window over a temporary working directory, the repository's
+// element table and the engine of this build.
+struct MainWindowFixture : ::testing::Test {
+  TempDir work;
+  ScriptedQtUi ui;
+  std::unique_ptr<MainWindowView> view;
+
+  Environment Env() const {
+    Environment env;
+    env.WorkDir = work.path();
+    env.InstalledElementTable = ElementTable();
+#ifdef PELKARO_ORVEX
+    env.EngineProgram = PELKARO_ORVEX;
+#endif
+    return env;
+  }
+  void Start() {
+    view = std::make_unique<MainWindowView>(ui, Env());
+    view->start();
+    Activate(view.get());
+  }
+  void TearDown() override {
+    if (view && view->isVisible()) view->close();
+    view.reset();
+  }
+  template <class T>
+  T* W(const char* name) {
+    return Find<T>(view.get(), name);
+  }
+  void LoadExampleData() {
+    ui.openAnswers.push_back(SourceDir() / "examples" / "cu-o-cl.dat");
+    Click(W<QPushButton>("Button3"));
+  }
+};
+
+}  // namespace pelkaro::gui::test

@@ -1,0 +1,312 @@
+// The main window as the user drives it: captions and menus, loading the
+// example data file, the key filters of the fields, the kind and constant
+// rules, the "Set" tool, job files, the molar mass calculator, the
+// database tool, the file viewer, About, and Quit.
+#include "gui_test_support.hpp"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <cstdlib>
+
+namespace pelkaro::gui::test {
+namespace {
+
+using MainWindowGui = MainWindowFixture;
+
+QString Cell(QTableWidget* t, int row, int col) {
+  const QTableWidgetItem* item = t->item(row, col);
+  return item ? item->text() : QString();
+}
+
+QStringList Headers(QTableWidget* t) {
+  QStringList h;
+  for (int c = 0; c < t->columnCount(); ++c) h << t->horizontalHeaderItem(c)->text();
+  return h;
+}
+
+QStringList VisibleTabs(QTabWidget* tabs) {
+  QStringList v;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->isTabVisible(i)) v << tabs->widget(i)->objectName();
+  return v;
+}
+
+TEST_F(MainWindowGui, StartsWithTheDefaultJobAndEveryCaption) {
+  Start();
+  EXPECT_EQ(view->windowTitle(), "PELKARO 5.2 B100324");
+  const std::pair<const char*, const char*> buttons[] = {
+      {"Button1", "Calculate"},      {"Button2", "Quit"},     {"Button3", "Load data"},
+      {"Button4", "Load job"},       {"Button5", "Save job"}, {"Button6", "Data base"},
+      {"Button7", "Create data f."}, {"Button8", "VizIdevo"}, {"Button9", "Save graph"},
+      {"Button10", "View file"},     {"Button11", "OK"}};
+  for (const auto& [name, caption] : buttons) EXPECT_EQ(W<QPushButton>(name)->text(), caption) << name;
+
+  QStringList menus;
+  for (QAction* a : view->menuBar()->actions()) {
+    menus << a->text();
+    if (a->menu())
+      for (QAction* e : a->menu()->actions())
+        if (!e->isSeparator()) menus << "  " + e->text();
+  }
+  EXPECT_EQ(menus, (QStringList{"Files", "  Load data", "  Load job", "  Save job", "  About", "  Quit", "Calculate",
+                                "Tools", "  Data base", "  Create data file", "  Vizidevo", "  Molmass", "Quit"}));
+
+  EXPECT_EQ(W<QLabel>("Label1")->text(), "");
+  EXPECT_EQ(W<QLabel>("Label2")->text(), "no jobfile");
+  auto* grid = W<QTableWidget>("StringGrid1");
+  EXPECT_EQ(Headers(grid), (QStringList{"Elements", "n / mmol", "n / mol", "m / mg"}));
+  ASSERT_EQ(grid->rowCount(), 12);
+  EXPECT_EQ(Cell(grid, 11, 0), "NN");
+  EXPECT_EQ(Cell(grid, 11, 1), "0.0");
+  EXPECT_TRUE(W<QRadioButton>("RadioGroup1_1")->isChecked());
+  EXPECT_TRUE(W<QRadioButton>("RadioGroup2_1")->isChecked());
+  EXPECT_EQ(W<QLineEdit>("LabeledEdit2")->text(), "0.02");
+  auto* temps = W<QTableWidget>("StringGrid2");
+  EXPECT_EQ(Headers(temps), (QStringList{"T1 / K", "T2 / K", "Delta T / K"}));
+  EXPECT_EQ(Cell(temps, 0, 0), "1173");
+  EXPECT_EQ(Cell(temps, 0, 1), "1273");
+  EXPECT_EQ(Cell(temps, 0, 2), "10");
+  EXPECT_EQ(VisibleTabs(W<QTabWidget>("PageControl2")), QStringList{"Sheet2"});
+  EXPECT_TRUE(W<QCheckBox>("CheckBox1")->isChecked());
+  EXPECT_EQ(W<QCheckBox>("CheckBox1")->text(), "Show calculation output");
+  EXPECT_EQ(W<QComboBox>("ComboBox2")->currentText(), "E-6");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MainWindowGui, LoadingTheExampleDataFileFillsTheElementGrid) {
+  Start();
+  W<QRadioButton>("RadioGroup1_2")->click();  // transport: loading switches to the temperature series
+  LoadExampleData();
+  ASSERT_EQ(ui.dialogs.size(), 1u);
+  EXPECT_EQ(ui.dialogs[0].Title, "Open Data File");
+  EXPECT_EQ(ui.dialogs[0].Filter, "*.dat|*.dat|*.gmn|*.gmn");
+  auto* grid = W<QTableWidget>("StringGrid1");
+  ASSERT_EQ(grid->rowCount(), 3);
+  const char* symbols[] = {"Cu", "O", "Cl"};
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(Cell(grid, r, 0), symbols[r]);
+    EXPECT_EQ(Cell(grid, r, 1), "10.0");
+    EXPECT_EQ(Cell(grid, r, 2), "1.0000E-002");
+    EXPECT_EQ(grid->verticalHeaderItem(r)->text(), QString::number(r + 1));
+  }
+  // Ten millimoles of copper weigh ten times its molar mass in mg.
+  EXPECT_NEAR(Cell(grid, 0, 3).toDouble(), 635.46, 0.01);
+  EXPECT_EQ(W<QLabel>("Label1")->text().toStdString(), (SourceDir() / "examples" / "cu-o-cl.dat").string());
+  EXPECT_EQ(W<QLabel>("Label2")->text(), "no Jobfile");
+  EXPECT_TRUE(W<QRadioButton>("RadioGroup1_1")->isChecked());
+  EXPECT_EQ(W<QComboBox>("ComboBox1")->currentText(), "Cl");
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+}
+
+TEST_F(MainWindowGui, FieldsTakeOnlyTheCharactersTheirFiltersLetThrough) {
+  Start();
+  LoadExampleData();
+  struct Case {
+    const char* field;
+    int kind;  // calculation kind selected before typing
+    const char* typed;
+    const char* shown;  // appended to the field's text
+  };
+  const Case cases[] = {
+      {"LabeledEdit2", 1, "1a-,5", "15"},  // volume: digits and points
+      {"LabeledEdit1", 1, "123", ""},      // pressure field while the volume is constant
+      {"LabeledEdit3", 2, "1,5x", "1.5"},  // distance in transport: "," becomes "."
+      {"LabeledEdit3", 1, "7", ""},        // distance outside transport
+      {"Edit1", 1, "0.5e-", "0.5"},        // quantity series values
+  };
+  for (const Case& c : cases) {
+    W<QRadioButton>(c.kind == 2 ? "RadioGroup1_2" : "RadioGroup1_1")->click();
+    auto* edit = W<QLineEdit>(c.field);
+    const QString before = edit->text();
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->text(), before + c.shown) << c.field << " " << c.typed;
+  }
+
+  // An amount cell: "2,5" becomes 2.5; a letter does nothing; leaving the
+  // cell brings mol and mass up to date.
+  auto* grid = W<QTableWidget>("StringGrid1");
+  grid->setFocus();
+  grid->setCurrentCell(1, 1);
+  QTest::keyClick(grid, Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, grid);
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  ASSERT_NE(line, nullptr);
+  line->selectAll();
+  QTest::keyClicks(editor, "2x,5");
+  EXPECT_EQ(line->text(), "2.5");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the grid finishes the cell after the key
+  EXPECT_EQ(Cell(grid, 1, 1), "2.5");
+  EXPECT_EQ(view->model().StringGrid1.cell(2, 2), "2.5");
+  EXPECT_EQ(Cell(grid, 1, 2), "2.5000E-003");
+  EXPECT_NEAR(Cell(grid, 1, 3).toDouble(), 2.5 * 15.999, 0.01);
+}
+
+TEST_F(MainWindowGui, KindAndConstantRulesShowOnTheScreen) {
+  Start();
+  Click(W<QRadioButton>("RadioGroup1_2"));
+  auto* temps = W<QTableWidget>("StringGrid2");
+  EXPECT_EQ(Headers(temps), (QStringList{"T (Source) / K", "T (Sink) / K", "Delta T / K"}));
+  EXPECT_EQ(Cell(temps, 0, 0), "1173");
+  EXPECT_EQ(Cell(temps, 0, 1), "1073");
+  EXPECT_EQ(Cell(temps, 0, 2), "-10");
+  EXPECT_EQ(W<QLabel>("Label3")->text(), "Endothermic Transport");
+  EXPECT_EQ(W<QLineEdit>("LabeledEdit3")->text(), "12.0");
+  EXPECT_EQ(W<QLineEdit>("LabeledEdit4")->text(), "1.2");
+  auto* special = W<QTabWidget>("PageControl1");
+  EXPECT_TRUE(special->isVisibleTo(view.get()));
+  EXPECT_EQ(VisibleTabs(special), QStringList{"Sheet1"});
+  EXPECT_EQ(special->tabText(special->indexOf(special->widget(1))), "Special calculations");
+  EXPECT_EQ(W<QCheckBox>("CheckBox6")->text(), "Mean temperature");
+  EXPECT_TRUE(W<QCheckBox>("CheckBox6")->isVisibleTo(view.get()));
+  EXPECT_FALSE(W<QCheckBox>("CheckBox9")->isVisibleTo(view.get()));
+
+  Click(W<QRadioButton>("RadioGroup1_0"));
+  EXPECT_EQ(Headers(temps), QStringList{"T1 / K"});
+  EXPECT_EQ(VisibleTabs(special), QStringList{"Sheet5"});
+  EXPECT_TRUE(W<QCheckBox>("CheckBox9")->isVisibleTo(view.get()));
+  EXPECT_EQ(W<QLineEdit>("LabeledEdit3")->text(), "");
+
+  // "Pressure" while "Variationen" switches on the inert-gas variation.
+  WriteAll(work / "Variationen", "1 0 0 0 0\n");
+  Click(W<QRadioButton>("RadioGroup2_0"));
+  EXPECT_EQ(W<QLineEdit>("LabeledEdit1")->text(), "1.0");
+  EXPECT_EQ(W<QLineEdit>("LabeledEdit2")->text(), "");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0],
+            "Variation inert gas in mode pressure=constant not possible. Please set the switch Inertgas = 0 in the "
+            "file Variationen");
+}
+
+TEST_F(MainWindowGui, SetToolWritesThePresetAmount) {
+  Start();
+  LoadExampleData();
+  W<QComboBox>("ComboBox1")->setCurrentIndex(1);  // O
+  W<QComboBox>("ComboBox2")->setCurrentIndex(4);  // E-3
+  Click(W<QPushButton>("Button11"));
+  auto* grid = W<QTableWidget>("StringGrid1");
+  EXPECT_EQ(Cell(grid, 1, 1), "0.001");
+  EXPECT_EQ(Cell(grid, 1, 2), "1.0000E-006");
+  EXPECT_EQ(Cell(grid, 0, 1), "10.0");
+}
+
+TEST_F(MainWindowGui, SavedJobComesBackAfterEveryFieldChanged) {
+  Start();
+  LoadExampleData();
+  Click(W<QRadioButton>("RadioGroup1_2"));
+  auto* temps = W<QTableWidget>("StringGrid2");
+  temps->item(0, 0)->setText("1273");
+  temps->item(0, 1)->setText("1173");
+  temps->item(0, 2)->setText("-20");
+  W<QTableWidget>("StringGrid1")->item(0, 1)->setText("2.0");
+  const fs::path job = work / "transport.jjb";
+  ui.saveAnswers.push_back(job);
+  Click(W<QPushButton>("Button5"));
+  EXPECT_EQ(W<QLabel>("Label2")->text().toStdString(), job.string());
+  EXPECT_EQ(ReadAll(job).substr(ReadAll(job).find("\r\n") + 2),
+            "2\r\n1\r\n0.02\r\n1273\r\n1173\r\n-20\r\n3\r\nCu 2.0\r\nO 10.0\r\nCl 10.0\r\n");
+
+  Click(W<QRadioButton>("RadioGroup1_0"));
+  W<QTableWidget>("StringGrid1")->item(2, 1)->setText("5.0");
+  ui.openAnswers.push_back(job);
+  Click(W<QPushButton>("Button4"));
+  EXPECT_TRUE(W<QRadioButton>("RadioGroup1_2")->isChecked());
+  EXPECT_EQ(Cell(temps, 0, 0), "1273");
+  EXPECT_EQ(Cell(temps, 0, 1), "1173");
+  EXPECT_EQ(Cell(temps, 0, 2), "-20");
+  auto* grid = W<QTableWidget>("StringGrid1");
+  EXPECT_EQ(Cell(grid, 0, 1), "2.0");
+  EXPECT_EQ(Cell(grid, 2, 1), "10.0");
+  EXPECT_EQ(W<QLineEdit>("LabeledEdit3")->text(), "12.0");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MainWindowGui, MolmassDatabaseViewFileAndAboutFromTheirControls) {
+  Start();
+  // Molmass
+  ui.inputAnswers.push_back("CuMoO4");
+  TriggerMenu(view.get(), "Tools", "Molmass");
+  EXPECT_EQ(ui.inputCalls, (std::vector<std::string>{"Molmass Calculation",
+                                                     "Chemical Formula, e.g. CuMoO4, CaO2H2, K2CuC4H4O10 etc."}));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].substr(0, 15), "     M(CuMoO4) ");
+
+  // Data base without lumbra on the PATH.
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", work.path().c_str(), 1);
+  Click(W<QPushButton>("Button6"));
+  ::setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_NE(ui.messages[1].find("lumbra"), std::string::npos);
+  EXPECT_NE(ui.messages[1].find("not installed"), std::string::npos) << ui.messages[1];
+
+  // View file: a copy in "of.tmp", shown in "Viewfile".
+  WriteAll(work / "notes.txt", "line one\r\nline two\r\n");
+  ui.openAnswers.push_back(work / "notes.txt");
+  Click(W<QPushButton>("Button10"));
+  EXPECT_EQ(ui.dialogs.back().Title, "Open asci file");
+  ViewfileWindow* viewer = view->viewfileWindow();
+  ASSERT_TRUE(viewer->isVisible());
+  EXPECT_EQ(viewer->windowTitle(), "Viewfile");
+  EXPECT_EQ(viewer->text()->toPlainText(), "line one\nline two\n");
+  Click(viewer->closeButton());
+  EXPECT_FALSE(viewer->isVisible());
+
+  // About
+  TriggerMenu(view.get(), "Files", "About");
+  AboutDialog* about = view->aboutDialog();
+  ASSERT_TRUE(about->isVisible());
+  EXPECT_EQ(about->windowTitle(), "About PELKARO");
+  EXPECT_EQ(about->versionLabel()->text(), "PELKARO Version 5.2 Beta");
+  const QString credits = about->creditsLabel()->text();
+  EXPECT_TRUE(credits.contains("BSD-3-Clause"));
+  EXPECT_TRUE(credits.contains(PELKARO_VERSION));
+  EXPECT_TRUE(credits.contains("orvex and pelkaro developers"));
+  EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
+  Click(about->okButton());
+  EXPECT_FALSE(about->isVisible());
+}
+
+TEST_F(MainWindowGui, QuitWaitsForVizIdevoThenKeepsTheJobAndCleansUp) {
+  Start();
+  LoadExampleData();
+  Click(W<QPushButton>("Button8"));
+  ASSERT_NE(view->vizIdevoWindow(), nullptr);
+  EXPECT_TRUE(view->vizIdevoWindow()->isVisible());
+  Click(W<QPushButton>("Button2"));
+  ASSERT_EQ(ui.messages, std::vector<std::string>{"Please Close VizIdevo"});
+  EXPECT_TRUE(view->isVisible());
+
+  view->vizIdevoWindow()->close();
+  EXPECT_EQ(view->vizIdevoWindow(), nullptr);
+  EXPECT_FALSE(view->model().VizIdevoExists);
+  ASSERT_TRUE(fs::exists(work / "aus1.tmp"));
+  WriteAll(work / "mine.txt", "keep");
+  Click(W<QPushButton>("Button2"));
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_NE(ReadAll(work / "pelkaro.cfg").find("cu-o-cl.dat\r\n1\r\n1\r\n0.02"), std::string::npos);
+  EXPECT_FALSE(fs::exists(work / "aus1.tmp"));
+  EXPECT_EQ(ReadAll(work / "mine.txt"), "keep");
+}
+
+TEST_F(MainWindowGui, ClosingTheWindowRunsTheCloseOnce) {
+  Start();
+  view->close();
+  EXPECT_TRUE(fs::exists(work / "pelkaro.cfg"));
+  fs::remove(work / "pelkaro.cfg");
+  view->close();  // a second close does not write again
+  EXPECT_FALSE(fs::exists(work / "pelkaro.cfg"));
+}
+
+}  // namespace
+}  // namespace pelkaro::gui::test

@@ -1,0 +1,205 @@
+// The VizIdevo window driven through its widgets: loading the ".tra" file
+// that orvex wrote for the Cu-O-Cl example, graph and unit choices, typed
+// limits, the temperature range, the species lists, the exports, and
+// closing.
+#include "gui_test_support.hpp"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace pelkaro::gui::test {
+namespace {
+
+struct VizIdevoGui : MainWindowFixture {
+  VizIdevoWindow* viz = nullptr;
+
+  void SetUp() override {
+    Start();
+    Click(W<QPushButton>("Button8"));
+    viz = view->vizIdevoWindow();
+    ASSERT_NE(viz, nullptr);
+    Activate(viz);
+  }
+  template <class T>
+  T* V(const char* name) {
+    return Find<T>(viz, name);
+  }
+  void LoadTransport() {
+    ui.openAnswers.push_back(SourceDir() / "tests" / "graphs" / "data" / "cu-o-cl-transport.tra");
+    Click(V<QPushButton>("Button1"));
+  }
+  // Types into a field and leaves it, as a user does.
+  void TypeAndLeave(QLineEdit* edit, const char* text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    V<QPushButton>("Button4")->setFocus();  // the focus moves on: the field is left
+  }
+  QImage Picture() { return viz->picture()->image(); }
+};
+
+TEST_F(VizIdevoGui, OpensEmptyAndLoadsATransportFile) {
+  EXPECT_EQ(viz->windowTitle(), "VizIdevo");
+  EXPECT_TRUE(viz->isVisible());
+  // Empty picture: white with a black border.
+  EXPECT_EQ(Picture().size(), QSize(528, 564));
+  EXPECT_EQ(Picture().pixel(1, 1) & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(Picture().pixel(200, 200) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_TRUE(V<QCheckBox>("CheckBox2")->isChecked());
+
+  LoadTransport();
+  ASSERT_EQ(ui.dialogs.size(), 1u);
+  EXPECT_EQ(ui.dialogs[0].Title, "Open result file");
+  EXPECT_EQ(ui.dialogs[0].FilterIndex, 1);
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+
+  auto* pages = V<QTabWidget>("PageControl1");
+  EXPECT_FALSE(pages->isTabVisible(0));
+  EXPECT_TRUE(pages->isTabVisible(1));
+  EXPECT_EQ(pages->tabText(1), "Chemical vapor transport");
+  EXPECT_TRUE(V<QRadioButton>("RadioGroup2_0")->isChecked());
+  EXPECT_TRUE(V<QRadioButton>("RadioGroup3_2")->isChecked());  // mg/h
+  EXPECT_EQ(V<QListWidget>("ListBox1")->count(), 9);
+  EXPECT_EQ(V<QListWidget>("ListBox1")->item(2)->text(), "Cu3Cl3");
+  // Every component of the Cu-O-Cl system occurs in a condensed phase:
+  // there is no gas-only component to choose as solvent.
+  EXPECT_EQ(V<QComboBox>("ComboBox1")->count(), 0);
+  auto* t1 = V<QComboBox>("ComboBox2");
+  auto* t2 = V<QComboBox>("ComboBox3");
+  EXPECT_EQ(t1->currentText(), "1273");
+  EXPECT_EQ(t2->currentText(), "1173");
+  EXPECT_EQ(V<QLineEdit>("LabeledEdit5")->text(), "0");
+  EXPECT_EQ(V<QLineEdit>("LabeledEdit6")->text(), "-30");
+  EXPECT_TRUE(V<QPlainTextEdit>("Memo1")->toPlainText().startsWith("Transport results:"));
+  // The partial pressures are drawn: the first series in black, the second
+  // in blue, with their legend lines.
+  EXPECT_GT(CountColour(Picture(), 0x0000FF), 50);
+  EXPECT_GT(CountColour(Picture(), 0x008000), 50);
+}
+
+TEST_F(VizIdevoGui, GraphUnitAndLimitsRedrawThePicture) {
+  LoadTransport();
+  const QImage pressures = Picture();
+
+  Click(V<QRadioButton>("RadioGroup2_3"));  // Migration rates
+  EXPECT_EQ(viz->model().plot.mode, viz::GraphMode::MigrationRates);
+  EXPECT_NE(Picture(), pressures);
+  const std::string mgLabel = viz->model().plot.axisLabel;
+  EXPECT_TRUE(mgLabel == "TR in mg/h" || mgLabel == "TR in 10^3*mg/h") << mgLabel;
+  const QString upperMg = V<QLineEdit>("LabeledEdit5")->text();
+
+  Click(V<QRadioButton>("RadioGroup3_0"));  // mol/h*cm
+  const std::string molLabel = viz->model().plot.axisLabel;
+  EXPECT_TRUE(molLabel == "TR in 10^6*mol/h*cm" || molLabel == "TR in 10^9*mol/h*cm") << molLabel;
+  EXPECT_NE(V<QLineEdit>("LabeledEdit5")->text(), upperMg);
+  EXPECT_TRUE(V<QPlainTextEdit>("Memo1")->toPlainText().contains("*10^-6 mol/h*cm"));
+
+  // Typed limits: letters are dropped, leaving the field redraws.
+  Click(V<QRadioButton>("RadioGroup2_0"));
+  const QImage full = Picture();
+  TypeAndLeave(V<QLineEdit>("LabeledEdit6"), "-1x0");
+  EXPECT_EQ(V<QLineEdit>("LabeledEdit6")->text(), "-10");
+  EXPECT_EQ(viz->model().plot.ymin, -10.0);
+  EXPECT_NE(Picture(), full);
+
+  // "Reset" brings the automatic limits back.
+  Click(V<QPushButton>("Button4"));
+  EXPECT_EQ(V<QLineEdit>("LabeledEdit6")->text(), "-30");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(VizIdevoGui, RefusedTemperatureRangeAndGeometryShowTheirMessages) {
+  LoadTransport();
+  auto* t1 = V<QComboBox>("ComboBox2");
+  const int last = t1->count() - 1;
+  t1->setCurrentIndex(last);
+  emit t1->activated(last);  // as a choice of the user
+  ASSERT_EQ(ui.messages, std::vector<std::string>{"Wrong  value for T1"});
+  EXPECT_EQ(t1->currentIndex(), 0);
+
+  // A narrower range redraws over fewer temperatures.
+  const QImage full = Picture();
+  auto* t2 = V<QComboBox>("ComboBox3");
+  t2->setCurrentIndex(2);
+  emit t2->activated(2);
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(viz->model().plot.xmax, 1213.0);
+  EXPECT_NE(Picture(), full);
+
+  TypeAndLeave(V<QLineEdit>("LabeledEdit1"), "0.001");
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1], "Wrong Value for Transport Distance");
+  TypeAndLeave(V<QLineEdit>("LabeledEdit2"), "2.4");
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(viz->model().crossSection, "2.4");
+}
+
+TEST_F(VizIdevoGui, SelectedSpeciesLimitThePartialPressureCurves) {
+  LoadTransport();
+  auto* gases = V<QListWidget>("ListBox1");
+  gases->setCurrentRow(1);  // CuCl
+  Click(V<QPushButton>("Button10"));
+  gases->setCurrentRow(1);  // Cu3Cl3 has moved up
+  Click(V<QPushButton>("Button10"));
+  auto* selected = V<QListWidget>("ListBox2");
+  ASSERT_EQ(selected->count(), 2);
+  EXPECT_EQ(selected->item(0)->text(), "CuCl");
+  EXPECT_EQ(selected->item(1)->text(), "Cu3Cl3");
+  EXPECT_EQ(gases->count(), 7);
+  // Two series drawn: black and blue, nothing in the third colour.
+  EXPECT_GT(CountColour(Picture(), 0x0000FF), 50);
+  EXPECT_EQ(CountColour(Picture(), 0x008000), 0);
+
+  Click(V<QPushButton>("Button9"));  // Clear
+  EXPECT_EQ(selected->count(), 0);
+  EXPECT_EQ(gases->count(), 9);
+  EXPECT_GT(CountColour(Picture(), 0x008000), 50);
+}
+
+TEST_F(VizIdevoGui, ExportsGraphDataListingAndPictures) {
+  // Without a result set the graph-data buttons do nothing.
+  Click(V<QPushButton>("Button5"));
+  EXPECT_TRUE(ui.dialogs.empty());
+  LoadTransport();
+  V<QPushButton>("Button6")->click();  // the page of ".gas" sets, hidden now
+  EXPECT_EQ(ui.dialogs.size(), 1u);
+
+  ui.saveAnswers = {work / "pressures", work / "listing.txt", work / "graph.jpg", work / "graph.bmp"};
+  Click(V<QPushButton>("Button5"));
+  Click(V<QPushButton>("Button8"));
+  Click(V<QPushButton>("Button11"));
+  Click(V<QPushButton>("Button7"));
+  EXPECT_EQ(ui.dialogs[1].Filter, "*.txt|*.txt|*.asc|*.asc");
+  EXPECT_EQ(ui.dialogs[3].Filter, "JPG-File|*.jpg");
+  EXPECT_EQ(ui.dialogs[4].Filter, "BMP-File|*.bmp");
+  const std::string data = ReadAll(work / "pressures.txt");
+  EXPECT_EQ(data.substr(0, 11), "Temperature");
+  EXPECT_NE(data.find("      1273"), std::string::npos);
+  EXPECT_EQ(ReadAll(work / "listing.txt").substr(0, 19), "Transport results:\r");
+  QImage jpg(QString::fromStdString((work / "graph.jpg").string()));
+  QImage bmp(QString::fromStdString((work / "graph.bmp").string()));
+  EXPECT_EQ(jpg.size(), QSize(528, 564));
+  EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), Picture().convertToFormat(QImage::Format_RGB32));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(VizIdevoGui, QuitReleasesTheWindowAndTheNextOpeningStartsEmpty) {
+  LoadTransport();
+  Click(V<QPushButton>("Button3"));
+  EXPECT_EQ(view->vizIdevoWindow(), nullptr);
+  EXPECT_FALSE(view->model().VizIdevoExists);
+  QApplication::processEvents();  // the released window is deleted
+  Click(W<QPushButton>("Button8"));
+  ASSERT_NE(view->vizIdevoWindow(), nullptr);
+  EXPECT_FALSE(view->vizIdevoWindow()->model().set.loaded());
+  EXPECT_EQ(Find<QListWidget>(view->vizIdevoWindow(), "ListBox1")->count(), 0);
+}
+
+}  // namespace
+}  // namespace pelkaro::gui::test
