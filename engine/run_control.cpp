@@ -80,20 +80,13 @@ void clearAdditionMemory(SolverState& v) {
   v.LEVEL = 1;
 }
 
-int lastModel7(const Engine& e) {
-  int found = 0;
-  for (int m = 1; m <= e.sys.NKV; ++m)
-    if (e.sol.MODKV(m) == 7) found = m;
-  return found;
-}
-
 // Steps 27 and 28: the minimisation and, after a failure, the automatic
 // variations that prepare a retry. Returns the final code.
 int minimiseWithVariations(Engine& e, bool series) {
   for (;;) {
     int rc = minimise(e);
     if (rc == 0) return 0;
-    const int m = lastModel7(e);
+    const int m = lastModel7(e.sol, e.sys.NKV);
     const bool scanning = m != 0 && (e.sol.PKV(6, m) == 1 || e.sol.PKV(6, m) == 3);
     if (scanning) return rc;
     if (e.run.switches.inertGas) {

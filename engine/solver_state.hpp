@@ -88,4 +88,14 @@ struct SolverState {
   int inertGasPosition = 0;
 };
 
+// Position of the last present-or-absent phase of variable composition with
+// model 7 (the mixed compound the variations and the cluster driver work
+// on), 0 when there is none.
+inline int lastModel7(const SolverState& v, int NKV) {
+  int found = 0;
+  for (int m = 1; m <= NKV; ++m)
+    if (v.MODKV(m) == 7) found = m;
+  return found;
+}
+
 }  // namespace orvex
