@@ -117,6 +117,7 @@ int advanceCluster(Engine& e) {
   ClusterState& c = e.cluster;
   const ClusterParameters& p = c.p;
   RunState& run = e.run;
+  run.ITYP = 3;  // every pass of a cluster simulation is a transport, whatever "GM.TMP" says
   if (c.Nzyklus != 0 && (c.Ncounter == 0 || (c.Xcounter == c.Xzyklus && c.Tcounter == c.Tzyklus))) {
     c.Nvar = p.N1 + c.Ncounter * p.Nschritt;
     ++c.Ncounter;
