@@ -14,6 +14,7 @@
 #include "engine/minimisation.hpp"
 #include "engine/potentials.hpp"
 #include "engine/result_writers.hpp"
+#include "engine/solution_models.hpp"
 #include "engine/transport.hpp"
 #include "engine/variations.hpp"
 
@@ -41,7 +42,7 @@ void readData(Engine& e) {
   if (int c = readDataFile(e, r)) throw EngineFailure(1000 + c);
   run.NE = e.sys.NE;  // the data file's count replaces the command file's
   if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);
-  if (e.sys.NKV > 0) notAvailable("The set-up of phases of variable composition");  // step 12
+  if (e.sys.NKV > 0) setUpVariablePhases(e);                                         // step 12
   if (run.switches.cluster) notAvailable("The cluster simulation");                // step 13
   if (run.ITYP == 3) run.TSYS = run.TMAX - run.DT;                                  // step 14
   readNameBlock(e, r);                                                              // step 16
@@ -89,9 +90,30 @@ void clearAdditionMemory(SolverState& v) {
   v.LEVEL = 1;
 }
 
-// Steps 27 to 30: the minimisation and what follows a success.
-void equilibrium(Engine& e, int base) {
-  if (const int rc = minimise(e)) throw EngineFailure(base + rc);
+// Step 28: the automatic variations after a failed minimisation (not for a
+// model-7 phase that scans in mode 1 or 3). True when one prepared a retry.
+bool variationRetries(Engine& e, int rc) {
+  const int mode = model7ScanMode(e);
+  if (lastModel7Position(e) != 0 && (mode == 1 || mode == 3)) return false;
+  if (e.run.switches.inertGas && inertGasVariation(e, rc) == 0) return true;
+  return e.run.switches.mixing && lastModel7Position(e) != 0 && mixingVariation(e, rc) == 0;
+}
+
+// Steps 27 to 30: the minimisation and what follows a success. A retry of a
+// temperature series starts again from the first amount reset (step 26).
+void equilibrium(Engine& e, int base, bool seriesStep) {
+  for (;;) {
+    const int rc = minimise(e);
+    if (rc == 0) break;
+    if (!variationRetries(e, rc)) throw EngineFailure(base + rc);
+    if (seriesStep) {
+      e.run.amountStep = 1;
+      firstAmountReset(e);
+    }
+  }
+  e.run.mixing.counter = 0;  // step 30: the variations start afresh
+  e.run.inert.ladder = 1;
+  e.run.inert.toggle = 0;
   const SolverState& v = e.sol;
   double n = 0;
   for (int i = 1; i <= v.NGA; ++i) n += v.YGSN(i);
@@ -119,8 +141,9 @@ void transport(Engine& e) {
     if (beyond(run.TSYS, run.TMIN, run.DT)) return;
     if (const int c = GDAT(e)) throw EngineFailure(100 + c);
     clearAdditionMemory(v);
+    rebalanceModel7(e);
     secondAmountReset(e);
-    equilibrium(e, 4000);
+    equilibrium(e, 4000, false);
     writeSummary(e, e.out);
     evaluateTransport(e);
     writeTransportBlock(e, e.out);
@@ -149,7 +172,7 @@ bool runPass(Engine& e) {
       run.amountStep = 1;
       firstAmountReset(e);
     }
-    equilibrium(e, 4000);  // 27-30
+    equilibrium(e, 4000, run.ITYP == 2);  // 27-30
     if (run.ISTEP == 1) writeSeriesHeader(e, e.files.series);  // 31
     writeSummary(e, e.out);                                     // 32
     if (run.ITYP == 1 || std::fabs(run.DT) < 1e-4) break;       // 33
