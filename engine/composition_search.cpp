@@ -166,6 +166,11 @@ SearchOutcome Mod7Test(Engine& e, int m) {
     q.YBEST = y;
     q.stepCounter = 0;
     takeStep(q, y, 0.0, X);
+    // No decade left to step in: the composition just reached is the result.
+    if (q.k >= q.kmax) {
+      q.finished = true;
+      y = q.YBEST;
+    }
   } else {
     // Back to where the energy was lower, then the other way or finer.
     q.d = -q.d;
