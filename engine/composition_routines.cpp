@@ -19,13 +19,13 @@
 // of model 3.
 //
 // Model 6 is a regular solution of four components.
-#include <cmath>
-#include <string>
-
 #include "common/fixed_format.hpp"
 #include "engine/model_parameters.hpp"
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
+
+#include <cmath>
+#include <string>
 
 namespace orvex {
 
@@ -49,12 +49,18 @@ class Composition {
     invalid_ = 0;
     const int n = v_.NKOKV(m_);
     switch (v_.MODKV(m_)) {
-      case 1: return n == 2 ? single(false) : m_;
-      case 2: return n == 3 ? twoBranches(false) : m_;
-      case 3: return n == 2 ? single(true) : m_;
-      case 4: return n == 3 ? twoBranches(true) : m_;
-      case 6: return n == 4 ? regular() : m_;
-      default: return m_;
+      case 1:
+        return n == 2 ? single(false) : m_;
+      case 2:
+        return n == 3 ? twoBranches(false) : m_;
+      case 3:
+        return n == 2 ? single(true) : m_;
+      case 4:
+        return n == 3 ? twoBranches(true) : m_;
+      case 6:
+        return n == 4 ? regular() : m_;
+      default:
+        return m_;
     }
   }
 
@@ -160,10 +166,9 @@ class Composition {
     // amounts, C the derivatives of the potentials by them.
     const double dA = b2.A - b1.A;
     const double B[3][3] = {{1, 1, 0}, {-x1, -x1, yc}, {-x2, -x2, -y}};
-    const double C[3][3] = {
-        {y * b1.D, yc * b2.D, -dA},
-        {-yc * dA - y * x1 * b1.D, -yc * x1 * b2.D, dA * x1 + 1 / y - 2 * pkv(13) * yc / RT_},
-        {-y * x2 * b1.D, y * dA - yc * x2 * b2.D, dA * x2 - 1 / yc + 2 * pkv(13) * y / RT_}};
+    const double C[3][3] = {{y * b1.D, yc * b2.D, -dA},
+                            {-yc * dA - y * x1 * b1.D, -yc * x1 * b2.D, dA * x1 + 1 / y - 2 * pkv(13) * yc / RT_},
+                            {-y * x2 * b1.D, y * dA - yc * x2 * b2.D, dA * x2 - 1 / yc + 2 * pkv(13) * y / RT_}};
     for (int r = 0; r < 3; ++r)
       for (int s = 0; s < 3; ++s) {
         double h = 0;
@@ -205,8 +210,6 @@ class Composition {
 
 }  // namespace
 
-int compositionRoutine(Engine& e, int m, int mode, int& invalid) {
-  return Composition(e, m, mode, invalid).run();
-}
+int compositionRoutine(Engine& e, int m, int mode, int& invalid) { return Composition(e, m, mode, invalid).run(); }
 
 }  // namespace orvex

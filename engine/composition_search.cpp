@@ -9,8 +9,6 @@
 //   the engine at the end of the range; mode 3 keeps it and refines round
 //   its lowest point.
 // - Modell8: the tabulating scan of a model-8 phase.
-#include <cmath>
-
 #include "common/fixed_format.hpp"
 #include "engine/amount_resets.hpp"
 #include "engine/errors.hpp"
@@ -18,6 +16,8 @@
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
 #include "engine/variations.hpp"
+
+#include <cmath>
 
 namespace orvex {
 
@@ -277,9 +277,7 @@ void beginCompositionSearch(Engine& e) {
   placeComposition(e, m);
 }
 
-bool compositionSearchActive(const Engine& e) {
-  return e.sol.search.active && searchPosition(e) <= e.sol.NKVA;
-}
+bool compositionSearchActive(const Engine& e) { return e.sol.search.active && searchPosition(e) <= e.sol.NKVA; }
 
 SearchOutcome compositionSearchStep(Engine& e) {
   CompositionSearch& q = e.sol.search;

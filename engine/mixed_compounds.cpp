@@ -6,12 +6,12 @@
 // units, a mean potential per formula unit, amounts in fixed proportions.
 // The outer search (composition_search.cpp) compares the energy of the
 // system, ESYS, between minimisations.
-#include <cmath>
-
 #include "engine/errors.hpp"
 #include "engine/model_parameters.hpp"
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
+
+#include <cmath>
 
 namespace orvex {
 
@@ -115,8 +115,12 @@ double ESYS(const Engine& e) {
     const int c1 = v.IKOKV(1, m), c2 = v.IKOKV(2, m);
     double units;
     switch (v.MODKV(m)) {
-      case 7: units = (v.YKVN(c1, m) + v.YKVN(c2, m)) / v.PKV(7, m); break;
-      case 8: units = v.YKVN(c2, m) / v.PKV(8, m); break;
+      case 7:
+        units = (v.YKVN(c1, m) + v.YKVN(c2, m)) / v.PKV(7, m);
+        break;
+      case 8:
+        units = v.YKVN(c2, m) / v.PKV(8, m);
+        break;
       default:
         // Models 1 to 6: GKV is the mean potential per mol of components.
         units = 0;

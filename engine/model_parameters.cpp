@@ -1,12 +1,12 @@
 #include "engine/model_parameters.hpp"
 
-#include <array>
-#include <cmath>
-#include <string>
-
 #include "engine/errors.hpp"
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
 
 namespace orvex {
 
@@ -117,7 +117,8 @@ Layout layoutOf(const SystemModel& s, int id, bool termList) {
       l.needed = termList ? N + 6 : N + 12;
       if (!termList) set(N + 7);
       break;
-    default: break;
+    default:
+      break;
   }
   return l;
 }
@@ -145,10 +146,9 @@ class SetUp {
       fail(input_code::ModelParameters, "has " + std::to_string(np) + " model parameters; model " +
                                             std::to_string(model) + " needs " + std::to_string(l.needed) + ".");
     if (l.optionalRange && np == l.needed + 1)
-      fail(input_code::ModelParameters, "has " + std::to_string(np) +
-                                            " model parameters: the range of y needs both its bounds (" +
-                                            std::to_string(l.needed + 2) + " parameters) or none (" +
-                                            std::to_string(l.needed) + ").");
+      fail(input_code::ModelParameters,
+           "has " + std::to_string(np) + " model parameters: the range of y needs both its bounds (" +
+               std::to_string(l.needed + 2) + " parameters) or none (" + std::to_string(l.needed) + ").");
     for (int j = 0; j < l.sets; ++j) {
       const int p = l.heatCapacitySets[static_cast<std::size_t>(j)];
       // A heat-capacity function needs its reference temperature, as for
@@ -157,8 +157,7 @@ class SetUp {
     }
     if (model == 7) checkMixedCompound();
     if (model == 8 && !(round5(s_.PARKV(1, id_)) > 0))
-      fail(input_code::ModelParameters, "(model 8) has the stoichiometric number " +
-                                            std::to_string(s_.PARKV(1, id_)) +
+      fail(input_code::ModelParameters, "(model 8) has the stoichiometric number " + std::to_string(s_.PARKV(1, id_)) +
                                             " of its second component (parameter 1); it must be positive.");
   }
 
@@ -171,17 +170,17 @@ class SetUp {
                                             "it must be positive.");
     const double kind = s_.PARKV(N + 15, id_);
     if (kind != 0 && kind != 1)
-      fail(input_code::ModelParameters,
-           "(model 7) gives the kind of mixing enthalpy " + std::to_string(kind) + " (parameter " +
-               std::to_string(N + 15) + "); 0 (constant interaction) and 1 (Redlich-Kister table) are defined.");
+      fail(input_code::ModelParameters, "(model 7) gives the kind of mixing enthalpy " + std::to_string(kind) +
+                                            " (parameter " + std::to_string(N + 15) +
+                                            "); 0 (constant interaction) and 1 (Redlich-Kister table) are defined.");
     if (kind == 1) {
       const double K1 = s_.PARKV(N + 16, id_), K2 = s_.PARKV(N + 17, id_);
       if (!(K1 >= 1 && K1 <= MaxRedlichKisterTerms && K1 == std::floor(K1) && K2 >= 1 &&
             K2 <= MaxRedlichKisterFunctions && K2 == std::floor(K2)))
-        fail(input_code::ModelParameters,
-             "(model 7) gives a Redlich-Kister table of " + std::to_string(K1) + " terms with " +
-                 std::to_string(K2) + " temperature functions; 1 to " + std::to_string(MaxRedlichKisterTerms) +
-                 " terms with 1 to " + std::to_string(MaxRedlichKisterFunctions) + " functions are possible.");
+        fail(input_code::ModelParameters, "(model 7) gives a Redlich-Kister table of " + std::to_string(K1) +
+                                              " terms with " + std::to_string(K2) + " temperature functions; 1 to " +
+                                              std::to_string(MaxRedlichKisterTerms) + " terms with 1 to " +
+                                              std::to_string(MaxRedlichKisterFunctions) + " functions are possible.");
     }
     // The starting composition is the ratio of the two end members.
     const double a1 = s_.YKV0(s_.IKOKV(1, id_), id_), a2 = s_.YKV0(s_.IKOKV(2, id_), id_);
@@ -192,8 +191,8 @@ class SetUp {
   }
 
   [[noreturn]] void fail(int code, const std::string& what) {
-    throw EngineFailure(code, "Data file \"" + e_.run.DATFIL + "\", phase of variable composition " +
-                                  std::to_string(id_) + " " + what);
+    throw EngineFailure(
+        code, "Data file \"" + e_.run.DATFIL + "\", phase of variable composition " + std::to_string(id_) + " " + what);
   }
 
   Engine& e_;

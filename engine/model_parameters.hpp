@@ -5,9 +5,9 @@
 // the set-up at the start of a pass and the temperature steps.
 #pragma once
 
-#include <string>
-
 #include "engine/engine.hpp"
+
+#include <string>
 
 namespace orvex {
 

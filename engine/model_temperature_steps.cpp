@@ -2,11 +2,11 @@
 // standard potentials, they turn the raw model parameters of the data file
 // (PARKV, by identification number) into the parameters at the system
 // temperature (PKV, by position, moving with the phase).
-#include <cmath>
-
 #include "engine/model_parameters.hpp"
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
+
+#include <cmath>
 
 namespace orvex {
 
@@ -19,14 +19,29 @@ class TemperatureStep {
 
   void run() {
     switch (v_.MODKV(m_)) {
-      case 1: model1(); break;
-      case 2: model2(); break;
-      case 3: model3(); break;
-      case 4: model4(); break;
-      case 6: model6(); break;
-      case 7: model7(); break;
-      case 8: model8(); break;
-      default: break;  // model 5 is refused before the run starts
+      case 1:
+        model1();
+        break;
+      case 2:
+        model2();
+        break;
+      case 3:
+        model3();
+        break;
+      case 4:
+        model4();
+        break;
+      case 6:
+        model6();
+        break;
+      case 7:
+        model7();
+        break;
+      case 8:
+        model8();
+        break;
+      default:
+        break;  // model 5 is refused before the run starts
     }
   }
 

@@ -4,12 +4,12 @@
 // compositions.
 #include "engine/solution_models.hpp"
 
-#include <array>
-#include <cmath>
-
 #include "common/fixed_format.hpp"
 #include "engine/linear_solver.hpp"
 #include "engine/model_parameters.hpp"
+
+#include <array>
+#include <cmath>
 
 namespace orvex {
 

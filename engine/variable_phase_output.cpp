@@ -2,13 +2,13 @@
 // standard output, the listing "RES.DAT", the series lines of "GASPH" and
 // "TRANSP" (which the front end parses) and the transport block. Phases
 // are written under their identification numbers, in that order.
-#include <cmath>
-#include <string>
-
 #include "common/fixed_format.hpp"
 #include "engine/model_parameters.hpp"
 #include "engine/result_writers.hpp"
 #include "engine/transport.hpp"
+
+#include <cmath>
+#include <string>
 
 namespace orvex {
 
@@ -51,9 +51,13 @@ int shownComponents(const SolverState& v, int m, int order[MaxNEC]) {
   const int n = v.NKOKV(m);
   switch (v.MODKV(m)) {
     case 1:
-    case 3: order[0] = 2, order[1] = 1; return 2;
+    case 3:
+      order[0] = 2, order[1] = 1;
+      return 2;
     case 2:
-    case 4: order[0] = 2, order[1] = 3, order[2] = 1; return 3;
+    case 4:
+      order[0] = 2, order[1] = 3, order[2] = 1;
+      return 3;
     default:
       for (int i = 0; i < n; ++i) order[i] = i + 1;
       return n;
@@ -70,13 +74,17 @@ void writePhaseBlock(const Engine& e, std::ostream& os, int m, bool rate) {
   std::string head = ' ' + fmt::I(1, id) + ":";
   switch (model) {
     case 1:
-    case 3: head += "  " + componentName(s, c(v, 2, m)) + "  " + componentName(s, c(v, 1, m)) + "(x)"; break;
+    case 3:
+      head += "  " + componentName(s, c(v, 2, m)) + "  " + componentName(s, c(v, 1, m)) + "(x)";
+      break;
     case 2:
     case 4:
       head += "  " + componentName(s, c(v, 2, m)) + "(y)  " + componentName(s, c(v, 3, m)) + "(1-y)  " +
               componentName(s, c(v, 1, m)) + "(x)";
       break;
-    default: head += "  " + s.NAMKV(id); break;
+    default:
+      head += "  " + s.NAMKV(id);
+      break;
   }
   os << head << '\n';
   int order[MaxNEC];
@@ -94,7 +102,9 @@ void writePhaseBlock(const Engine& e, std::ostream& os, int m, bool rate) {
   }
   switch (model) {
     case 1:
-    case 3: os << fmt::X(5) << "X=" << fmt::X(2) << fmt::F(8, 4, amount(v, 1, m) / amount(v, 2, m)) << '\n'; break;
+    case 3:
+      os << fmt::X(5) << "X=" << fmt::X(2) << fmt::F(8, 4, amount(v, 1, m) / amount(v, 2, m)) << '\n';
+      break;
     case 2:
     case 4: {
       const double S = amount(v, 2, m) + amount(v, 3, m);
@@ -103,9 +113,14 @@ void writePhaseBlock(const Engine& e, std::ostream& os, int m, bool rate) {
          << '\n';
       break;
     }
-    case 7: os << fmt::X(5) << "X=" << fmt::X(2) << fmt::F(8, 4, v.Yaktuell) << '\n'; break;
-    case 8: os << fmt::X(5) << "X=" << fmt::X(2) << fmt::F(8, 4, v.XKV8(m)) << '\n'; break;
-    default: break;
+    case 7:
+      os << fmt::X(5) << "X=" << fmt::X(2) << fmt::F(8, 4, v.Yaktuell) << '\n';
+      break;
+    case 8:
+      os << fmt::X(5) << "X=" << fmt::X(2) << fmt::F(8, 4, v.XKV8(m)) << '\n';
+      break;
+    default:
+      break;
   }
 }
 
@@ -145,15 +160,20 @@ void writeVariableSeriesLines(Engine& e, std::ostream& series) {
     series << fmt::I(4, v.IKV(m));
     switch (v.MODKV(m)) {
       case 1:
-      case 3: series << fmt::F(12, 5, amount(v, 1, m) / amount(v, 2, m)); break;
+      case 3:
+        series << fmt::F(12, 5, amount(v, 1, m) / amount(v, 2, m));
+        break;
       case 2:
       case 4: {
         const double S = amount(v, 2, m) + amount(v, 3, m);
         series << fmt::F(12, 5, amount(v, 1, m) / S) << fmt::F(12, 5, amount(v, 2, m) / S);
         break;
       }
-      case 7: series << fmt::F(12, 5, v.Yaktuell); break;
-      default: break;
+      case 7:
+        series << fmt::F(12, 5, v.Yaktuell);
+        break;
+      default:
+        break;
     }
     series << '\n';
   });

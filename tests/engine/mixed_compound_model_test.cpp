@@ -4,14 +4,14 @@
 // equilibrium at that fixed composition). Also the start of the search,
 // the scans that write to standard output, and a scan without any solvable
 // composition.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/errors.hpp"
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
 #include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace orvex {
 namespace {
@@ -62,8 +62,9 @@ struct Result {
 };
 
 Result equilibriumOf7(double y0, int k0, int last, int scanMode) {
-  auto l = test::loadSystem(test::writeLayout0(mixedSystem(7, model7Params(k0, last, scanMode), {y0 * 1e-3, (1 - y0) * 1e-3})),
-                            {1e-3, 2e-3}, false, kV);
+  auto l = test::loadSystem(
+      test::writeLayout0(mixedSystem(7, model7Params(k0, last, scanMode), {y0 * 1e-3, (1 - y0) * 1e-3})), {1e-3, 2e-3},
+      false, kV);
   Engine& e = *l->e;
   Result r;
   r.rc = test::equilibrate(e, kT);
@@ -129,9 +130,9 @@ TEST(MixedCompoundSearch, TheFirstStepTurnsWhenItWouldLeaveTheRange) {
     int d;
   };
   for (const Case c : {Case{0.0, -1}, Case{1.0, 1}, Case{0.5, 1}, Case{0.05, -1}}) {
-    auto l = test::loadSystem(
-        test::writeLayout0(mixedSystem(7, model7Params(1, 4, 0), {c.y0 * 1e-3, (1 - c.y0) * 1e-3})), {1e-3, 2e-3},
-        false, kV);
+    auto l =
+        test::loadSystem(test::writeLayout0(mixedSystem(7, model7Params(1, 4, 0), {c.y0 * 1e-3, (1 - c.y0) * 1e-3})),
+                         {1e-3, 2e-3}, false, kV);
     Engine& e = *l->e;
     e.run.TSYS = kT;
     ASSERT_EQ(GDAT(e), 0);
@@ -185,6 +186,48 @@ TEST(MixedCompoundSearch, Modell8EndsAtTheLowestEnergyOfABruteForceScan) {
   EXPECT_GT(std::fabs(r.y - 0.5), 0.01);
 }
 
+TEST(MixedCompoundSearch, RedlichKisterMixingEnthalpyStartsWithTheSymmetricTerm) {
+  // Two terms, L1 = 6000 J/mol and L2 = 2000 J/mol (constant):
+  // H = y(1 - y) (L1 + L2 (2y - 1)).
+  std::vector<double> p = model7Params(1, 4, 0);
+  p.resize(p.size() - 2);
+  for (double v : {1.0, 2.0, 1.0, 6000.0, 2000.0}) p.push_back(v);
+  auto l = test::loadSystem(test::writeLayout0(mixedSystem(7, p, {0.5e-3, 0.5e-3})), {1e-3, 2e-3}, false, kV);
+  Engine& e = *l->e;
+  e.run.TSYS = kT;
+  ASSERT_EQ(GDAT(e), 0);
+  const double RT = 1.987 * kT;
+  for (double y : {0.2, 0.5, 0.9}) {
+    e.sol.Yaktuell = y;
+    meanPotential78(e, 1);
+    const double H = y * (1 - y) * (6000.0 + 2000.0 * (2 * y - 1)) / 4.1868;
+    const double G =
+        (1 - y) * -10000.0 / RT + y * -9000.0 / RT + ((1 - y) * std::log(1 - y) + y * std::log(y)) + H / RT;
+    EXPECT_NEAR(e.sol.GKV(1), G, 1e-12) << "y = " << y;
+  }
+}
+
+TEST(MixedCompoundSearch, AModel8ScanThatFillsItsTableRefinesIt) {
+  // Scan mode 1 at the second equilibrium of a step keeps its table; steps
+  // of 1e-4 from 0.5 fill the 1000 places before the range ends.
+  auto l = test::loadSystem(test::writeLayout0(mixedSystem(8, model8Params(0.05, 0.95, 0.5, 4, 5, 1), {1.0, 1.0})),
+                            {0.6, 1.0}, false, 1000.0);
+  Engine& e = *l->e;
+  e.run.amountStep = 2;
+  e.transport.source.NKVA = 1;  // the second amount reset returns to the start
+  e.transport.source.IKV = e.sol.IKV;
+  e.transport.source.IGS = e.sol.IGS;
+  e.transport.source.IKR = e.sol.IKR;
+  for (int i = 1; i <= 2; ++i) e.transport.source.YGS(i) = e.sol.YGS(i);
+  e.transport.source.YKV = e.sol.YKV;
+  e.transport.source.NGA = 2;
+  e.transport.source.PVSYS = e.run.PVSYS;
+  ASSERT_EQ(test::equilibrate(e, kT), 0);
+  EXPECT_LE(e.sol.XKV8(1), 0.5);
+  EXPECT_GE(e.sol.XKV8(1), 0.4001 - 1e-9);
+  EXPECT_EQ(l->out.str().find("x="), std::string::npos) << "the scan went to its table";
+}
+
 TEST(MixedCompoundRun, ScanMode1WritesTheEnergiesAndStopsWithoutStatus) {
   test::TempDir dir;
   dir.write("ab.dat", test::writeLayout0(mixedSystem(7, model7Params(1, 3, 1), {0.3e-3, 0.7e-3})));
@@ -193,8 +236,8 @@ TEST(MixedCompoundRun, ScanMode1WritesTheEnergiesAndStopsWithoutStatus) {
   EXPECT_EQ(r.exitStatus, exit_status::StoppedEarly);
   EXPECT_EQ(r.rc, "");
   // y = 0.3, 0.2, 0.1, 0.0 (d = +1 from 0.3), each with its energy.
-  for (const char* y : {"x=             0.3000000000Emin=", "x=             0.2000000000Emin=",
-                        "x=             0.1000000000Emin="})
+  for (const char* y :
+       {"x=             0.3000000000Emin=", "x=             0.2000000000Emin=", "x=             0.1000000000Emin="})
     EXPECT_NE(r.out.find(y), std::string::npos) << y << "\n" << r.out;
   const std::size_t at = r.out.find("Emin=");
   ASSERT_NE(at, std::string::npos);

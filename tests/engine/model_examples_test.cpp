@@ -2,12 +2,12 @@
 // user runs them: every listed equilibrium keeps its element balances, the
 // variable phase deposits at every sink, and its composition behaves as the
 // chemistry says.
+#include "test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-
-#include "test_support.hpp"
 
 namespace orvex {
 namespace {

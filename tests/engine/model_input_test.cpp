@@ -3,12 +3,12 @@
 // does not offer and parameters that do not fit are refused before the run
 // starts; a wrong number of components and an unknown model number end the
 // run where the long-standing codes say.
+#include "engine/errors.hpp"
+#include "test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "engine/errors.hpp"
-#include "test_support.hpp"
 
 namespace orvex {
 namespace {
@@ -22,8 +22,8 @@ std::vector<double> model1Params() {
   return {-24.45, 26.5, 3.0, 8438.0, -21170.0, 120.0, 1.05, 1.17, 1.05, -62000.0, 12.0, 2.0, 0.5, 0.0, 298.15};
 }
 std::vector<double> model2Params() {
-  return {-4.0, 3.0, 0.5,  -900.0, 400.0, 30.0,  0.95, 1.05, 1.0, -40000.0, 10.0, 0.0, 0.0, 0.0, 298.15,
-          -3.0, 2.0, -0.2, -700.0, 300.0, -20.0, 1.02, -45000.0, 11.0, 0.0, 0.0, 0.0, 298.15, 3000.0};
+  return {-4.0, 3.0, 0.5,  -900.0, 400.0, 30.0,  0.95, 1.05,     1.0,  -40000.0, 10.0, 0.0, 0.0,    0.0,   298.15,
+          -3.0, 2.0, -0.2, -700.0, 300.0, -20.0, 1.02, -45000.0, 11.0, 0.0,      0.0,  0.0, 298.15, 3000.0};
 }
 std::vector<double> model7Params(double kind, double start = 1.0) {
   std::vector<double> p{start, 1.0};  // X and the stoichiometric number of C

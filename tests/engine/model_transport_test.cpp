@@ -1,14 +1,14 @@
 // Transport of a phase of variable composition: the rate and the
 // composition values that "TRANSP" carries for each model, against the
 // formulas computed here from the sink amounts and the rate factor.
+#include "engine/result_writers.hpp"
+#include "engine/transport.hpp"
+#include "test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
-
-#include "engine/result_writers.hpp"
-#include "engine/transport.hpp"
-#include "test_support.hpp"
 
 namespace orvex {
 namespace {

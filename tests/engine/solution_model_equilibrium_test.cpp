@@ -4,13 +4,13 @@
 // the phase is at z*. The minimisation must find z* and p* again, whether
 // the phase is present from the start or has to enter through the addition
 // test (GDiff). An ideal solution is also checked against Raoult's law.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
 #include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace orvex {
 namespace {
@@ -19,7 +19,7 @@ using test::DataFileSpec;
 using test::VariablePhaseSpec;
 
 constexpr double kT = 1200.0;
-constexpr double kV = 1.0;  // litres
+constexpr double kV = 1.0;                                    // litres
 const double kRTV = static_cast<double>(0.08207f) * kT / kV;  // atm per mol of gas
 
 DataSet constantG(double G) { return {G, 0.0, 0.0, 0.0, 0.0, 298.15}; }
@@ -42,21 +42,33 @@ std::vector<double> model6(const std::array<double, 6>& W) {
 
 std::vector<Design> designs() {
   return {
-      {"model 1", 1,
+      {"model 1",
+       1,
        {-24.45, 26.5, 3.0, 8438.0, -21170.0, 120.0, 1.05, 1.17, 1.05, -62000.0, 12.0, 2.0, 0.5, 0.0, 298.15},
-       {1.1e-3, 1e-3}, {1.07e-3, 1e-3}, 1e-3},
-      {"model 2", 2,
-       {-4.0, 3.0, 0.5, -900.0, 400.0, 30.0, 0.95, 1.05, 1.0, -40000.0, 10.0, 0.0, 0.0, 0.0, 298.15,
-        -3.0, 2.0, -0.2, -700.0, 300.0, -20.0, 1.02, -45000.0, 11.0, 0.0, 0.0, 0.0, 298.15, 3000.0},
-       {1.0e-3, 0.3e-3, 0.7e-3}, {1e-3, 0.5e-3, 0.5e-3}, 1e-3},
-      {"model 3", 3, {1.8, 2.0, 2.0, -240000.0, 20.0, 0.0, 0.0, 0.0, 298.15}, {1.9e-3, 1e-3}, {1.85e-3, 1e-3},
+       {1.1e-3, 1e-3},
+       {1.07e-3, 1e-3},
        1e-3},
-      {"model 4", 4,
-       {1.8, 2.0, 2.0, -240000.0, 20.0, 0.0, 0.0, 0.0, 298.15, 1.45, 1.65, 1.5, -190000.0, 18.0, 0.0, 0.0, 0.0,
-        298.15, 2500.0},
-       {1.69e-3, 0.4e-3, 0.6e-3}, {1.65e-3, 0.5e-3, 0.5e-3}, 1e-3},
-      {"model 6", 6, model6({2000.0, -1500.0, 500.0, 1000.0, 0.0, 3000.0}), {1e-3, 2e-3, 3e-3, 4e-3},
-       {2.5e-3, 2.5e-3, 2.5e-3, 2.5e-3}, 1e-3},
+      {"model 2",
+       2,
+       {-4.0, 3.0, 0.5,  -900.0, 400.0, 30.0,  0.95, 1.05,     1.0,  -40000.0, 10.0, 0.0, 0.0,    0.0,   298.15,
+        -3.0, 2.0, -0.2, -700.0, 300.0, -20.0, 1.02, -45000.0, 11.0, 0.0,      0.0,  0.0, 298.15, 3000.0},
+       {1.0e-3, 0.3e-3, 0.7e-3},
+       {1e-3, 0.5e-3, 0.5e-3},
+       1e-3},
+      {"model 3", 3, {1.8, 2.0, 2.0, -240000.0, 20.0, 0.0, 0.0, 0.0, 298.15}, {1.9e-3, 1e-3}, {1.85e-3, 1e-3}, 1e-3},
+      {"model 4",
+       4,
+       {1.8, 2.0, 2.0, -240000.0, 20.0, 0.0, 0.0, 0.0, 298.15, 1.45, 1.65, 1.5, -190000.0, 18.0, 0.0, 0.0, 0.0, 298.15,
+        2500.0},
+       {1.69e-3, 0.4e-3, 0.6e-3},
+       {1.65e-3, 0.5e-3, 0.5e-3},
+       1e-3},
+      {"model 6",
+       6,
+       model6({2000.0, -1500.0, 500.0, 1000.0, 0.0, 3000.0}),
+       {1e-3, 2e-3, 3e-3, 4e-3},
+       {2.5e-3, 2.5e-3, 2.5e-3, 2.5e-3},
+       1e-3},
   };
 }
 
@@ -87,8 +99,8 @@ DataFileSpec systemOf(const Design& d, const std::vector<double>& gasG, bool pre
 // Gas data (constant G, cal/mol) that put every gas species at p* when the
 // phase is at z*: G0_gas/RT = mu_k(z*) - ln p*.
 std::vector<double> designedGasData(const Design& d) {
-  auto l = test::loadSystem(test::writeLayout0(systemOf(d, std::vector<double>(d.target.size(), 0.0), true)),
-                            d.target, false, kV);
+  auto l = test::loadSystem(test::writeLayout0(systemOf(d, std::vector<double>(d.target.size(), 0.0), true)), d.target,
+                            false, kV);
   Engine& e = *l->e;
   e.run.TSYS = kT;
   EXPECT_EQ(GDAT(e), 0);

@@ -6,15 +6,15 @@
 // an ideal and a regular solution against potentials computed here.
 // Also the warning lines, the wrong number of components, POTMAT and the
 // temperature steps.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <sstream>
-
 #include "engine/linear_solver.hpp"
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
 #include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
 
 namespace orvex {
 namespace {
@@ -68,13 +68,13 @@ std::vector<double> model1Params() {
   return {-24.45, 26.5, 3.0, 8438.0, -21170.0, 120.0, 1.05, 1.17, 1.05, -62000.0, 12.0, 2.0, 0.5, 0.0, 298.15};
 }
 std::vector<double> model2Params() {
-  return {-4.0, 3.0, 0.5,  -900.0, 400.0, 30.0,  0.95, 1.05, 1.0, -40000.0, 10.0, 0.0, 0.0, 0.0, 298.15,
-          -3.0, 2.0, -0.2, -700.0, 300.0, -20.0, 1.02, -45000.0, 11.0, 0.0, 0.0, 0.0, 298.15, 3000.0};
+  return {-4.0, 3.0, 0.5,  -900.0, 400.0, 30.0,  0.95, 1.05,     1.0,  -40000.0, 10.0, 0.0, 0.0,    0.0,   298.15,
+          -3.0, 2.0, -0.2, -700.0, 300.0, -20.0, 1.02, -45000.0, 11.0, 0.0,      0.0,  0.0, 298.15, 3000.0};
 }
 std::vector<double> model3Params() { return {1.8, 2.0, 2.0, -240000.0, 20.0, 0.0, 0.0, 0.0, 298.15}; }
 std::vector<double> model4Params() {
-  return {1.8,  2.0,  2.0, -240000.0, 20.0, 0.0, 0.0, 0.0, 298.15, 1.45, 1.65, 1.5,
-          -190000.0, 18.0, 0.0, 0.0, 0.0, 298.15, 2500.0};
+  return {1.8,  2.0, 2.0,       -240000.0, 20.0, 0.0, 0.0, 0.0,    298.15, 1.45,
+          1.65, 1.5, -190000.0, 18.0,      0.0,  0.0, 0.0, 298.15, 2500.0};
 }
 std::vector<double> model6Params(const std::array<double, 6>& W) {
   std::vector<double> p;
@@ -99,7 +99,10 @@ std::vector<ModelCase> modelCases() {
       {"model 3", 3, 2, model3Params(), {{1.85e-3, 1e-3}, {1.95, 1.0}, {1.99e-6, 1e-6}}},
       // x1 = x - (1 - y) delta with delta = 1.45 - 1.8 lies inside 1.8..2.0.
       {"model 4", 4, 3, model4Params(), {{1.69e-3, 0.4e-3, 0.6e-3}, {1.7, 0.8, 0.2}, {1.64e-6, 0.1e-6, 0.9e-6}}},
-      {"model 6", 6, 4, model6Params({2000.0, -1500.0, 500.0, 1000.0, 0.0, 3000.0}),
+      {"model 6",
+       6,
+       4,
+       model6Params({2000.0, -1500.0, 500.0, 1000.0, 0.0, 3000.0}),
        {{1e-3, 2e-3, 3e-3, 4e-3}, {0.7, 0.1, 0.1, 0.1}, {1e-6, 1e-7, 5e-6, 2e-6}}},
   };
 }
@@ -175,7 +178,8 @@ TEST(CompositionRoutines, Model6WithoutInteractionIsAnIdealSolution) {
   // Components with constant G: G0 = H/(R T) independently of the engine.
   DataFileSpec s = systemWith(6, 4, model6Params({0, 0, 0, 0, 0, 0}));
   const std::array<double, 4> H{-12000.0, -3000.0, 4000.0, -25000.0};
-  for (int k = 0; k < 4; ++k) s.variablePhases[0].components[static_cast<std::size_t>(k)] = constantG(H[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < 4; ++k)
+    s.variablePhases[0].components[static_cast<std::size_t>(k)] = constantG(H[static_cast<std::size_t>(k)]);
   auto l = loaded(s);
   for (const std::vector<double>& z : {std::vector<double>{1e-3, 2e-3, 3e-3, 4e-3}, {0.97, 0.01, 0.01, 0.01}}) {
     const auto mu = potentials(*l->e, z);
@@ -201,8 +205,8 @@ TEST(CompositionRoutines, Model6InteractionsAreRegularSolutionEnergiesInCalPerMo
   for (int i = 0; i < 4; ++i) {
     double own = 0;
     for (int k = 0; k < 4; ++k) own += z[static_cast<std::size_t>(k)] * w[i][k];
-    EXPECT_NEAR(mu[static_cast<std::size_t>(i)], std::log(z[static_cast<std::size_t>(i)]) + (own - excess) / (1.987 * kT),
-                1e-12)
+    EXPECT_NEAR(mu[static_cast<std::size_t>(i)],
+                std::log(z[static_cast<std::size_t>(i)]) + (own - excess) / (1.987 * kT), 1e-12)
         << "component " << i + 1;
   }
 }
@@ -238,8 +242,11 @@ TEST(CompositionRoutines, WrongNumberOfComponentsReturnsThePosition) {
     int model, n;
     std::vector<double> params;
   };
-  for (const Case& c : std::vector<Case>{{1, 3, model1Params()}, {2, 2, model2Params()}, {3, 3, model3Params()},
-                                          {4, 2, model4Params()}, {6, 3, model6Params({0, 0, 0, 0, 0, 0})}}) {
+  for (const Case& c : std::vector<Case>{{1, 3, model1Params()},
+                                         {2, 2, model2Params()},
+                                         {3, 3, model3Params()},
+                                         {4, 2, model4Params()},
+                                         {6, 3, model6Params({0, 0, 0, 0, 0, 0})}}) {
     auto l = loaded(systemWith(c.model, c.n, c.params));
     int invalid = 0;
     EXPECT_EQ(compositionRoutine(*l->e, 1, 2, invalid), 1) << "model " << c.model << " with " << c.n;
@@ -265,6 +272,19 @@ TEST(Potmat, GivesTheInverseOfHessPlusTheReciprocalTotal) {
       for (int k = 0; k < 3; ++k) p += e.sol.DKV(r + 1, k + 1, 1) * H[k][c];
       EXPECT_NEAR(p, r == c ? 1.0 : 0.0, 1e-9) << r << "," << c;
     }
+}
+
+TEST(Potmat, AMatrixThatCannotBeInvertedEndsWithThePosition) {
+  // An activity of component 1 that does not depend on x: HESS is 0 and
+  // HESS + 1/T has rank one.
+  auto p = model1Params();
+  for (int j : {1, 2, 4, 5}) p[static_cast<std::size_t>(j)] = 0.0;
+  auto l = loaded(systemWith(1, 2, p));
+  Engine& e = *l->e;
+  e.sol.YKV(1, 1) = 1.1e-3;
+  e.sol.YKV(2, 1) = 1e-3;
+  e.sol.YKVT(1) = 2.1e-3;
+  EXPECT_EQ(POTMAT(e), 1);
 }
 
 TEST(Potmat, APhaseBehindAMixedCompoundGetsItsMatrix) {
