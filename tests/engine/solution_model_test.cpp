@@ -309,6 +309,33 @@ TEST(Potmat, APhaseBehindAMixedCompoundGetsItsMatrix) {
   EXPECT_EQ(e.sol.DKV(1, 1, 1), 0.0);  // the mixed compound has none
 }
 
+TEST(GDiff, AStableAbsentPhaseRefinesRoundItsLowestTrialAndKeepsItsStartingAmounts) {
+  // Element potentials far below the phase: no trial composition has a
+  // negative driving force, the same D = 0 comes back every cycle and the
+  // stagnation memory asks for a refinement.
+  DataFileSpec s = systemWith(2, 3, model2Params());
+  s.NKV0 = 0;
+  auto l = loaded(s);
+  Engine& e = *l->e;
+  for (int k = 1; k <= 3; ++k) e.sol.POTK(k) = -1000.0;
+  l->out.str("");
+  double D = -1;
+  int calls = 0;
+  while (e.sol.LEVEL == 1 && calls < 20) {
+    ASSERT_EQ(GDiff(e, 1, D), 0);
+    EXPECT_EQ(D, 0.0);
+    ++calls;
+  }
+  EXPECT_EQ(calls, 9);  // 3 repetitions a call, refinement from 25 on
+  const std::string out = l->out.str();
+  EXPECT_EQ(out.substr(0, 47), " >>> ERWEIT. PHASENAUFNAHME-TEST:  1 <<<  IN= 2") << out;
+  // The interval closed round one inner grid point: narrower than 1.
+  const double W = std::stod(out.substr(out.find("HDIF=") + 5));
+  EXPECT_LT(W, 1.0);
+  EXPECT_GT(W, 0.0);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(e.sol.YKV0(k, 1), 1e-3) << "starting amount of component " << k;
+}
+
 TEST(TemperatureSteps, ParametersAtTheSystemTemperature) {
   {
     auto l = loaded(systemWith(1, 2, model1Params()));
