@@ -4,6 +4,7 @@
 #include "common/fixed_format.hpp"
 #include "common/free_format_reader.hpp"
 #include "engine/errors.hpp"
+#include "engine/solution_models.hpp"
 #include "engine/result_writers.hpp"
 #include "engine/transport.hpp"
 
@@ -96,7 +97,7 @@ int readClusterParameters(Engine& e) {
         "an axis of the grid runs against its step (temperatures TQMIN to TQMAX, x from X1 down to X2, agent "
         "from N1 up to N2); no cell to compute.");
   c.continueFlag = true;
-  const int m = lastModel7(e.sol, s.NKV);
+  const int m = lastModel7Position(e);
   if (m != 0) {
     c.b1 = e.run.BKOMP(s.IKOKV(1, m));
     c.b2 = e.run.BKOMP(s.IKOKV(2, m));
@@ -126,7 +127,7 @@ int advanceCluster(Engine& e) {
   }
   const bool observedVariable = p.NOBS > s.NKR && p.NOBS <= s.NKR + s.NKV;
   if (observedVariable && s.MODKV(p.NOBS - s.NKR) == 7) {
-    const int m = lastModel7(e.sol, s.NKV);
+    const int m = lastModel7Position(e);
     if (c.Xzyklus != 0 && (c.Xcounter == 0 || c.Tcounter == c.Tzyklus)) {
       c.Xvar = p.X1 - c.Xcounter * p.DX;
       ++c.Xcounter;

@@ -143,7 +143,7 @@ int inertGasVariation(Engine& e, int rc) {
 }
 
 int mixingVariation(Engine& e, int rc) {
-  const int m = lastModel7(e.sol, e.sys.NKV);
+  const int m = lastModel7Position(e);
   if (m == 0) return rc;
   SolverState& v = e.sol;
   MixingState& mx = e.run.mixing;
