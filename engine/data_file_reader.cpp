@@ -379,6 +379,13 @@ int readStartingAmounts(Engine& e, FreeFormatReader& r) {
     }
   }
   initialisePositions(e);
+  // The mixing variation starts from the recorded starting amounts of the
+  // two exchanging components of the last model-7 phase.
+  for (int m = 1; m <= s.NKV; ++m)
+    if (s.MODKV(m) == 7) {
+      e.run.mixing.a1Start = s.YKV0(s.IKOKV(1, m), m);
+      e.run.mixing.a2Start = s.YKV0(s.IKOKV(2, m), m);
+    }
   return 0;
 }
 

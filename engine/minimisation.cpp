@@ -302,13 +302,13 @@ int minimise(Engine& e) {
         }
         if (!add.added && converged(e, largePotential)) {
           if (!compositionSearchActive(e)) {
-            ++v.NEQU;
+            ++e.run.amountStep;
             end = CycleEnd::Success;
             break;
           }
           switch (compositionSearchStep(e)) {
             case SearchOutcome::Finished:
-              ++v.NEQU;
+              ++e.run.amountStep;
               end = CycleEnd::Success;
               break;
             case SearchOutcome::Failed:

@@ -45,6 +45,20 @@ VariablePhaseSpec twoComponentPhase(int model) {
   return v;
 }
 
+// Adds oxygen as a third condensed element and a variable phase with the
+// given component list.
+void withThreeCondensedElements(DataFileSpec& s, std::vector<int> ikokv, std::vector<double> start) {
+  s.elements = {"Cu", "Cl", "O"};
+  s.NEC = 3;
+  for (auto& g : s.gases) g.stoich.push_back(0);
+  for (auto& p : s.phases) p.stoich.push_back(0.0);
+  auto v = twoComponentPhase(1);
+  v.components.assign(3, kSolidData);
+  v.ikokv = std::move(ikokv);
+  v.start = std::move(start);
+  s.variablePhases = {v};
+}
+
 struct Read {
   int data = -1, amounts = -1;
 };
@@ -192,30 +206,8 @@ TEST_F(DataFileReader, ReaderCodes) {
        },
        3},
       {"components 1, 0, 3 are not a leading list",
-       [](DataFileSpec& s) {
-         s.elements = {"Cu", "Cl", "O"};
-         s.NEC = 3;
-         for (auto& g : s.gases) g.stoich.push_back(0);
-         for (auto& p : s.phases) p.stoich.push_back(0.0);
-         auto v = twoComponentPhase(1);
-         v.components.assign(3, kSolidData);
-         v.ikokv = {1, 0, 3};
-         v.start = {0.5, 0.5, 0.5};
-         s.variablePhases = {v};
-       },
-       3},
-      {"components 1, 3, 0 are",
-       [](DataFileSpec& s) {
-         s.elements = {"Cu", "Cl", "O"};
-         s.NEC = 3;
-         for (auto& g : s.gases) g.stoich.push_back(0);
-         for (auto& p : s.phases) p.stoich.push_back(0.0);
-         auto v = twoComponentPhase(1);
-         v.components.assign(3, kSolidData);
-         v.ikokv = {1, 3, 0};
-         v.start = {0.5, 0.0, 0.5};
-         s.variablePhases = {v};
-       },
+       [](DataFileSpec& s) { withThreeCondensedElements(s, {1, 0, 3}, {0.5, 0.5, 0.5}); }, 3},
+      {"components 1, 3, 0 are", [](DataFileSpec& s) { withThreeCondensedElements(s, {1, 3, 0}, {0.5, 0.0, 0.5}); },
        0},
       {"a component that is not a condensed element",
        [](DataFileSpec& s) {

@@ -14,14 +14,9 @@
 namespace orvex {
 namespace {
 
-using test::TempDir;
+using test::example;
 
-std::string example(const std::string& name) {
-  std::ifstream in(std::string(ORVEX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
+using test::TempDir;
 
 TEST(RunStart, AnEmptyDirectoryFailsWithAStatusThatSaysWhatIsMissing) {
   TempDir dir;

@@ -14,22 +14,11 @@
 namespace orvex {
 namespace {
 
+using test::example;
+using test::lines;
+
 using test::DataFileSpec;
 using test::TempDir;
-
-std::string example(const std::string& name) {
-  std::ifstream in(std::string(ORVEX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
 
 TEST(SwitchFile, WhichSwitchesComeOn) {
   struct Case {
@@ -224,24 +213,31 @@ void copperJob(const TempDir& dir, const std::string& variationen) {
 }
 
 TEST(ClusterRun, SourceTemperaturesLinesAndStatus5) {
-  TempDir dir;
-  copperJob(dir, "0 0 1 0 0\n");
-  // 950, 975, 1000 deg C; sinks 10 K apart down to 20 K below; 1e-4 mol CuO observed.
-  dir.write("Clusterparameter", "950 1000 25 -10 20\n0 0 0 0.0001 6\n0 0 0 0\n");
-  const auto r = test::runIn(dir);
-  ASSERT_EQ(r.exitStatus, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
-  EXPECT_EQ(r.rc, " 5\n Clustersimulation successful.\n");
-  const auto c = lines(dir.read("Cluster"));
-  ASSERT_EQ(c.size(), 7u);
-  EXPECT_EQ(c[0],
-            "T source [\u00B0C];T sink [\u00B0C];transport agent amount [mol];transport rate [mol/(h*cm);byproducts");
-  const char* cells[] = {" 950; 940", " 950; 930", " 975; 965", " 975; 955", "1000; 990", "1000; 980"};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(c[static_cast<std::size_t>(i + 1)].substr(0, 9), cells[i]);
-  // No agent; the observed CuO does not move; CuCl (l) deposits.
-  for (int i = 1; i <= 6; ++i)
-    EXPECT_EQ(c[static_cast<std::size_t>(i)].substr(9), ";.0000E+00;.0000E+00; CuCl (l)            ") << i;
-  // No summaries on standard output in a cluster run.
-  EXPECT_EQ(r.out.find("Minimum reached after"), std::string::npos);
+  // Every pass of a cluster simulation is a transport, also when the
+  // command file asks for a single equilibrium.
+  for (const char* type : {"0 3 3", "0 1 3"}) {
+    TempDir dir;
+    copperJob(dir, "0 0 1 0 0\n");
+    std::string gm = example("cu-o-cl-transport.gm");
+    gm.replace(gm.find("0       3       3"), 17, type);
+    dir.write("GM.TMP", gm);
+    // 950, 975, 1000 deg C; sinks 10 K apart down to 20 K below; 1e-4 mol CuO observed.
+    dir.write("Clusterparameter", "950 1000 25 -10 20\n0 0 0 0.0001 6\n0 0 0 0\n");
+    const auto r = test::runIn(dir);
+    ASSERT_EQ(r.exitStatus, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    EXPECT_EQ(r.rc, " 5\n Clustersimulation successful.\n");
+    const auto c = lines(dir.read("Cluster"));
+    ASSERT_EQ(c.size(), 7u) << type;
+    EXPECT_EQ(c[0],
+              "T source [\u00B0C];T sink [\u00B0C];transport agent amount [mol];transport rate [mol/(h*cm);byproducts");
+    const char* cells[] = {" 950; 940", " 950; 930", " 975; 965", " 975; 955", "1000; 990", "1000; 980"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(c[static_cast<std::size_t>(i + 1)].substr(0, 9), cells[i]);
+    // No agent; the observed CuO does not move; CuCl (l) deposits.
+    for (int i = 1; i <= 6; ++i)
+      EXPECT_EQ(c[static_cast<std::size_t>(i)].substr(9), ";.0000E+00;.0000E+00; CuCl (l)            ") << i;
+    // No summaries on standard output in a cluster run.
+    EXPECT_EQ(r.out.find("Minimum reached after"), std::string::npos);
+  }
 }
 
 TEST(ClusterRun, AFailedSourceWritesALineForEverySinkOfTheCell) {

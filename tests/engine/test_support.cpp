@@ -134,6 +134,20 @@ std::string commandFile(const std::string& dataFile, int iform, int ityp, const 
   return os.str();
 }
 
+std::string example(const std::string& name) {
+  std::ifstream in(std::string(ORVEX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream os;
+  os << in.rdbuf();
+  return os.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
 RunResult runIn(const TempDir& dir) {
   std::ostringstream out;
   auto engine = makeEngine(dir.path(), out);

@@ -75,6 +75,10 @@ struct RunResult {
   std::string rc;   // "RC.dat"
 };
 
+// The text of a file of examples/, and a text split into its lines.
+std::string example(const std::string& name);
+std::vector<std::string> lines(const std::string& text);
+
 // Runs the engine in `dir`.
 RunResult runIn(const TempDir& dir);
 

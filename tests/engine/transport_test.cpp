@@ -16,22 +16,11 @@
 namespace orvex {
 namespace {
 
+using test::example;
+using test::lines;
+
 using test::DataFileSpec;
 using test::TempDir;
-
-std::string example(const std::string& name) {
-  std::ifstream in(std::string(ORVEX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
 
 // The temperatures of the equilibria listed on standard output.
 std::vector<int> temperatures(const std::string& out) {
