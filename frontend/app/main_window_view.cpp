@@ -465,8 +465,9 @@ QWidget* MainWindowView::buildGraphPanel() {
   row->addWidget(save, 0, Qt::AlignBottom);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(graph_, 1);
+  layout->addWidget(graph_);
   layout->addLayout(row);
+  layout->addStretch(1);
   return panel;
 }
 

@@ -1,11 +1,12 @@
 #include "frontend/tools/picture_view.hpp"
 
+#include <QColor>
 #include <QPainter>
 
 namespace pelkaro::gui {
 
 PictureView::PictureView(QSize pictureSize, QWidget* parent) : QWidget(parent), pictureSize_(pictureSize) {
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   image_ = QImage(pictureSize_, QImage::Format_RGB32);
   image_.fill(Qt::white);
 }
@@ -17,12 +18,16 @@ void PictureView::setImage(const QImage& image) {
 
 void PictureView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QSize scaled = image_.size().scaled(size(), Qt::KeepAspectRatio);
+  // Never larger than the picture itself: scaled up, thin lines and small
+  // texts only get blurred.
+  QSize scaled = image_.size();
+  if (scaled.width() > width() || scaled.height() > height())
+    scaled = image_.size().scaled(size(), Qt::KeepAspectRatio);
   const QRect target(QPoint((width() - scaled.width()) / 2, 0), scaled);
-  // At its own size the picture is copied pixel for pixel; scaled, it is
-  // smoothed so that thin lines do not vanish.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled != image_.size());
   painter.drawImage(target, image_);
+  painter.setPen(QColor(0xb8, 0xbe, 0xc6));
+  painter.drawRect(target.adjusted(-1, -1, 0, 0));
 }
 
 }  // namespace pelkaro::gui

@@ -1,6 +1,6 @@
-// Shows a graph picture. The picture keeps its pixel geometry; the widget
-// scales it to the space it has (keeping the aspect ratio), centred
-// horizontally at the top.
+// Shows a graph picture. The picture keeps its pixel geometry; when the
+// widget is smaller, it is scaled down to fit (keeping the aspect ratio).
+// The picture is centred horizontally at the top of the widget.
 #pragma once
 
 #include <QImage>

@@ -31,6 +31,7 @@ QPushButton* button(const char* name, const char* caption) {
 QLineEdit* edit(const char* name) {
   auto* e = new QLineEdit;
   e->setObjectName(QString::fromUtf8(name));
+  e->setMinimumWidth(64);
   e->setMaximumWidth(90);
   return e;
 }
@@ -67,8 +68,8 @@ VizIdevoWindow::VizIdevoWindow(UserInterface& ui, std::function<void()> onClosed
   right->addWidget(pages_);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(picture_, 11);
-  top->addLayout(right, 10);
+  top->addWidget(picture_, 0, Qt::AlignTop);
+  top->addLayout(right, 1);
 
   auto* load = button("Button1", "Load");
   auto* saveJpg = button("Button11", "Save JPG");
@@ -252,7 +253,10 @@ QWidget* VizIdevoWindow::buildSpeciesPanel() {
   gases_->setObjectName(QStringLiteral("ListBox1"));
   selected_ = new QListWidget;
   selected_->setObjectName(QStringLiteral("ListBox2"));
-  for (QListWidget* l : {gases_, selected_}) l->setMinimumSize(110, 120);
+  for (QListWidget* l : {gases_, selected_}) {
+    l->setMinimumSize(110, 120);
+    l->setMaximumWidth(220);
+  }
   auto* add = button("Button10", ">");
   auto* remove = button("Button14", "<");
   auto* clear = button("Button9", "Clear");
@@ -295,8 +299,11 @@ QWidget* VizIdevoWindow::buildSpeciesPanel() {
   grid->addWidget(selected_, 1, 2);
   auto* solventRow = new QHBoxLayout;
   solventRow->addWidget(new QLabel(QStringLiteral("Solvent component")));
-  solventRow->addWidget(solvent_, 1);
+  solvent_->setMinimumWidth(120);
+  solventRow->addWidget(solvent_);
+  solventRow->addStretch();
   grid->addLayout(solventRow, 2, 0, 1, 3);
+  grid->setColumnStretch(3, 1);
   return panel;
 }
 

@@ -8,9 +8,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -109,7 +111,10 @@ T* Find(QObject* parent, const char* name) {
 inline void Click(QAbstractButton* b) {
   ASSERT_NE(b, nullptr);
   ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-  QTest::mouseClick(b, Qt::LeftButton);
+  // Radio buttons and check boxes take clicks on their box and caption
+  // only, which begin at the left edge.
+  const bool boxed = qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b);
+  QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, boxed ? QPoint(6, b->height() / 2) : QPoint());
 }
 
 // Makes `w` the active window, so that the focus moves between its fields as
