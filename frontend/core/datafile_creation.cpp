@@ -31,21 +31,46 @@ std::optional<std::vector<std::string>> readOrderFile(const fs::path& path, int 
   return order;
 }
 
+// Marks a run as in progress for its whole length, also when it ends by an
+// exception.
+class RunningMark {
+ public:
+  explicit RunningMark(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RunningMark() { flag_ = false; }
+  RunningMark(const RunningMark&) = delete;
+  RunningMark& operator=(const RunningMark&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 }  // namespace
 
 bool DataFileCreation::Button7Click(const fs::path& elementTable) {
+  // A second run would replace the window the first one waits for.
+  if (running_) return false;
+  RunningMark mark(running_);
   // An error list of an earlier run must not be taken for this run's.
-  std::error_code ec;
-  fs::remove(files_.workDir() / kCreationErrorFile, ec);
+  removeErrorList();
   errorLines_.clear();
   const auto chosen = ui_.OpenDialog({"OpenDialog3", "Open Data Collection", "*.rec|*.rec", ".rec", false});
   if (!chosen) return false;
-  return createFrom(*chosen, elementTable);
+  return createRun(*chosen, elementTable);
 }
 
 bool DataFileCreation::createFrom(const fs::path& collection, const fs::path& elementTable) {
+  if (running_) return false;
+  RunningMark mark(running_);
+  removeErrorList();
+  return createRun(collection, elementTable);
+}
+
+void DataFileCreation::removeErrorList() {
   std::error_code ec;
   fs::remove(files_.workDir() / kCreationErrorFile, ec);
+}
+
+bool DataFileCreation::createRun(const fs::path& collection, const fs::path& elementTable) {
   CreationLog log([this](const std::string& message) { ui_.ShowMessage(message); });
   const bool ok = run(collection, ElementLookup::fromTable(elementTable), log) && !log.failed();
   finish(ok, log);
@@ -105,6 +130,10 @@ bool DataFileCreation::waitForRunningOrder(CreationSystem& system, CreationLog& 
   fs::remove(dir / kSortStatusFile, ec);
 
   sortKomp_ = std::make_unique<SortComponents>(ui_, files_);
+  struct ClearReference {
+    std::unique_ptr<SortComponents>& window;
+    ~ClearReference() { window.reset(); }
+  } clear{sortKomp_};
   ui_.ShowWindow(WindowId::SortComponents);
   while (!sortKomp_->Released()) ui_.ProcessEvents();
   sortKomp_.reset();

@@ -47,10 +47,15 @@ class DataFileCreation {
   // TForm1.Button7Click. `elementTable` is the "pse.pse" in use (the working
   // directory's, else the installed one). Returns true when "datenfile.tmp"
   // holds a new data file; false when the user cancelled or the run failed.
+  // While a run waits for "Sort Components", the main window still handles
+  // events: a second call then does nothing and returns false.
   bool Button7Click(const std::filesystem::path& elementTable);
 
   // The same run on a collection already chosen (no open dialog).
   bool createFrom(const std::filesystem::path& collection, const std::filesystem::path& elementTable);
+
+  // True while a run is in progress.
+  bool Running() const { return running_; }
 
   // The running-order window while the run waits for it (step 4), else
   // null: a view shows it when the run calls ShowWindow(SortComponents).
@@ -60,6 +65,8 @@ class DataFileCreation {
   const std::vector<std::string>& ErrorLines() const { return errorLines_; }
 
  private:
+  void removeErrorList();
+  bool createRun(const std::filesystem::path& collection, const std::filesystem::path& elementTable);
   bool run(const std::filesystem::path& collection, const ElementLookup& elements, CreationLog& log);
   void writeOrderFile(const char* name, const std::vector<std::string>& components, CreationLog& log);
   bool waitForRunningOrder(CreationSystem& system, CreationLog& log);
@@ -69,6 +76,7 @@ class DataFileCreation {
   ExchangeFiles& files_;
   std::unique_ptr<SortComponents> sortKomp_;
   std::vector<std::string> errorLines_;
+  bool running_ = false;
 };
 
 }  // namespace pelkaro

@@ -4,6 +4,7 @@
 #include "frontend/core/datafile_creation.hpp"
 
 #include "datafile_test_support.hpp"
+#include "frontend/core/data_file_loading.hpp"
 #include "frontend/core/element_table.hpp"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,36 @@ TEST_F(CreationFixture, NamesFollowTheChosenRunningOrder) {
 TEST_F(CreationFixture, EnthalpyAndEntropyOfTheRecordBecomeTheEnginesDataLine) {
   ASSERT_TRUE(Create({Condensed("CuCl(l)", {"-137.168", "19,955", " 9.482", "", "18.742", "298.1"}), Gas("Ar")}));
   EXPECT_EQ(DataFileLines()[4], "     -137168.     -19.955       9.482       0.000      18.742       298.1");
+}
+
+TEST_F(CreationFixture, CreatedDataFileLoadsLikeAnyDataFile) {
+  ASSERT_TRUE(CreateFrom(Example("zn-s-ar.rec")));
+  fs::copy_file(work / "datenfile.tmp", data / "zns.dat");
+  // What "Load data" reads: the element list, the name block, the header.
+  const auto list = WriteElementListFile(data / "zns.dat", files);
+  ASSERT_EQ(list.status, ElementListResult::Status::Written);
+  EXPECT_EQ(list.symbols, (std::vector<std::string>{"Zn", "S", "Ar"}));
+  EXPECT_EQ(ReadAll(work / "aus1.tmp"), "3\r\nZn\r\nS\r\nAr\r\n");
+  ASSERT_TRUE(WriteNameBlockFile(data / "zns.dat", files));
+  EXPECT_EQ(Lines(ReadAll(work / "textfile")),
+            (std::vector<std::string>{"'Zn,S,Ar'", "'Zn,S,S2,Ar'", "'Zn,Zn (l),ZnS'",
+                                      "    65.38000    65.38000" + Fixed(M("Zn") + M("S"), 12, 5)}));
+  EXPECT_FALSE(HasVariablePhases(data / "zns.dat"));
+}
+
+TEST_F(CreationFixture, ASecondRunWhileTheWindowIsOpenDoesNothing) {
+  bool second = true;
+  ASSERT_TRUE(CreateFrom(Example("zn-s-ar.rec"), {[&](SortComponents& s) {
+                           // The main window still takes clicks while the run waits.
+                           EXPECT_TRUE(creation.Running());
+                           second = creation.Button7Click(ElementTable());
+                           EXPECT_EQ(creation.SortKomp(), &s);
+                           KeepBothAndContinue()(s);
+                         }}));
+  EXPECT_FALSE(second);
+  EXPECT_EQ(ui.dialogs.size(), 1u) << "the second call asked for no collection";
+  EXPECT_FALSE(creation.Running());
+  EXPECT_EQ(DataFile(), ExpectedExampleDataFile());
 }
 
 // --- Runs that fail -----------------------------------------------------------
