@@ -106,7 +106,9 @@ bool inside(const QWidget* container, const QWidget* w) { return w && (w == cont
 // ---- Construction ----------------------------------------------------------------
 
 MainWindowView::MainWindowView(QtUserInterface& ui, Environment env)
-    : ui_(ui), model_(std::make_unique<MainWindow>(ui, std::move(env))) {
+    : ui_(ui),
+      model_(std::make_unique<MainWindow>(ui, std::move(env))),
+      creation_(std::make_unique<DataFileCreation>(ui, model_->Exchange)) {
   setObjectName(QStringLiteral("Form1"));
   ui_.setHost(this);
   ui_.setDialogParent(this);
@@ -207,9 +209,7 @@ void MainWindowView::buildMenu() {
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
   tools->addAction(QStringLiteral("Data base"), this, [this] { handle([this] { model_->Button6Click(); }); });
-  QAction* create = tools->addAction(QStringLiteral("Create data file"));
-  create->setObjectName(QStringLiteral("MenuCreateDataFile"));
-  create->setEnabled(false);  // bound to data file creation once it is part of the model
+  tools->addAction(QStringLiteral("Create data file"), this, [this] { handle([this] { createDataFile(); }); });
   tools->addAction(QStringLiteral("Vizidevo"), this, [this] { handle([this] { model_->Button8Click(); }); });
   tools->addAction(QStringLiteral("Molmass"), this, [this] { handle([this] { model_->MenuItem13Click(); }); });
 
@@ -489,7 +489,7 @@ QWidget* MainWindowView::buildButtonBar() {
   auto* view = makeButton("Button10", "View file");
   auto* database = makeButton("Button6", "Data base");
   auto* create = makeButton("Button7", "Create data f.");
-  create->setEnabled(false);  // bound to data file creation once it is part of the model
+  connect(create, &QPushButton::clicked, this, [this] { handle([this] { createDataFile(); }); });
   auto* vizidevo = makeButton("Button8", "VizIdevo");
   connect(view, &QPushButton::clicked, this, [this] { handle([this] { model_->Button10Click(); }); });
   connect(database, &QPushButton::clicked, this, [this] { handle([this] { model_->Button6Click(); }); });
@@ -709,12 +709,14 @@ void MainWindowView::showWindow(WindowId window) {
       vizIdevo_->raise();
       vizIdevo_->activateWindow();
       break;
-    case WindowId::SortComponents: {
-      // Data file creation goes on when the window has been closed.
-      SortComponentsDialog dialog(model_->Exchange, ui_, this);
-      dialog.exec();
+    case WindowId::SortComponents:
+      // Data file creation waits for this window: it runs modal here and
+      // returns when "Continue" or "Abort" has released it.
+      if (SortComponents* order = creation_->SortKomp()) {
+        SortComponentsDialog dialog(*order, this);
+        dialog.exec();
+      }
       break;
-    }
   }
 }
 
@@ -739,7 +741,7 @@ void MainWindowView::hideWindow(WindowId window) {
       if (vizIdevo_) vizIdevo_->close();
       break;
     case WindowId::SortComponents:
-      break;  // closes itself
+      break;  // the dialog closes itself when its model releases it
   }
 }
 
@@ -754,6 +756,8 @@ void MainWindowView::closeVizIdevo() {
   vizIdevo_ = nullptr;
   model_->VizIdevoExists = false;
 }
+
+void MainWindowView::createDataFile() { creation_->Button7Click(model_->elementTablePath()); }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
   if (ui_.busy()) {

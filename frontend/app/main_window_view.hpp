@@ -6,6 +6,7 @@
 // the model asks through the user interface.
 #pragma once
 
+#include "frontend/core/datafile_creation.hpp"
 #include "frontend/core/main_window_model.hpp"
 #include "frontend/tools/about_dialog.hpp"
 #include "frontend/tools/picture_view.hpp"
@@ -84,9 +85,11 @@ class MainWindowView : public QMainWindow, public WindowHost {
   void showSheets();
   void saveGraph();
   void closeVizIdevo();
+  void createDataFile();
 
   QtUserInterface& ui_;
   std::unique_ptr<MainWindow> model_;
+  std::unique_ptr<DataFileCreation> creation_;  // "Create data f."
   bool updating_ = false;
   bool inHandler_ = false;
   bool closed_ = false;

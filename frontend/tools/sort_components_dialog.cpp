@@ -1,42 +1,45 @@
 #include "frontend/tools/sort_components_dialog.hpp"
 
-#include "frontend/core/file_utils.hpp"
-#include "frontend/tools/qt_user_interface.hpp"
+#include "frontend/tools/widgets.hpp"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace pelkaro::gui {
 
-SortComponentsDialog::SortComponentsDialog(ExchangeFiles& files, UserInterface& ui, QWidget* parent)
-    : QDialog(parent), order_(files), ui_(ui) {
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+SortComponentsDialog::SortComponentsDialog(SortComponents& model, QWidget* parent) : QDialog(parent), model_(model) {
   setObjectName(QStringLiteral("SortKomp"));
-  setWindowTitle(QStringLiteral("Sort Components"));
+  setWindowTitle(text(sort_texts::kCaption));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-  auto* heading = new QLabel(QStringLiteral("Choose running order for components"));
+  auto* heading = new QLabel(text(sort_texts::kHeading));
   QFont f = heading->font();
   f.setPointSizeF(f.pointSizeF() * 1.2);
   f.setBold(true);
   heading->setFont(f);
 
   auto* pairs = new QHBoxLayout;
-  pairs->addWidget(makePair(SortComponents::Condensed, QStringLiteral("Components in condensed phases")));
-  pairs->addWidget(makePair(SortComponents::GasOnly, QStringLiteral("Components only in gaseous compounds")));
+  pairs->addWidget(makePair(SortComponents::Pair::Condensed));
+  pairs->addWidget(makePair(SortComponents::Pair::Gas));
 
-  continue_ = new QPushButton(QStringLiteral("Continue"));
+  continue_ = new QPushButton(text(sort_texts::kContinue));
   continue_->setObjectName(QStringLiteral("Button7"));
   continue_->setDefault(true);
-  abort_ = new QPushButton(QStringLiteral("Abort"));
+  abort_ = new QPushButton(text(sort_texts::kAbort));
   abort_->setObjectName(QStringLiteral("Button8"));
   for (auto* b : {continue_, abort_}) b->setMinimumSize(110, 34);
-  connect(continue_, &QPushButton::clicked, this, [this] { onContinue(); });
-  connect(abort_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(continue_, &QPushButton::clicked, this, [this] { handle([this] { model_.ContinueClick(); }, Accepted); });
+  connect(abort_, &QPushButton::clicked, this, [this] { handle([this] { model_.AbortClick(); }); });
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(continue_);
   bottom->addStretch();
@@ -46,83 +49,66 @@ SortComponentsDialog::SortComponentsDialog(ExchangeFiles& files, UserInterface& 
   layout->addWidget(heading);
   layout->addLayout(pairs);
   layout->addLayout(bottom);
-  showLists(SortComponents::Condensed);
-  showLists(SortComponents::GasOnly);
+  showModel();
 }
 
-QWidget* SortComponentsDialog::makePair(SortComponents::Pair pair, const QString& title) {
-  auto* box = new QGroupBox(title);
-  const int first = pair == SortComponents::Condensed ? 0 : 2;
+QWidget* SortComponentsDialog::makePair(SortComponents::Pair pair) {
+  const int p = index(pair);
+  auto* box = new QGroupBox(text(p == 0 ? sort_texts::kCondensedTitle : sort_texts::kGasTitle));
   for (int i = 0; i < 2; ++i) {
     auto* l = new QListWidget;
-    l->setObjectName(QStringLiteral("ListBox%1").arg(first + i + 1));
+    l->setObjectName(QStringLiteral("ListBox%1").arg(2 * p + i + 1));
     l->setMinimumSize(110, 180);
-    lists_[first + i] = l;
+    lists_[2 * p + i] = l;
   }
-  arrow_[pair] = new QPushButton(QStringLiteral("----->"));
-  keep_[pair] = new QPushButton(QStringLiteral("Keep order"));
-  back_[pair] = new QPushButton(QStringLiteral("Back"));
-  QListWidget* left = lists_[first];
-  connect(left, &QListWidget::currentRowChanged, this, [this, pair](int row) { order_.select(pair, row); });
-  connect(arrow_[pair], &QPushButton::clicked, this, [this, pair] {
-    order_.moveSelected(pair);
-    showLists(pair);
-  });
-  connect(keep_[pair], &QPushButton::clicked, this, [this, pair] {
-    order_.keepOrder(pair);
-    showLists(pair);
-  });
-  connect(back_[pair], &QPushButton::clicked, this, [this, pair] {
-    order_.back(pair);
-    showLists(pair);
-  });
+  move_[p] = new QPushButton(text(sort_texts::kMove));
+  keep_[p] = new QPushButton(text(sort_texts::kKeepOrder));
+  back_[p] = new QPushButton(text(sort_texts::kBack));
+  connect(move_[p], &QPushButton::clicked, this, [this, pair] { handle([this, pair] { model_.MoveClick(pair); }); });
+  connect(keep_[p], &QPushButton::clicked, this,
+          [this, pair] { handle([this, pair] { model_.KeepOrderClick(pair); }); });
+  connect(back_[p], &QPushButton::clicked, this, [this, pair] { handle([this, pair] { model_.BackClick(pair); }); });
   auto* grid = new QGridLayout(box);
-  grid->addWidget(lists_[first], 0, 0);
-  grid->addWidget(arrow_[pair], 0, 1, Qt::AlignVCenter);
-  grid->addWidget(lists_[first + 1], 0, 2);
-  grid->addWidget(keep_[pair], 1, 0);
-  grid->addWidget(back_[pair], 1, 2);
+  grid->addWidget(lists_[2 * p], 0, 0);
+  grid->addWidget(move_[p], 0, 1, Qt::AlignVCenter);
+  grid->addWidget(lists_[2 * p + 1], 0, 2);
+  grid->addWidget(keep_[p], 1, 0);
+  grid->addWidget(back_[p], 1, 2);
   return box;
 }
 
-void SortComponentsDialog::showLists(SortComponents::Pair pair) {
-  const auto& l = order_.lists(pair);
-  const int first = pair == SortComponents::Condensed ? 0 : 2;
-  QListWidget* left = lists_[first];
-  QListWidget* right = lists_[first + 1];
-  const QSignalBlocker blockLeft(left);
-  left->clear();
-  for (const auto& s : l.left) left->addItem(toQString(s));
-  left->setCurrentRow(l.selected);
-  right->clear();
-  for (const auto& s : l.right) right->addItem(toQString(s));
+void SortComponentsDialog::handle(const std::function<void()>& handler, int resultIfReleased) {
+  if (updating_ || released_) return;
+  SortComponents::List* lists[4] = {&model_.ListBox1, &model_.ListBox2, &model_.ListBox3, &model_.ListBox4};
+  for (int i = 0; i < 4; ++i) lists[i]->ItemIndex = lists_[i]->currentRow();
+  handler();
+  if (model_.Released())
+    released(resultIfReleased);
+  else
+    showModel();
 }
 
-void SortComponentsDialog::onContinue() {
-  std::string message;
-  try {
-    if (!order_.confirm(message)) {
-      ui_.ShowMessage(message);
-      return;
-    }
-  } catch (const FileError& e) {
-    ui_.ShowMessage(e.what());
-    return;
+void SortComponentsDialog::showModel() {
+  if (released_) return;
+  updating_ = true;
+  const SortComponents::List* lists[4] = {&model_.ListBox1, &model_.ListBox2, &model_.ListBox3, &model_.ListBox4};
+  for (int i = 0; i < 4; ++i) {
+    setItems(lists_[i], lists[i]->Items);
+    lists_[i]->setCurrentRow(lists[i]->ItemIndex);
   }
-  done_ = true;
-  accept();
+  updating_ = false;
+}
+
+void SortComponentsDialog::released(int result) {
+  if (released_) return;
+  released_ = true;
+  QDialog::done(result);
 }
 
 void SortComponentsDialog::reject() {
-  if (!done_) {
-    done_ = true;
-    try {
-      order_.abort();
-    } catch (const FileError& e) {
-      ui_.ShowMessage(e.what());
-    }
-  }
-  QDialog::reject();
+  if (released_) return;
+  model_.FormClose();  // as "Abort": releases the window
+  released(Rejected);
 }
 
 }  // namespace pelkaro::gui
