@@ -65,6 +65,11 @@ class EngineFileCursor {
     return v;
   }
 
+  // Values the front end does not use: only their places count.
+  void skipReals(int n, const char* what) {
+    for (int i = 0; i < n; ++i) real(what);
+  }
+
   std::vector<double> reals(int n, const char* what) {
     std::vector<double> v(static_cast<std::size_t>(n));
     for (double& x : v) x = real(what);
@@ -147,7 +152,7 @@ std::string tableText(const std::string& label, const std::vector<std::string>& 
 }
 
 // The counts an engine file declares, checked against the tables.
-void checkTableCounts(const EngineFileCursor& c, int NGx, int columns, const char* columnWhat) {
+void checkTableCounts(const EngineFileCursor& c, int NGx, long long columns, const char* columnWhat) {
   if (NGx < 0 || columns < 0) c.fail("the counts of line 2", "a count is negative");
   if (NGx > kTableGasSpecies)
     throw ImportError(c.file() + " declares " + std::to_string(NGx) + " gas species; the result tables hold " +
@@ -219,7 +224,7 @@ void skipHeader(EngineFileCursor& c, int NKRx, int C, ImportVariant variant) {
   c.text("the element list");
   c.text("the gas-name list");
   c.text("the phase-name list");
-  c.reals(NKRx, "a molar mass");
+  c.skipReals(NKRx, "a molar mass");
   c.skipLine();
   if (variant == ImportVariant::VariablePhases) {
     c.text("the counts of the molar data of the variable phases");
@@ -332,6 +337,7 @@ ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph,
   c.skipLine();
   checkTableCounts(c, NGx, B, "condensed phases");
   if (A < 0 || (var && C < 0)) c.fail("the counts of line 2", "a count is negative");
+  if (var) checkTableCounts(c, NGx, static_cast<long long>(B) + C, "condensed and variable phases");
   skipHeader(c, B, C, variant);
 
   GasRows g;
@@ -342,7 +348,7 @@ ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph,
     g.lgp.push_back(readLgp(c, NGx));
     c.skipCharacters(var ? B + C : B, "the presence flags");
     if (var) skipVariableLines(c);
-    c.reals(A, "a gas-phase amount of a component");
+    c.skipReals(A, "a gas-phase amount of a component");
     c.skipLine();
   }
   if (g.T.empty()) throw ImportError(fileName + " holds no temperature: the engine computed no equilibrium");
@@ -364,7 +370,9 @@ ImportedTables convertTransport(const ImportDataFile& data, std::string_view tra
   const int C = var ? c.integer("NKV") : 0;
   c.skipLine();
   if (C < 0) c.fail("the counts of line 2", "a count is negative");
-  checkTableCounts(c, NGx, NKRx + C, var ? "condensed and variable phases" : "condensed phases");
+  checkTableCounts(c, NGx, NKRx, "condensed phases");
+  checkTableCounts(c, NGx, static_cast<long long>(NKRx) + C,
+                   var ? "condensed and variable phases" : "condensed phases");
   skipHeader(c, NKRx, C, variant);
 
   GasRows g;
@@ -377,7 +385,7 @@ ImportedTables convertTransport(const ImportDataFile& data, std::string_view tra
   g.lgp.push_back(readLgp(c, NGx));
   c.skipCharacters(NKRx + C, "the presence flags");
   if (var) skipVariableLines(c);
-  c.reals(NGx, "the line of zeros that closes the source block");
+  c.skipReals(NGx, "the line of zeros that closes the source block");
   c.skipLine();
   if (c.atEnd()) {
     ImportedTables none;
@@ -406,7 +414,7 @@ ImportedTables convertTransport(const ImportDataFile& data, std::string_view tra
     }
     rates.push_back(std::move(row));
     // The engine's own efficiencies; the front end forms w itself.
-    c.reals(NGx, "a transport efficiency");
+    c.skipReals(NGx, "a transport efficiency");
     c.skipLine();
   }
 

@@ -246,13 +246,30 @@ TEST(ImportLimitsTest, FilesBeyondTheTablesAreRefused) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
   }
-  // The variant counts its variable phases too: 12 pure and 1 variable.
-  std::string var = ReadAll(ImportData("transp-variable"));
-  var.replace(var.find("    3    3    1    1"), 20, "    3    3   12    1");
-  EXPECT_THROW(convertTransport(parseImportDataFile(ReadAll(ImportData("zn-se-i-variable.dat")), "z.dat",
-                                                    ImportVariant::VariablePhases),
-                                var, "TRANSP", ImportVariant::VariablePhases),
-               ImportError);
+  // The variant counts its variable phases too: 12 pure and 1 variable, or
+  // a count of variable phases beyond any table.
+  const ImportDataFile varData =
+      parseImportDataFile(ReadAll(ImportData("zn-se-i-variable.dat")), "z.dat", ImportVariant::VariablePhases);
+  for (const char* counts : {"    3    3   12    1", "    3    3    1 2147483647"}) {
+    for (const char* file : {"transp-variable", "gasph-variable"}) {
+      std::string var = ReadAll(ImportData(file));
+      var.replace(var.find("    3    3    1    1"), 20, counts);
+      try {
+        file[0] == 't' ? convertTransport(varData, var, "TRANSP", ImportVariant::VariablePhases)
+                       : convertSeries(varData, var, "GASPH", ImportVariant::VariablePhases);
+        ADD_FAILURE() << file << " accepted " << counts;
+      } catch (const ImportError& e) {
+        EXPECT_NE(std::string(e.what()).find("condensed and variable phases; the result tables hold 12"),
+                  std::string::npos)
+            << e.what();
+      }
+    }
+  }
+  // Counts of values the import skips are not tables: an absurd one ends
+  // at the end of the file.
+  std::string manyAmounts = ReadAll(ImportData("gasph-three-temperatures"));
+  manyAmounts.replace(manyAmounts.find("    4    3    2    0"), 20, "    4 2000000000    2    0");
+  EXPECT_THROW(convertSeries(SmallDataFile(), manyAmounts, "GASPH", ImportVariant::Plain), ImportError);
 }
 
 TEST(ImportLimitsTest, MalformedEngineFilesNameFileAndLine) {
