@@ -42,8 +42,7 @@ struct BatchOptions {
   std::vector<std::string> quantity;         // component, lower, upper, width
 };
 
-const char* const kTableOptions[4] = {"--partial-pressures", "--solubilities", "--efficiencies",
-                                      "--migration-rates"};
+const char* const kTableOptions[4] = {"--partial-pressures", "--solubilities", "--efficiencies", "--migration-rates"};
 
 std::vector<std::string> splitCommas(const std::string& text) {
   std::vector<std::string> parts;
@@ -75,8 +74,7 @@ std::string parseOptions(const std::vector<std::string>& args, BatchOptions& o) 
       if (!x || *x <= 0) return a + " needs a number above 0, not '" + v + "'";
       (a == "--distance" ? o.distance : o.crossSection) = v;
     } else if (a == "--vary-mean-temperature") {
-      if (!value(v) || (o.meanTemperature = splitCommas(v)).size() != 4)
-        return a + " needs TMEAN1,TMEAN2,STEP,DELTAT";
+      if (!value(v) || (o.meanTemperature = splitCommas(v)).size() != 4) return a + " needs TMEAN1,TMEAN2,STEP,DELTAT";
     } else if (a == "--vary-quantity") {
       if (!value(v) || (o.quantity = splitCommas(v)).size() != 4) return a + " needs COMPONENT,LOWER,UPPER,WIDTH";
     } else {

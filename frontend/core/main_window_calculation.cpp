@@ -108,8 +108,9 @@ bool MainWindow::transportGeometryValid() {
   const auto s = parseNumber(LabeledEdit3.Text);
   const auto q = parseNumber(LabeledEdit4.Text);
   if (s && q && *s > 0 && *q > 0) return true;
-  ui_.ShowMessage("Transport distance (cm) and cross-section (cm^2) must be numbers above 0.\n"
-                  "The calculation is not started.");
+  ui_.ShowMessage(
+      "Transport distance (cm) and cross-section (cm^2) must be numbers above 0.\n"
+      "The calculation is not started.");
   return false;
 }
 
@@ -210,7 +211,8 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
     ui_.ShowMessage(r.message + "\nThe result tables were not written.");
   };
   const auto copyTable = [&](const CheckBox& box, const std::string& prefix) {
-    if (box.Checked && fs::exists(WorkDir / (prefix + DataFileName))) copyNextToDataFile(prefix + DataFileName, prefix + base + ".txt");
+    if (box.Checked && fs::exists(WorkDir / (prefix + DataFileName)))
+      copyNextToDataFile(prefix + DataFileName, prefix + base + ".txt");
   };
 
   if (status.Status == 0) {

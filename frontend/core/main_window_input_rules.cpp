@@ -17,9 +17,7 @@ namespace pelkaro {
 
 namespace {
 
-bool isComponentCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '1' && c <= '9');
-}
+bool isComponentCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '1' && c <= '9'); }
 
 }  // namespace
 

@@ -68,7 +68,7 @@ class MainWindow {
   TabSheet Sheet1, Sheet2, Sheet3, Sheet4, Sheet5;
   ProgressBar ProgressBar1, ProgressBar2;
   Canvas Image1{kGraphWidth, kGraphHeight};
-  std::string FocusedControl;   // name of the control with the input focus
+  std::string FocusedControl;       // name of the control with the input focus
   int PageControl2ActiveSheet = 2;  // the page of Sheet2..Sheet4 in front
 
   // ---- Job state --------------------------------------------------------
@@ -133,7 +133,7 @@ class MainWindow {
   // ---- Graphs -------------------------------------------------------------
   void selectRadioGroup3(int item);  // runs RadioGroup3Click on a change
   void RadioGroup3Click();
-  void bilder();                             // graph of RadioGroup3 for the last normal calculation
+  void bilder();                         // graph of RadioGroup3 for the last normal calculation
   void spezialbilder(bool endOfSeries);  // graph of RadioGroup3 for the last series
 
   // ---- Key filters: return the key to pass, kKeyDropped to drop it --------
@@ -149,14 +149,14 @@ class MainWindow {
   void Button3Click();     // Load data
   void Button4Click();     // Load job
   void Button5Click();     // Save job
-  // The second half of Load job: takes over a job read from `jobFileName`.
-  void loadJob(const JobSettings& settings, const ElementTexts& symbols, const std::string& jobFileName);
   void Button6Click();     // Data base
   void Button8Click();     // VizIdevo
   void Button10Click();    // View file
   void Button11Click();    // "Set" element "to" value
   void MenuItem8Click();   // About
   void MenuItem13Click();  // Molmass
+  // The second half of Load job: takes over a job read from `jobFileName`.
+  void loadJob(const JobSettings& settings, const ElementTexts& symbols, const std::string& jobFileName);
 
   // ---- Data file and element grid --------------------------------------
   // Fills the element grid from DataFilePath; false (with a message, grid
@@ -171,8 +171,8 @@ class MainWindow {
   bool WriteCommandFile(int ITYP, const std::vector<double>& amountsMol, long long T1, long long T2, long long DT);
   // As above with the data file name of a series (which leaves DataFileName
   // unchanged).
-  bool WriteCommandFile(const std::string& dataFileName, int ITYP, const std::vector<double>& amountsMol,
-                        long long T1, long long T2, long long DT);
+  bool WriteCommandFile(const std::string& dataFileName, int ITYP, const std::vector<double>& amountsMol, long long T1,
+                        long long T2, long long DT);
   bool PrepareEngineFiles(bool deleteCluster);
   bool RunEngine(bool hidden);
   RunStatus ReadStatus() const;

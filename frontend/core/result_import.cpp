@@ -328,7 +328,8 @@ ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph,
                              ImportVariant variant) {
   const bool var = variant == ImportVariant::VariablePhases;
   EngineFileCursor c(gasph, fileName);
-  if (c.atEnd()) throw ImportError(fileName + " is empty: the engine computed no temperature (check T1, T2 and Delta T)");
+  if (c.atEnd())
+    throw ImportError(fileName + " is empty: the engine computed no temperature (check T1, T2 and Delta T)");
   c.text("the title");
   const int NGx = c.integer("NG");
   const int A = c.integer("NE");
@@ -446,8 +447,7 @@ namespace {
 
 ImportResult failed(std::string message) { return {ImportResult::Status::Failed, std::move(message)}; }
 
-ImportResult importFiles(ExchangeFiles& files, const std::string& dataFileName, bool transport,
-                         ImportVariant variant) {
+ImportResult importFiles(ExchangeFiles& files, const std::string& dataFileName, bool transport, ImportVariant variant) {
   const fs::path dir = files.workDir();
   for (const char* prefix : kTablePrefixes) common::removeAllVariants(dir, prefix + dataFileName);
 

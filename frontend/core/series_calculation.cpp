@@ -326,8 +326,7 @@ void MainWindow::runSeries(SeriesSetup& s) {
       DT = s.TMeanDT;
     } else {
       n = s.lower + s.width * static_cast<double>(k - 1);
-      for (std::size_t i = 0; i < amounts.size(); ++i)
-        amounts[i] = (s.base[i] + n * s.nu[i]) / 1000.0;
+      for (std::size_t i = 0; i < amounts.size(); ++i) amounts[i] = (s.base[i] + n * s.nu[i]) / 1000.0;
       if (!s.transport) {
         TSink = s.T1 + 1;
         DT = 1;
@@ -355,8 +354,8 @@ void MainWindow::runSeries(SeriesSetup& s) {
     const fs::path ausgabe = common::findExisting(WorkDir, "ausgabe.txt");
     if (const auto text = ausgabe.empty() ? std::nullopt : readTextLines(ausgabe)) {
       listing.push_back(std::string(81, '-'));
-      listing.push_back(mean ? "Calculation Step " + std::to_string(k) + "  Mean Temperature: " +
-                                   std::to_string((TSource + TSink) / 2) + " K"
+      listing.push_back(mean ? "Calculation Step " + std::to_string(k) +
+                                   "  Mean Temperature: " + std::to_string((TSource + TSink) / 2) + " K"
                              : "Calculation Step " + std::to_string(k) + " n(" + s.component +
                                    ") = " + graphs::fixedText(n, 10, 6) + " mmol");
       listing.push_back(std::string(81, '-'));

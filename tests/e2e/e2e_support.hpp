@@ -53,7 +53,8 @@ struct EngineFixture : WindowFixture {
     const auto lines = FileLines(p);
     for (std::size_t l = static_cast<std::size_t>(headerLines); l < lines.size(); ++l) {
       std::vector<double> row{std::stod(lines[l].substr(0, firstWidth))};
-      for (std::size_t at = valuesFrom; at < lines[l].size(); at += 12) row.push_back(std::stod(lines[l].substr(at, 12)));
+      for (std::size_t at = valuesFrom; at < lines[l].size(); at += 12)
+        row.push_back(std::stod(lines[l].substr(at, 12)));
       rows.push_back(std::move(row));
     }
     return rows;

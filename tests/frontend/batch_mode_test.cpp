@@ -1,6 +1,7 @@
 // The command line of pelkaro: what is left to the window, help, and the
 // refusals of a batch command line before anything runs.
 #include "frontend/core/batch_mode.hpp"
+
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

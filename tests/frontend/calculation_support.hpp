@@ -46,13 +46,15 @@ struct CalculationFixture : WindowFixture {
   std::unique_ptr<MainWindow> Window(int kind, const std::string& fixture = "cu-o-cl-small.dat",
                                      const std::string& name = "small.dat") {
     const std::string d = engine.path().string();
-    WriteScript(engine / "orvex",
-                "d='" + d + "'\n"
-                "n=$(( $(cat \"$d/runs\" 2>/dev/null || echo 0) + 1 ))\n"
-                "echo $n > \"$d/runs\"\n"
-                "cp gm.tmp \"$d/gm.$n\" 2>/dev/null\n"
-                "echo \"listing of run $n\"\n"
-                "if [ -d \"$d/run$n\" ]; then cp \"$d/run$n\"/* . ; elif [ -d \"$d/run\" ]; then cp \"$d/run\"/* . ; fi\n");
+    WriteScript(
+        engine / "orvex",
+        "d='" + d +
+            "'\n"
+            "n=$(( $(cat \"$d/runs\" 2>/dev/null || echo 0) + 1 ))\n"
+            "echo $n > \"$d/runs\"\n"
+            "cp gm.tmp \"$d/gm.$n\" 2>/dev/null\n"
+            "echo \"listing of run $n\"\n"
+            "if [ -d \"$d/run$n\" ]; then cp \"$d/run$n\"/* . ; elif [ -d \"$d/run\" ]; then cp \"$d/run\"/* . ; fi\n");
     fs::copy_file(ImportData(fixture), data / name, fs::copy_options::overwrite_existing);
     Environment env = Env();
     env.EngineProgram = engine / "orvex";
@@ -78,14 +80,17 @@ struct CalculationFixture : WindowFixture {
   // Curves are drawn with pens of width 2.
   static bool HasCurves(const MainWindow& w) {
     const auto& ops = w.Image1.ops();
-    return std::any_of(ops.begin(), ops.end(), [](const DrawOp& op) { return op.kind == DrawOp::Kind::Line && op.width == 2; });
+    return std::any_of(ops.begin(), ops.end(),
+                       [](const DrawOp& op) { return op.kind == DrawOp::Kind::Line && op.width == 2; });
   }
   // The area cleared: one filled rectangle and nothing else.
   static bool Cleared(const MainWindow& w) {
     return w.Image1.ops().size() == 1 && w.Image1.ops()[0].kind == DrawOp::Kind::FillRect;
   }
 
-  static std::vector<std::string> FileLines(const fs::path& p) { return readTextLines(p).value_or(std::vector<std::string>{}); }
+  static std::vector<std::string> FileLines(const fs::path& p) {
+    return readTextLines(p).value_or(std::vector<std::string>{});
+  }
 };
 
 }  // namespace pelkaro::test

@@ -19,12 +19,26 @@ TEST_F(CalculationTest, JobsRefusedBeforeTheEngineRuns) {
     bool commandFileWritten;
   };
   const Case cases[] = {
-      {"too many steps", 1, "1173", "1273", "1", "10.0", "", {"Too many calculation steps! Please increase delta T!"}, false},
+      {"too many steps",
+       1,
+       "1173",
+       "1273",
+       "1",
+       "10.0",
+       "",
+       {"Too many calculation steps! Please increase delta T!"},
+       false},
       {"no gradient", 1, "1173", "1273", "200", "10.0", "", {"No temperature gradient !"}, false},
       {"not an integer", 1, "1173", "1273.5", "10", "10.0", "", {"Wrong Numerical Value"}, false},
       {"one temperature, not an integer", 0, "abc", "", "", "10.0", "", {"Wrong Numerical Value"}, false},
       {"step 0 in transport", 2, "1273", "1173", "0", "10.0", "12.0", {"Delta T =0 !"}, false},
-      {"transport without distance", 2, "1273", "1173", "-20", "10.0", "0",
+      {"transport without distance",
+       2,
+       "1273",
+       "1173",
+       "-20",
+       "10.0",
+       "0",
        {"Transport distance (cm) and cross-section (cm^2) must be numbers above 0.\nThe calculation is not started."},
        false},
       {"zero amount", 1, "1173", "1273", "50", "0.0", "", {"Wrong input, check mole amounts"}, true},
@@ -149,8 +163,10 @@ TEST_F(CalculationTest, TransportStepCountChecks) {
   std::string oneSink = ReadAll(ImportData("transp-two-sinks"));
   oneSink.erase(oneSink.find("   1233."));
   const Case cases[] = {
-      {"one-sink", "-20",
-       {"Only one temperature step calculated !\nAt least one partial pressure might be < E-30 atm.\nPlease change Delta T !"},
+      {"one-sink",
+       "-20",
+       {"Only one temperature step calculated !\nAt least one partial pressure might be < E-30 atm.\nPlease change "
+        "Delta T !"},
        false},
       {"transp-two-sinks", "-20", {"Calculation failed!\n2 Temperature steps calculated !"}, false},
       {"transp-two-sinks", "-50", {"Calculation successful"}, true},
@@ -235,8 +251,9 @@ TEST_F(CalculationTest, OneTemperatureCopiesTheListing) {
   auto w = Window(0);
   Temperatures(*w, "1173");
   w->Button1Click();
-  EXPECT_TRUE(CommandFile(1).ends_with("0       1       3\r\nV \r\n  0.0100000000  0.0100000000  0.0100000000\r\n"
-                                       "  0.02000000\r\n1173.\r\n"))
+  EXPECT_TRUE(
+      CommandFile(1).ends_with("0       1       3\r\nV \r\n  0.0100000000  0.0100000000  0.0100000000\r\n"
+                               "  0.02000000\r\n1173.\r\n"))
       << CommandFile(1);
   EXPECT_EQ(ReadAll(data / "small.res"), "listing of run 1\n");
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
@@ -247,8 +264,8 @@ TEST_F(CalculationTest, OneTemperatureCopiesTheListing) {
   ui.windows.clear();
   w->Button1Click();
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(ui.windows, (std::vector<std::pair<std::string, WindowId>>{{"hide", WindowId::Output},
-                                                                        {"show", WindowId::Output}}));
+  EXPECT_EQ(ui.windows,
+            (std::vector<std::pair<std::string, WindowId>>{{"hide", WindowId::Output}, {"show", WindowId::Output}}));
 }
 
 TEST_F(CalculationTest, ACopyNeverReplacesTheDataFile) {
@@ -269,9 +286,9 @@ TEST_F(CalculationTest, VariablePhasesUseTheirImportAndRefuseTheSeries) {
   Temperatures(*w, "1273", "1233", "-20");
   w->setCheckBox(5, true);
   w->Button1Click();
-  EXPECT_EQ(ui.messages, (std::vector<std::string>{
-                             "Calculation with non-stoechiometric phases\nSome output files are not available",
-                             "Calculation successful"}));
+  EXPECT_EQ(ui.messages,
+            (std::vector<std::string>{"Calculation with non-stoechiometric phases\nSome output files are not available",
+                                      "Calculation successful"}));
   EXPECT_EQ(ReadAll(work / "ns_znse.dat"), "    0.400000     2.50000");
   EXPECT_EQ(FileLines(work / "CVT_znse.dat")[0], "Temperatur          ZnSe      ZnSe-S");
   // The migration rates of the pure phase: 1.0 x 144.35 x 1.2 / 12000.

@@ -1,5 +1,6 @@
 // Migration rates in mg/h and the table "CTR_mg_h.txt".
 #include "frontend/core/migration_rates.hpp"
+
 #include "frontend/core/result_import.hpp"
 #include "test_support.hpp"
 

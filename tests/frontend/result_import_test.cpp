@@ -1,8 +1,9 @@
 // The result import: name rules, the "p_", "l_", "w_", "CVT_" and "ns_"
 // tables from small hand-made "GASPH" and "TRANSP" files, the status of a
 // transport without deposit, and the refusal of files beyond the tables.
-#include "frontend/core/file_utils.hpp"
 #include "frontend/core/result_import.hpp"
+
+#include "frontend/core/file_utils.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -118,8 +119,7 @@ TEST(SeriesImportTest, ThreeTemperaturesGiveThreeRowsOfPressuresAndSolubilities)
   EXPECT_TRUE(t.w.empty());
   EXPECT_TRUE(t.CVT.empty());
 
-  const std::vector<double> lgp[3] = {
-      {-6, -4, -3, 0}, {-5.5, -3.6, -2.8, -12}, {-5, -3.2, -2.6, -11}};
+  const std::vector<double> lgp[3] = {{-6, -4, -3, 0}, {-5.5, -3.6, -2.8, -12}, {-5, -3.2, -2.6, -11}};
   const double T[3] = {1173, 1223, 1273};
   const auto p = Lines(t.p);
   ASSERT_EQ(p.size(), 5u);
@@ -190,7 +190,8 @@ TEST(VariableImportTest, SeriesReadsTheExtraLinesOfTheVariablePhases) {
       parseImportDataFile(ReadAll(ImportData("zn-se-i-variable.dat")), "zn-se-i.dat", ImportVariant::VariablePhases);
   EXPECT_EQ(d.NKV, 1);
   EXPECT_EQ(d.elements, (std::vector<std::string>{"Zn", "Se", "Io"}));
-  const ImportedTables t = convertSeries(d, ReadAll(ImportData("gasph-variable")), "GASPH", ImportVariant::VariablePhases);
+  const ImportedTables t =
+      convertSeries(d, ReadAll(ImportData("gasph-variable")), "GASPH", ImportVariant::VariablePhases);
   const auto p = Lines(t.p), l = Lines(t.l);
   ASSERT_EQ(p.size(), 4u);
   EXPECT_EQ(p[0], "Temperatur          I2        ZnI2         Se2");
@@ -229,7 +230,8 @@ TEST(ImportLimitsTest, FilesBeyondTheTablesAreRefused) {
   };
   const Case cases[] = {
       {"gasph-three-temperatures", "   23    3    2    0", false, "declares 23 gas species; the result tables hold 22"},
-      {"gasph-three-temperatures", "    4    3   13    0", false, "declares 13 condensed phases; the result tables hold 12"},
+      {"gasph-three-temperatures", "    4    3   13    0", false,
+       "declares 13 condensed phases; the result tables hold 12"},
       {"transp-two-sinks", "   23    3    2    0", true, "declares 23 gas species"},
       {"transp-two-sinks", "    4    3   13    0", true, "declares 13 condensed phases"},
   };

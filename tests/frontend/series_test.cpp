@@ -31,13 +31,17 @@ TEST(SeriesFormulaTest, StoichiometricNumbers) {
 TEST(SeriesFormulaTest, SeriesFileLayouts) {
   EXPECT_EQ(seriesHeader(SeriesFile::Pressures, false, {"Cl2", "CuCl"}),
             "      n            Cl2        CuCl\r\n     mmol     lg[p(i)]    lg[p(i)]\r\n\r\n");
-  EXPECT_EQ(seriesHeader(SeriesFile::Solubilities, false, {"Cu"}), "      n             Cu\r\n     mmol    lambda[i]\r\n\r\n");
+  EXPECT_EQ(seriesHeader(SeriesFile::Solubilities, false, {"Cu"}),
+            "      n             Cu\r\n     mmol    lambda[i]\r\n\r\n");
   EXPECT_EQ(seriesHeader(SeriesFile::MigrationRates, false, {"CuO"}),
             "   n (mmol)       T2        T1         CuO\r\n" + std::string(31, ' ') + "        mg/h\r\n\r\n");
-  EXPECT_EQ(seriesHeader(SeriesFile::Efficiencies, false, {"Cl2"}), "   n(mmol)         T2        T1         Cl2\r\n\r\n\r\n");
-  EXPECT_EQ(seriesHeader(SeriesFile::Efficiencies, true, {"Cl2"}), "   T(mean)        T2        T1         Cl2\r\n\r\n\r\n");
+  EXPECT_EQ(seriesHeader(SeriesFile::Efficiencies, false, {"Cl2"}),
+            "   n(mmol)         T2        T1         Cl2\r\n\r\n\r\n");
+  EXPECT_EQ(seriesHeader(SeriesFile::Efficiencies, true, {"Cl2"}),
+            "   T(mean)        T2        T1         Cl2\r\n\r\n\r\n");
   EXPECT_EQ(quantityRow(0.02, {-3.5, 0}), "    0.020000    -3.50000     0.00000\r\n");
-  EXPECT_EQ(transportSeriesRow(false, 0.01, 1273, 1173, {0.0153}, 3), "  0.010000      1273      1173        0.015\r\n");
+  EXPECT_EQ(transportSeriesRow(false, 0.01, 1273, 1173, {0.0153}, 3),
+            "  0.010000      1273      1173        0.015\r\n");
   EXPECT_EQ(transportSeriesRow(true, 1072.5, 1123, 1022, {0.5}, 5), "      1073      1123      1022      0.50000\r\n");
 }
 
@@ -163,7 +167,7 @@ TEST_F(SeriesTest, QuantityInTransportWritesTheTemperaturesAsRead) {
   Succeeds("transp-two-sinks", "TRANSP");
   auto w = Window(2);
   Temperatures(*w, "1273", "1173", "-10");
-  w->setCheckBox(7, true);  // sets Delta T to T(Sink) - T(Source)
+  w->setCheckBox(7, true);     // sets Delta T to T(Sink) - T(Source)
   w->ComboBox3.ItemIndex = 2;  // Cl
   w->Edit1.Text = "0.5";
   w->Edit2.Text = "1.0";
@@ -172,8 +176,9 @@ TEST_F(SeriesTest, QuantityInTransportWritesTheTemperaturesAsRead) {
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
   ASSERT_EQ(Runs(), 2);
-  EXPECT_EQ(CommandFile(2), "small.dat\r\n0       3       3\r\nV \r\n  0.0100000000  0.0100000000  0.0110000000\r\n"
-                            "  0.02000000\r\n1273.       1173.       -100.\r\n");
+  EXPECT_EQ(CommandFile(2),
+            "small.dat\r\n0       3       3\r\nV \r\n  0.0100000000  0.0100000000  0.0110000000\r\n"
+            "  0.02000000\r\n1273.       1173.       -100.\r\n");
   const auto tr = FileLines(work / "trserie.tmp");
   ASSERT_EQ(tr.size(), 5u);
   EXPECT_EQ(tr[0], "   n (mmol)       T2        T1         CuO       CuCll");

@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!t->empty()) parseResultRows(*t, "table", d.NG, kNamesAfterTemperatur);
     }
     if (!tables.CVT.empty()) {
-      const ResultRows cvt = parseResultRows(tables.CVT, "CVT_", d.NKR,
-                                             variant == ImportVariant::Plain ? kNamesAfterTemperatur
-                                                                             : kNamesAfterVariableLabel);
+      const ResultRows cvt =
+          parseResultRows(tables.CVT, "CVT_", d.NKR,
+                          variant == ImportVariant::Plain ? kNamesAfterTemperatur : kNamesAfterVariableLabel);
       migrationRateTableText(cvt, d.NKR, std::vector<double>(static_cast<std::size_t>(d.NKR), 79.5), 12.0, 1.2);
     }
   } catch (const ImportError&) {
