@@ -1,11 +1,6 @@
 // Speed of the engine on the copper-oxygen-chlorine example: reading the
 // data file, one equilibrium from the starting amounts, a 50-temperature
 // series and a transport with 50 sink steps (without file output).
-#include <benchmark/benchmark.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "common/free_format_reader.hpp"
 #include "engine/amount_resets.hpp"
 #include "engine/data_file_reader.hpp"
@@ -13,6 +8,11 @@
 #include "engine/minimisation.hpp"
 #include "engine/potentials.hpp"
 #include "engine/transport.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 

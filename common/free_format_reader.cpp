@@ -10,16 +10,22 @@ namespace common {
 
 namespace {
 
-std::string describe(ReadError::Kind kind, const std::string& file, int line,
-                     const std::string& item, const std::string& detail) {
+std::string describe(ReadError::Kind kind, const std::string& file, int line, const std::string& item,
+                     const std::string& detail) {
   std::string msg = file;
   if (line > 0) msg += ", line " + std::to_string(line);
   msg += ": ";
   if (!item.empty()) msg += item + ": ";
   switch (kind) {
-    case ReadError::Kind::EndOfFile: msg += "the file ends before this value"; break;
-    case ReadError::Kind::NullValue: msg += "a value is missing between two commas"; break;
-    case ReadError::Kind::BadValue: msg += detail; break;
+    case ReadError::Kind::EndOfFile:
+      msg += "the file ends before this value";
+      break;
+    case ReadError::Kind::NullValue:
+      msg += "a value is missing between two commas";
+      break;
+    case ReadError::Kind::BadValue:
+      msg += detail;
+      break;
   }
   return msg;
 }
@@ -37,8 +43,7 @@ ReadError::ReadError(Kind kind, std::string file, int line, std::string item, st
       line_(line),
       item_(std::move(item)) {}
 
-FreeFormatReader::FreeFormatReader(std::istream& in, std::string fileName)
-    : in_(in), file_(std::move(fileName)) {}
+FreeFormatReader::FreeFormatReader(std::istream& in, std::string fileName) : in_(in), file_(std::move(fileName)) {}
 
 void FreeFormatReader::beginRead() {
   haveLine_ = false;
@@ -113,7 +118,8 @@ std::string_view FreeFormatReader::nextToken(std::string_view what, bool& quoted
       if (digits) {
         int r = 0;
         const auto res = std::from_chars(tok.data(), tok.data() + star, r);
-        if (res.ec != std::errc() || r < 1) fail(ReadError::Kind::BadValue, what, "bad repeat count in '" + std::string(tok) + "'");
+        if (res.ec != std::errc() || r < 1)
+          fail(ReadError::Kind::BadValue, what, "bad repeat count in '" + std::string(tok) + "'");
         std::string_view value = tok.substr(star + 1);
         if (value.empty()) fail(ReadError::Kind::NullValue, what, {});
         repeatValue_.assign(value);

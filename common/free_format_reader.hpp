@@ -79,8 +79,8 @@ class FreeFormatReader {
   std::string file_;
   std::string line_;
   std::size_t pos_ = 0;
-  bool haveLine_ = false;         // line_ holds the current record
-  bool pendingSeparator_ = false; // a comma after the last value belongs to it
+  bool haveLine_ = false;          // line_ holds the current record
+  bool pendingSeparator_ = false;  // a comma after the last value belongs to it
   int lineNo_ = 0;
   // A pending repeat "r*c": the value and how many times it is still due.
   std::string repeatValue_;

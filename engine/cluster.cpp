@@ -1,15 +1,16 @@
 #include "engine/cluster.hpp"
 
-#include <cmath>
-#include <fstream>
-#include <ostream>
-
 #include "common/exchange_files.hpp"
 #include "common/fixed_format.hpp"
 #include "common/free_format_reader.hpp"
 #include "engine/errors.hpp"
+#include "engine/solution_models.hpp"
 #include "engine/result_writers.hpp"
 #include "engine/transport.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
 
 namespace orvex {
 
@@ -19,16 +20,7 @@ namespace {
 
 int nint(double v) { return static_cast<int>(std::lround(v)); }
 
-int lastModel7(const SystemModel& s) {
-  int m = 0;
-  for (int k = 1; k <= s.NKV; ++k)
-    if (s.MODKV(k) == 7) m = k;
-  return m;
-}
-
-[[noreturn]] void refuse(const std::string& why) {
-  throw EngineFailure(6004, "\"Clusterparameter\": " + why);
-}
+[[noreturn]] void refuse(const std::string& why) { throw EngineFailure(6004, "\"Clusterparameter\": " + why); }
 
 // The part of a line that names the grid cell: source and sink in deg C,
 // the composition (model-7 observed phase only) and the agent amount.
@@ -101,10 +93,11 @@ int readClusterParameters(Engine& e) {
   }
   clusterCounts(c);
   if (c.Tzyklus < 0 || c.Xzyklus < 0 || c.Nzyklus < 0)
-    refuse("an axis of the grid runs against its step (temperatures TQMIN to TQMAX, x from X1 down to X2, agent "
-           "from N1 up to N2); no cell to compute.");
+    refuse(
+        "an axis of the grid runs against its step (temperatures TQMIN to TQMAX, x from X1 down to X2, agent "
+        "from N1 up to N2); no cell to compute.");
   c.continueFlag = true;
-  const int m = lastModel7(s);
+  const int m = lastModel7Position(e);
   if (m != 0) {
     c.b1 = e.run.BKOMP(s.IKOKV(1, m));
     c.b2 = e.run.BKOMP(s.IKOKV(2, m));
@@ -125,6 +118,7 @@ int advanceCluster(Engine& e) {
   ClusterState& c = e.cluster;
   const ClusterParameters& p = c.p;
   RunState& run = e.run;
+  run.ITYP = 3;  // every pass of a cluster simulation is a transport, whatever "GM.TMP" says
   if (c.Nzyklus != 0 && (c.Ncounter == 0 || (c.Xcounter == c.Xzyklus && c.Tcounter == c.Tzyklus))) {
     c.Nvar = p.N1 + c.Ncounter * p.Nschritt;
     ++c.Ncounter;
@@ -133,7 +127,7 @@ int advanceCluster(Engine& e) {
   }
   const bool observedVariable = p.NOBS > s.NKR && p.NOBS <= s.NKR + s.NKV;
   if (observedVariable && s.MODKV(p.NOBS - s.NKR) == 7) {
-    const int m = lastModel7(s);
+    const int m = lastModel7Position(e);
     if (c.Xzyklus != 0 && (c.Xcounter == 0 || c.Tcounter == c.Tzyklus)) {
       c.Xvar = p.X1 - c.Xcounter * p.DX;
       ++c.Xcounter;

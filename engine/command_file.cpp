@@ -1,10 +1,10 @@
 #include "engine/command_file.hpp"
 
-#include <fstream>
-
 #include "common/exchange_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "engine/errors.hpp"
+
+#include <fstream>
 
 namespace orvex {
 

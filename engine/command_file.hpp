@@ -1,9 +1,9 @@
 // The command file "GM.TMP": the job of one pass.
 #pragma once
 
-#include <istream>
-
 #include "engine/engine.hpp"
+
+#include <istream>
 
 namespace orvex {
 

@@ -1,9 +1,9 @@
 #include "engine/data_file_reader.hpp"
 
+#include "engine/errors.hpp"
+
 #include <cmath>
 #include <string_view>
-
-#include "engine/errors.hpp"
 
 namespace orvex {
 
@@ -24,8 +24,8 @@ std::string fitted(std::string s, std::size_t width) {
 }
 
 [[noreturn]] void beyondTables(const FreeFormatReader& r, const std::string& what) {
-  throw EngineFailure(input_code::DataFileBeyondTables, "Data file \"" + r.fileName() + "\", line " +
-                                                            std::to_string(r.lineNumber()) + ": " + what);
+  throw EngineFailure(input_code::DataFileBeyondTables,
+                      "Data file \"" + r.fileName() + "\", line " + std::to_string(r.lineNumber()) + ": " + what);
 }
 
 std::string trimmed(std::string_view s) {
@@ -69,7 +69,8 @@ void readPureData(Engine& e, FreeFormatReader& r) {
   SystemModel& s = e.sys;
   if (s.NKR <= 0) return;
   // Record 5: data sets of the pure condensed phases; record 6: AKR.
-  readDataSets(r, s.NKR, "record 5, data set of a condensed phase", [&](int i, const DataSet& d) { s.condData(1, i) = d; });
+  readDataSets(r, s.NKR, "record 5, data set of a condensed phase",
+               [&](int i, const DataSet& d) { s.condData(1, i) = d; });
   r.beginRead();
   for (int i = 1; i <= s.NKR; ++i)
     for (int k = 1; k <= s.NEC; ++k) s.AKR(i, k) = r.real("record 6, stoichiometry of the condensed phases (AKR)");
@@ -378,6 +379,13 @@ int readStartingAmounts(Engine& e, FreeFormatReader& r) {
     }
   }
   initialisePositions(e);
+  // The mixing variation starts from the recorded starting amounts of the
+  // two exchanging components of the last model-7 phase.
+  for (int m = 1; m <= s.NKV; ++m)
+    if (s.MODKV(m) == 7) {
+      e.run.mixing.a1Start = s.YKV0(s.IKOKV(1, m), m);
+      e.run.mixing.a2Start = s.YKV0(s.IKOKV(2, m), m);
+    }
   return 0;
 }
 
@@ -423,8 +431,8 @@ void readNameBlock(Engine& e, FreeFormatReader& r) {
         for (int m = 1; m <= s.NKV; ++m) {
           s.molarDataCount(m) = r.integer("number of molar data of a variable phase");
           if (s.molarDataCount(m) < 0 || s.molarDataCount(m) > MaxMolarData)
-            beyondTables(r, "a variable phase announces " + std::to_string(s.molarDataCount(m)) +
-                                " molar data; 0 to " + std::to_string(MaxMolarData) + " are possible.");
+            beyondTables(r, "a variable phase announces " + std::to_string(s.molarDataCount(m)) + " molar data; 0 to " +
+                                std::to_string(MaxMolarData) + " are possible.");
         }
         for (int m = 1; m <= s.NKV; ++m) {
           r.beginRead();

@@ -15,10 +15,10 @@
 // message naming the file, the record and the line.
 #pragma once
 
-#include <string>
-
 #include "common/free_format_reader.hpp"
 #include "engine/engine.hpp"
+
+#include <string>
 
 namespace orvex {
 

@@ -3,26 +3,26 @@
 // in one process (the tests run many); nothing is global.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <iosfwd>
-#include <memory>
-
 #include "engine/drivers_state.hpp"
 #include "engine/run_state.hpp"
 #include "engine/solver_state.hpp"
 #include "engine/system_model.hpp"
 
+#include <filesystem>
+#include <fstream>
+#include <iosfwd>
+#include <memory>
+
 namespace orvex {
 
 // The open files of a run. Closing a file that is not open does nothing.
 struct RunFiles {
-  std::ofstream rc;           // "RC.dat"
-  std::ofstream res;          // "RES.DAT"
-  std::ofstream series;       // "GASPH" or "TRANSP"
-  std::ofstream partial;      // "Partialdruecke.dat"
-  std::ofstream cluster;      // "Cluster"
-  std::ofstream timeCourse;   // "Zeitverlauf"
+  std::ofstream rc;          // "RC.dat"
+  std::ofstream res;         // "RES.DAT"
+  std::ofstream series;      // "GASPH" or "TRANSP"
+  std::ofstream partial;     // "Partialdruecke.dat"
+  std::ofstream cluster;     // "Cluster"
+  std::ofstream timeCourse;  // "Zeitverlauf"
 
   void closeAll();
 };
@@ -42,14 +42,14 @@ struct SavedState {
 
 // Quantities of a transport run, from the source step to the end of the pass.
 struct TransportState {
-  double T2 = 0;  // source temperature (K)
-  double r2 = 0;  // p/n ratio of the source gas phase (atm/mol)
-  double F = 0;   // rate factor of the current sink step
-  Vec1<double, MaxNG> q;                   // p(i)/p* at the source, by identification number
-  Vec1<double, MaxNG> WTR;                 // transport efficiencies, by identification number
-  Vec1<double, MaxNKR + MaxNKV> RATE;      // transport rates, by identification number
-  Mat1<double, 2, MaxNKV> composition;     // composition values of the variable phases at the sink
-  Vec1<int, MaxNKV> compositionCount;      // how many values each phase has
+  double T2 = 0;                               // source temperature (K)
+  double r2 = 0;                               // p/n ratio of the source gas phase (atm/mol)
+  double F = 0;                                // rate factor of the current sink step
+  Vec1<double, MaxNG> q;                       // p(i)/p* at the source, by identification number
+  Vec1<double, MaxNG> WTR;                     // transport efficiencies, by identification number
+  Vec1<double, MaxNKR + MaxNKV> RATE;          // transport rates, by identification number
+  Mat1<double, 2, MaxNKV> composition;         // composition values of the variable phases at the sink
+  Vec1<int, MaxNKV> compositionCount;          // how many values each phase has
   Mat1<double, MaxNEC, MaxNKV> componentRate;  // component rates of the variable phases
   SavedState source;
 };
@@ -76,10 +76,10 @@ inline std::unique_ptr<Engine> makeEngine(std::filesystem::path workDir, std::os
 
 // Process exit statuses of orvex.
 namespace exit_status {
-inline constexpr int Success = 0;        // final status 0, 4, 5 or 6 in "RC.dat"
-inline constexpr int Failed = 1;         // status 1: an error code and its message in "RC.dat"
-inline constexpr int TraceAbort = 2;     // an "Abbruch:" trace line; "RC.dat" left without status
-inline constexpr int StoppedEarly = 3;   // a driver stopped the engine at once; "RC.dat" left without status
+inline constexpr int Success = 0;       // final status 0, 4, 5 or 6 in "RC.dat"
+inline constexpr int Failed = 1;        // status 1: an error code and its message in "RC.dat"
+inline constexpr int TraceAbort = 2;    // an "Abbruch:" trace line; "RC.dat" left without status
+inline constexpr int StoppedEarly = 3;  // a driver stopped the engine at once; "RC.dat" left without status
 }  // namespace exit_status
 
 }  // namespace orvex

@@ -25,8 +25,14 @@ inline constexpr int DataFileMissing = 9111;
 inline constexpr int DataFileRecord = 9112;
 inline constexpr int DataFileBeyondTables = 9113;
 inline constexpr int TooManyModelParameters = 9114;
+// A phase of variable composition whose model this engine does not offer
+// (model 5; models 3 and 4 with term-list data).
+inline constexpr int UnusableModel = 9115;
+// A phase of variable composition whose parameters do not fit its model
+// (too few of them, an unknown kind of mixing enthalpy, a table beyond its
+// capacity, a mixed compound that cannot be started).
+inline constexpr int ModelParameters = 9116;
 inline constexpr int TemperatureOutsideData = 9121;
-inline constexpr int NotAvailable = 9199;
 }  // namespace input_code
 
 class EngineFailure : public std::runtime_error {

@@ -20,8 +20,8 @@ namespace orvex {
 [[noreturn]] inline void boundsFailure() { std::abort(); }
 
 #ifdef ORVEX_CHECK_BOUNDS
-#define ORVEX_INDEX_CHECK(cond) \
-  do {                          \
+#define ORVEX_INDEX_CHECK(cond)            \
+  do {                                     \
     if (!(cond)) ::orvex::boundsFailure(); \
   } while (0)
 #else
@@ -69,7 +69,7 @@ class Mat1 {
   static constexpr int cols() { return C; }
 
  private:
-  std::array<T, static_cast<std::size_t>(R * C)> d_{};
+  std::array<T, static_cast<std::size_t>(R* C)> d_{};
 };
 
 template <class T, int A, int B, int C>
@@ -86,7 +86,7 @@ class Arr3 {
   void fill(const T& v) { d_.fill(v); }
 
  private:
-  std::array<T, static_cast<std::size_t>(A * B * C)> d_{};
+  std::array<T, static_cast<std::size_t>(A* B* C)> d_{};
 };
 
 }  // namespace orvex

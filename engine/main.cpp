@@ -5,11 +5,11 @@
 // 1 failure with an error code in "RC.dat", 2 an operation that could not be
 // evaluated ("Abbruch:" on standard output, no status), 3 a stop of a
 // simulation driver without status.
-#include <filesystem>
-#include <iostream>
-
 #include "engine/engine.hpp"
 #include "engine/run_control.hpp"
+
+#include <filesystem>
+#include <iostream>
 
 int main(int argc, char** argv) {
   if (argc > 1) {

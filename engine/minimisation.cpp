@@ -1,11 +1,11 @@
 #include "engine/minimisation.hpp"
 
-#include <cmath>
-
 #include "engine/errors.hpp"
 #include "engine/linear_solver.hpp"
 #include "engine/phase_changes.hpp"
 #include "engine/solution_models.hpp"
+
+#include <cmath>
 
 namespace orvex {
 
@@ -302,13 +302,13 @@ int minimise(Engine& e) {
         }
         if (!add.added && converged(e, largePotential)) {
           if (!compositionSearchActive(e)) {
-            ++v.NEQU;
+            ++e.run.amountStep;
             end = CycleEnd::Success;
             break;
           }
           switch (compositionSearchStep(e)) {
             case SearchOutcome::Finished:
-              ++v.NEQU;
+              ++e.run.amountStep;
               end = CycleEnd::Success;
               break;
             case SearchOutcome::Failed:

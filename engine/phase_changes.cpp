@@ -1,11 +1,11 @@
 #include "engine/phase_changes.hpp"
 
+#include "engine/linear_solver.hpp"
+#include "engine/solution_models.hpp"
+
 #include <array>
 #include <cmath>
 #include <utility>
-
-#include "engine/linear_solver.hpp"
-#include "engine/solution_models.hpp"
 
 namespace orvex {
 
@@ -206,8 +206,7 @@ int Tausch(Engine& e) {
     ++n;
     for (int k = 1; k <= s.NEC; ++k) A(k, n) = v.AKR(i, k);
   }
-  for (int k = 1; k <= s.NEC; ++k)
-    A(k, n + 1) = v.ITAUSCH == 1 ? v.YKV(k, v.NKVA) / v.YKVT(v.NKVA) : v.AKR(v.NKRA, k);
+  for (int k = 1; k <= s.NEC; ++k) A(k, n + 1) = v.ITAUSCH == 1 ? v.YKV(k, v.NKVA) / v.YKVT(v.NKVA) : v.AKR(v.NKRA, k);
   if (householderSolve(a.data(), kRows, s.NEC, n, coef.data()) != 0) return 1;
 
   // The old phase that runs out first when the new one grows leaves.

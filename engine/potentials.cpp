@@ -1,10 +1,10 @@
 #include "engine/potentials.hpp"
 
-#include <cmath>
-#include <string>
-
 #include "engine/errors.hpp"
 #include "engine/solution_models.hpp"
+
+#include <cmath>
+#include <string>
 
 namespace orvex {
 
@@ -25,7 +25,8 @@ double heatCapacityPotential(const DataSet& d, double T) {
   double G;
   if (hasHeatCapacity(d)) {
     const double HT = H + a * (T - T0) + 0.0005 * b * (T * T - T0 * T0) - 100000.0 * c * (1.0 / T - 1.0 / T0);
-    const double ST = a * std::log(T / T0) - Sn + 0.001 * b * (T - T0) - 50000.0 * c * (1.0 / (T * T) - 1.0 / (T0 * T0));
+    const double ST =
+        a * std::log(T / T0) - Sn + 0.001 * b * (T - T0) - 50000.0 * c * (1.0 / (T * T) - 1.0 / (T0 * T0));
     G = HT - T * ST;
   } else {
     G = H + T * Sn;

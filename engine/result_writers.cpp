@@ -1,11 +1,11 @@
 #include "engine/result_writers.hpp"
 
-#include <cmath>
-
 #include "common/fixed_format.hpp"
 #include "engine/errors.hpp"
 #include "engine/potentials.hpp"
 #include "engine/transport.hpp"
+
+#include <cmath>
 
 namespace orvex {
 
@@ -94,7 +94,8 @@ void writeSummary(Engine& e, std::ostream& os) {
     for (int k = 1; k <= s.NE; ++k) d -= v.AGS(i, k) * v.POTK(k);
     sum += d * d;
   }
-  if (v.NGA > 0 && sum / v.NGA > 1e-13) os << "\n--> composition of vapor phase may be incorrect, please double check!\n";
+  if (v.NGA > 0 && sum / v.NGA > 1e-13)
+    os << "\n--> composition of vapor phase may be incorrect, please double check!\n";
   if (v.NKRA > 0) {
     os << "\n Amount (mol) and name of stoichiometric phase(s):\n";
     for (int id = 1; id <= s.NKR; ++id)
@@ -218,8 +219,8 @@ void writeTransportBlock(Engine& e, std::ostream& os) {
     os << "\n Transport rates of stoichiometric phases ( mol/h * cm ):\n";
     for (int id = 1; id <= s.NKR; ++id)
       if (purePresent(v, id))
-        os << ' ' << fmt::I(2, 2, id) << fmt::X(2) << fmt::A(s.NAMKR(id), 14) << fmt::X(3)
-           << fmt::D(15, 4, t.RATE(id)) << '\n';
+        os << ' ' << fmt::I(2, 2, id) << fmt::X(2) << fmt::A(s.NAMKR(id), 14) << fmt::X(3) << fmt::D(15, 4, t.RATE(id))
+           << '\n';
   }
   if (v.NKVA > 0) {
     os << "\n Transport rate of the components of the phases of variable composition (mol/h * cm ):\n";

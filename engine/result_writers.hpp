@@ -3,9 +3,9 @@
 // parse), "Partialdruecke.dat" and the summary on standard output.
 #pragma once
 
-#include <ostream>
-
 #include "engine/engine.hpp"
+
+#include <ostream>
 
 namespace orvex {
 

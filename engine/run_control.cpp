@@ -1,9 +1,5 @@
 #include "engine/run_control.hpp"
 
-#include <cmath>
-#include <fstream>
-#include <ostream>
-
 #include "common/exchange_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "engine/amount_resets.hpp"
@@ -20,13 +16,13 @@
 #include "engine/transport.hpp"
 #include "engine/variations.hpp"
 
+#include <cmath>
+#include <fstream>
+#include <ostream>
+
 namespace orvex {
 
 namespace {
-
-[[noreturn]] void notAvailable(const std::string& what) {
-  throw EngineFailure(input_code::NotAvailable, what + " is not available in this build of orvex.");
-}
 
 // Steps 9 to 17: the data file named in the command file.
 void readData(Engine& e) {
@@ -42,9 +38,9 @@ void readData(Engine& e) {
                             "record 1 are read).");
   common::FreeFormatReader r(in, run.DATFIL);
   if (int c = readDataFile(e, r)) throw EngineFailure(1000 + c);  // 10
-  run.NE = e.sys.NE;  // the data file's count replaces the command file's
-  if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);  // 11
-  if (e.sys.NKV > 0) notAvailable("The set-up of phases of variable composition");  // 12
+  run.NE = e.sys.NE;                                              // the data file's count replaces the command file's
+  if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);             // 11
+  if (e.sys.NKV > 0) setUpVariablePhases(e);                                        // 12
   if (run.switches.cluster) {                                                       // 13
     if (e.cluster.steps == 0) {
       if (int c = readClusterParameters(e)) throw EngineFailure(6000 + c);
@@ -80,11 +76,10 @@ void clearAdditionMemory(SolverState& v) {
   v.LEVEL = 1;
 }
 
-int lastModel7(const Engine& e) {
-  int found = 0;
-  for (int m = 1; m <= e.sys.NKV; ++m)
-    if (e.sol.MODKV(m) == 7) found = m;
-  return found;
+// Step 26 again before the retry of a step of a temperature series.
+void repeatSeriesStart(Engine& e) {
+  e.run.amountStep = 1;
+  firstAmountReset(e);
 }
 
 // Steps 27 and 28: the minimisation and, after a failure, the automatic
@@ -93,20 +88,22 @@ int minimiseWithVariations(Engine& e, bool series) {
   for (;;) {
     int rc = minimise(e);
     if (rc == 0) return 0;
-    const int m = lastModel7(e);
-    const bool scanning = m != 0 && (e.sol.PKV(6, m) == 1 || e.sol.PKV(6, m) == 3);
-    if (scanning) return rc;
+    // A mixed compound that scans in mode 1 or 3 takes failures as points
+    // of its scan; no variation then.
+    const int m = lastModel7Position(e);
+    const int mode = model7ScanMode(e);
+    if (m != 0 && (mode == 1 || mode == 3)) return rc;
     if (e.run.switches.inertGas) {
       rc = inertGasVariation(e, rc);
       if (rc == 0) {
-        if (series) firstAmountReset(e);  // step 26 again
+        if (series) repeatSeriesStart(e);
         continue;
       }
     }
     if (e.run.switches.mixing && m != 0) {
       rc = mixingVariation(e, rc);
       if (rc == 0) {
-        if (series) firstAmountReset(e);
+        if (series) repeatSeriesStart(e);
         continue;
       }
     }
@@ -116,8 +113,7 @@ int minimiseWithVariations(Engine& e, bool series) {
 
 // Step 30: what follows a successful minimisation.
 void afterSuccess(Engine& e) {
-  clearVariationState(e);
-  ++e.run.amountStep;
+  clearVariationState(e);  // the minimisation has advanced the amount step counter
   showInertGasAtItsSetAmount(e);
   const SolverState& v = e.sol;
   double n = 0;
@@ -148,7 +144,7 @@ PassEnd transport(Engine& e) {
     run.ITYP = 4;
   }
   if (run.switches.timeDependent) saveTimeSource(e);  // 38
-  sourceStep(e);                                       // 37, 39, 40
+  sourceStep(e);                                      // 37, 39, 40
   for (;;) {
     // 41
     run.resetNKRA = v.NKRA;
@@ -157,6 +153,7 @@ PassEnd transport(Engine& e) {
     if (beyond(run.TSYS, run.TMIN, run.DT)) return PassEnd::EndOfPass;
     if (const int c = GDAT(e)) throw EngineFailure(100 + c);
     clearAdditionMemory(v);
+    rebalanceModel7(e);
     secondAmountReset(e);
     const int rc = minimiseWithVariations(e, false);
     if (rc != 0) {
@@ -189,16 +186,15 @@ void startPass(Engine& e) {
   openStatusFile(e);  // 3
   run.amountStep = 1;
   run.transportFlag = false;
-  e.sol.NEQU = 1;
-  readCommandFile(e);                                              // 5
+  readCommandFile(e);                                            // 5
   if (run.switches.timeDependent) run.DT = run.TMIN - run.TMAX;  // 6
-  run.TSYS = run.TMIN - run.DT;                                    // 7
+  run.TSYS = run.TMIN - run.DT;                                  // 7
   if (run.ITYP == 3) run.TSYS = run.TMAX;
   readData(e);  // 8 to 17; the identity maps (4) come with the starting amounts
   openResultFiles(e);
-  if (run.switches.inertGas) findInertGas(e);  // 19
+  if (run.switches.inertGas) findInertGas(e);                                          // 19
   if (run.switches.timeDependent && !e.time.initialised) initialiseTimeSimulation(e);  // 20
-  run.resetNKRA = e.sol.NKRA;  // 21
+  run.resetNKRA = e.sol.NKRA;                                                          // 21
   run.resetNKVA = e.sol.NKVA;
   run.savedPVSYS = run.PVSYS;
 }
@@ -214,15 +210,15 @@ bool runPass(Engine& e) {
       run.ITYP = 1;
       break;
     }
-    if (const int c = GDAT(e)) throw EngineFailure(3000 + c);  // 23
-    clearAdditionMemory(e.sol);                                // 24
+    if (const int c = GDAT(e)) throw EngineFailure(3000 + c);            // 23
+    clearAdditionMemory(e.sol);                                          // 24
     if (run.switches.timeDependent && e.time.t > 0) resetTimeSource(e);  // 25
-    if (run.ITYP == 2) {  // 26
+    if (run.ITYP == 2) {                                                 // 26
       run.amountStep = 1;
       firstAmountReset(e);
     }
     const int rc = minimiseWithVariations(e, run.ITYP == 2);  // 27, 28
-    if (rc != 0) {                                             // 29
+    if (rc != 0) {                                            // 29
       if (!run.switches.cluster) throw EngineFailure(4000 + rc);
       recordClusterSourceFailure(e);
       nextPass = e.cluster.continueFlag;

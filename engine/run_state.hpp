@@ -2,10 +2,10 @@
 // progress of the run. Lives for the whole process.
 #pragma once
 
-#include <string>
-
 #include "engine/fortran_array.hpp"
 #include "engine/system_model.hpp"
+
+#include <string>
 
 namespace orvex {
 
@@ -15,11 +15,11 @@ inline constexpr double kGasConstantLatm = 0.08207;
 inline constexpr double kGasConstantLatmSingle = static_cast<double>(0.08207f);  // 0.0820700004696846
 
 struct RunSwitches {
-  bool inertGas = false;        // position 1 of "Variationen"
-  bool mixing = false;          // position 2
-  bool cluster = false;         // position 3
+  bool inertGas = false;          // position 1 of "Variationen"
+  bool mixing = false;            // position 2
+  bool cluster = false;           // position 3
   bool partialPressures = false;  // position 4: "Partialdruecke.dat"
-  bool timeDependent = false;   // position 5
+  bool timeDependent = false;     // position 5
 };
 
 // The inert gas of the inert-gas variation: a gas-only component that forms
@@ -40,9 +40,9 @@ struct InertGasState {
 
 // The mixing variation of the last model-7 phase.
 struct MixingState {
-  double S = 0;       // a1 + a2 of the recorded starting amounts
-  double f0 = 0;      // start fraction a1 / S
-  int state = 1;      // 1..6
+  double S = 0;   // a1 + a2 of the recorded starting amounts
+  double f0 = 0;  // start fraction a1 / S
+  int state = 1;  // 1..6
   int counter = 0;
   double a1Start = 0, a2Start = 0;  // recorded starting amounts of the two end members
 };
@@ -54,16 +54,16 @@ struct RunState {
   int ITYP = 1;        // 1 one equilibrium, 2 temperature series, 3 transport, 4 transport after the source step
   int NE = 0;          // components as the command file gives them
   std::string modeText = "P ";  // record 3 as written (two characters)
-  bool PMODUS = true;  // true: P mode (pressure given); false: V mode (volume given)
-  Vec1<double, MaxNE> BKOMP;  // total amount of each component (mol)
-  double PVSYS = 0;    // pressure (atm) in P mode, volume (l) in V mode
-  double TSYS = 0;     // current system temperature (K)
-  double TMIN = 0;     // first temperature of a series; last sink temperature of a transport
-  double TMAX = 0;     // last temperature of a series; source temperature of a transport
-  double DT = 0;       // temperature step (K)
+  bool PMODUS = true;           // true: P mode (pressure given); false: V mode (volume given)
+  Vec1<double, MaxNE> BKOMP;    // total amount of each component (mol)
+  double PVSYS = 0;             // pressure (atm) in P mode, volume (l) in V mode
+  double TSYS = 0;              // current system temperature (K)
+  double TMIN = 0;              // first temperature of a series; last sink temperature of a transport
+  double TMAX = 0;              // last temperature of a series; source temperature of a transport
+  double DT = 0;                // temperature step (K)
 
-  int ISTEP = 0;       // equilibria started since the process began
-  int IERR = 0;        // error code of the run (0 while all is well)
+  int ISTEP = 0;  // equilibria started since the process began
+  int IERR = 0;   // error code of the run (0 while all is well)
   RunSwitches switches;
   int amountStep = 1;  // amount step counter
   bool transportFlag = false;
@@ -71,8 +71,8 @@ struct RunState {
   // Numbers of phases in the assemblage to which the amount resets return.
   int resetNKRA = 0;
   int resetNKVA = 0;
-  double savedPVSYS = 0;  // PVSYS kept for the inert-gas variation
-  double ratio = 0;       // p/n ratio r of the source gas phase (step 37)
+  double savedPVSYS = 0;     // PVSYS kept for the inert-gas variation
+  double ratio = 0;          // p/n ratio r of the source gas phase (step 37)
   double complementary = 0;  // vapour volume (P mode) or pressure (V mode) of the last equilibrium
   InertGasState inert;
   MixingState mixing;

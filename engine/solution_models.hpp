@@ -5,26 +5,49 @@
 // composition is found by an outer search.
 //
 // A data file without phases of variable composition never calls these.
+// docs/models.md describes the models and their parameters for chemists.
 #pragma once
 
 #include "engine/engine.hpp"
 
 namespace orvex {
 
-// Temperature step of the model of the phase at position m (from GDAT).
+// Checks the phases of variable composition of the data file just read
+// (start of a pass, before any potential is computed): models that this
+// engine does not offer (model 5; models 3 and 4 with term-list data), too
+// few model parameters for the model, mixing-enthalpy kinds and Redlich-
+// Kister tables beyond the tables, reference data sets without a reference
+// temperature, mixed compounds that cannot be started. Throws EngineFailure
+// with a message that names the data file and the phase.
+void setUpVariablePhases(Engine& e);
+
+// Temperature step of the model of the phase at position m (from GDAT):
+// turns the raw model parameters into PKV(., m) at TSYS. Returns 0.
 int modelTemperatureStep(Engine& e, int m);
 
-// Fills MUKV and DKV of the present phases of models 1 to 6.
+// Composition routine of models 1 to 4 and 6 for the phase at position m at
+// its amounts YKV(., m): fills MUKV(., m) and HESS (the derivative of the
+// component potentials, in the order of IKOKV). mode 2 from POTMAT, mode 1
+// from GDiff; `invalid` is set (1 or 2) by models 2 and 4 for a composition
+// outside their range of y, and with mode 1 the routine then returns at once.
+// Returns m for a phase with the wrong number of components for its model
+// (or a model without a composition routine).
+int compositionRoutine(Engine& e, int m, int mode, int& invalid);
+
+// Fills MUKV and DKV of the present phases of models 1 to 6 (YKVT must be
+// set). Returns 0, or the position m of a phase that could not be evaluated.
 int POTMAT(Engine& e);
 
-// Driving force D of the absent phase at position m (models 1 to 6).
+// Driving force D of the absent phase at position m (models 1 to 4, 6).
+// Returns 0, or the composition routine's code (m for an unknown model).
 int GDiff(Engine& e, int m, double& D);
 
 // Re-splits the two end members of the model-7 phase at position m by the
-// current composition value, keeping their sum.
+// current composition value Yaktuell, keeping their sum (current amounts).
 void resplitModel7(Engine& e, int m);
 
-// End members of a model-7 or model-8 phase entering at position m.
+// End members of a model-7 or model-8 phase entering at position m (the new
+// amounts it enters with).
 void setEnteringEndMembers(Engine& e, int m);
 
 // Rules of the mixed compounds (models 7 and 8) inside the minimisation:
@@ -34,17 +57,33 @@ void variableTotal78(Engine& e, int m);
 void meanPotential78(Engine& e, int m);
 void newAmounts78(Engine& e, int m, double total);
 
+// Energy of the system divided by RT at the new amounts of the last cycle,
+// the quantity the composition searches compare.
+double ESYS(const Engine& e);
+
 // The outer composition search of a model-7 or model-8 phase.
 enum class SearchOutcome { Continue, Finished, Failed };
 // At the first entry of a minimisation: start the search when a mixed
-// compound is present.
+// compound is in the system.
 void beginCompositionSearch(Engine& e);
-// True when the termination of a minimisation must ask the search.
+// True when the termination of a minimisation must ask the search: its
+// phase is present.
 bool compositionSearchActive(const Engine& e);
 // Called when the minimum for the current composition is reached.
 SearchOutcome compositionSearchStep(Engine& e);
-// Called with the failure code of a minimisation: true when the search takes
-// the failure as a point of its scan and the minimisation starts again.
-bool compositionSearchRecovers(Engine& e, int rc);
+// Called with the failure code `rc` of a minimisation: true when the search
+// takes the failure as a point of its scan and the minimisation starts
+// again; false when the failure is final (rc may then hold the search's own
+// code, 70 for a scan without any solvable composition).
+bool compositionSearchRecovers(Engine& e, int& rc);
+
+// Position of the last phase (highest identification number) with model 7,
+// 0 when there is none, and its scan mode (0 when there is none).
+int lastModel7Position(const Engine& e);
+int model7ScanMode(const Engine& e);
+
+// Sink step of a transport: the model-7 phase is rebalanced by its current
+// composition value before the amounts are reset.
+void rebalanceModel7(Engine& e);
 
 }  // namespace orvex

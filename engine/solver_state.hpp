@@ -17,12 +17,14 @@
 
 namespace orvex {
 
-inline constexpr int MaxUnknowns = 20;  // NE + 1 + NKVA + NKRA
+inline constexpr int MaxUnknowns = 20;                                // NE + 1 + NKVA + NKRA
 inline constexpr int kMatrixStore = MaxUnknowns * (MaxUnknowns + 1);  // 420 places
 
 // State of the outer composition search of a model-7 or model-8 phase.
 struct CompositionSearch {
   bool active = false;     // set at the first entry of a minimisation with such a phase
+  int model = 0;           // 7 or 8: the model of the phase searched
+  int id = 0;              // its identification number
   bool finished = false;   // the search has settled on its composition
   double ESYS = 0;         // energy of the system / RT
   double EminGlobal = 0;   // lowest energy found
@@ -34,8 +36,9 @@ struct CompositionSearch {
   int totalSteps = 0;
   Vec1<double, 1000> ESCAN;
   Vec1<double, 1000> YSCAN;
+  Vec1<bool, 1000> SOLVED;  // the minimisation at YSCAN(n) succeeded
   int tableIndex = 1, tableLimit = 1000, solvedPoints = 0;
-  int failureCode = 0;     // code of a search that failed (70 and the like)
+  int failureCode = 0;  // code of a search that failed (70 and the like)
 };
 
 struct SolverState {
@@ -82,7 +85,8 @@ struct SolverState {
   // Model-7/8 composition values and search.
   double Yaktuell = 0;
   CompositionSearch search;
-  int NEQU = 1;  // 1 + successful minimisations so far in the run
+  // The success counter of the searches (1 + minimisations completed in the
+  // current amount step) is the run's amount step counter, RunState::amountStep.
 
   // Inert gas followed through position exchanges (0 = none).
   int inertGasPosition = 0;

@@ -1,9 +1,9 @@
 #include "engine/status_file.hpp"
 
-#include <ostream>
-
 #include "common/exchange_files.hpp"
 #include "common/fixed_format.hpp"
+
+#include <ostream>
 
 namespace orvex {
 
@@ -21,8 +21,10 @@ void openStatusFile(Engine& e) {
 
 std::vector<std::string> errorMessageLines(int code) {
   switch (code) {
-    case 1001: return {"Too many elements or species used in the .dat file."};
-    case 1002: return {"Missing reference-temperature or a-value of the Cp-function of any species."};
+    case 1001:
+      return {"Too many elements or species used in the .dat file."};
+    case 1002:
+      return {"Missing reference-temperature or a-value of the Cp-function of any species."};
     case 1003:
       return {"There is a mistake in the definition of a phase of variable composition.",
               "Check the numbers in the first 2 lines of the definition."};
@@ -34,13 +36,13 @@ std::vector<std::string> errorMessageLines(int code) {
               "Please check if the number of entries is equal to the number of condensed elements times the number "
               "of phases of variable composition."};
     case 2003:
-      return {"One or more starting amounts of a vapor species isnegative or 0. Please change that to a positive "
-              "value."};
+      return {
+          "One or more starting amounts of a vapor species isnegative or 0. Please change that to a positive "
+          "value."};
     case 2004:
       return {"One starting amount of a variable phase is negative(or 0, when using model 1-6). Please change that."};
     case 4001:
-      return {"Maximum number of iteration cycles exceeded.",
-              "This might be because of 2 reasons:",
+      return {"Maximum number of iteration cycles exceeded.", "This might be because of 2 reasons:",
               " 1st case: The entered number of maximum iteration cycles is too low for the calculation, then you "
               "should raise this number in the .dat file (last number in the first row with numbers). Especially if "
               "you use variable phases with model 7 you might need around 10000 or even more iteration cycles per "
@@ -52,43 +54,55 @@ std::vector<std::string> errorMessageLines(int code) {
               "Pelkaro might help you aswell solving this problem - there is a section addressing this issue.(not "
               "yet...)"};
     case 4002:
-      return {"There are too many entries in the matrix of the algorithm. This should not happen, but I dont know how "
-              "to fix this."};
+      return {
+          "There are too many entries in the matrix of the algorithm. This should not happen, but I dont know how "
+          "to fix this."};
     case 4003:
-      return {"The Algorithm \"eliminated\" all vapor species, because of a too low partial pressure. This is likly "
-              "because the thermodynamic data are wrong or all entered vapor species are really not stable."};
+      return {
+          "The Algorithm \"eliminated\" all vapor species, because of a too low partial pressure. This is likly "
+          "because the thermodynamic data are wrong or all entered vapor species are really not stable."};
     case 4011:
-      return {"There was an error in the \"Tausch\"-part of the program. This part is only active, when there was an "
-              "error in solving procedure for the matrix and this could not be fixed automatically. Not sure how to "
-              "solve this."};
+      return {
+          "There was an error in the \"Tausch\"-part of the program. This part is only active, when there was an "
+          "error in solving procedure for the matrix and this could not be fixed automatically. Not sure how to "
+          "solve this."};
     case 4012:
-      return {"There was an error (in the \"Tausch\"-part of the program), because it eliminated a phase that must "
-              "not be eliminated. Maybe you are missing important condensed phases that are important for the "
-              "system?"};
+      return {
+          "There was an error (in the \"Tausch\"-part of the program), because it eliminated a phase that must "
+          "not be eliminated. Maybe you are missing important condensed phases that are important for the "
+          "system?"};
     case 4070:
-      return {"The scanmode 3 (alternative solution finder) for model 7 could not find any solveable composition "
-              "over the hole range. You can try to decrease the initial stepsize for the energyscan, but it\u00B4s "
-              "likely that the desired composition is not calculateable at all."};
-    case 4080: return {"Modell 8 experienced an error while changeing the value of x."};
-    case 6001: return {"Error while adjusting the parameters for the clustercalculations"};
+      return {
+          "The scanmode 3 (alternative solution finder) for model 7 could not find any solveable composition "
+          "over the hole range. You can try to decrease the initial stepsize for the energyscan, but it\u00B4s "
+          "likely that the desired composition is not calculateable at all."};
+    case 4080:
+      return {"Modell 8 experienced an error while changeing the value of x."};
+    case 6001:
+      return {"Error while adjusting the parameters for the clustercalculations"};
     case 7001:
-      return {"Wrong format in the Variationen file. Maybe there is a  number missing or the numbers are no "
-              "integers."};
-    default: break;
+      return {
+          "Wrong format in the Variationen file. Maybe there is a  number missing or the numbers are no "
+          "integers."};
+    default:
+      break;
   }
   if (code >= 3000 && code <= 3999) return {"You used a model number for a variable phase, that is not defined (>7)"};
   if (code >= 4030 && code <= 4049)
-    return {"You used a model number for a variable phase, that is not defined (>7), or there was a problem with the "
-            "calculation of a variable phase, that uses the model that is equal to the last digit of the error code "
-            "(403x)."};
+    return {
+        "You used a model number for a variable phase, that is not defined (>7), or there was a problem with the "
+        "calculation of a variable phase, that uses the model that is equal to the last digit of the error code "
+        "(403x)."};
   if (code >= 4050 && code <= 4059)
-    return {"The solving prodecure of the matrix returned that 2 colums of the matrix are dependent on each other so "
-            "that no solution is possible. If you are using model 7 it is possible that this occurs for special "
-            "compositions during the minimizing procedure. In this case it might  help to change the starting value "
-            "of x, so that the minimizing procedure finds the optimal composition faster."};
+    return {
+        "The solving prodecure of the matrix returned that 2 colums of the matrix are dependent on each other so "
+        "that no solution is possible. If you are using model 7 it is possible that this occurs for special "
+        "compositions during the minimizing procedure. In this case it might  help to change the starting value "
+        "of x, so that the minimizing procedure finds the optimal composition faster."};
   if (code >= 5000 && code <= 5999)
-    return {"Unknown error in the main program. This error should not occur. If you cant solve this, you might "
-            "contact the \"supervisor\" of PELKARO."};
+    return {
+        "Unknown error in the main program. This error should not occur. If you cant solve this, you might "
+        "contact the \"supervisor\" of PELKARO."};
   return {};
 }
 

@@ -1,10 +1,10 @@
 // The status file "RC.dat" and the error report.
 #pragma once
 
+#include "engine/engine.hpp"
+
 #include <string>
 #include <vector>
-
-#include "engine/engine.hpp"
 
 namespace orvex {
 

@@ -5,25 +5,25 @@
 // data-file reader checks the counts against it.
 #pragma once
 
+#include "engine/fortran_array.hpp"
+
 #include <array>
 #include <string>
-
-#include "engine/fortran_array.hpp"
 
 namespace orvex {
 
 // Capacities of the system model.
-inline constexpr int MaxNE = 10;          // components (chemical elements)
-inline constexpr int MaxNEC = 8;          // components that occur in condensed phases
-inline constexpr int MaxNG = 80;          // gas species
-inline constexpr int MaxNKR = 30;         // pure condensed phases
-inline constexpr int MaxNKV = 3;          // phases of variable composition
-inline constexpr int MaxIntervals = 10;   // temperature intervals of the polynomial layout
+inline constexpr int MaxNE = 10;            // components (chemical elements)
+inline constexpr int MaxNEC = 8;            // components that occur in condensed phases
+inline constexpr int MaxNG = 80;            // gas species
+inline constexpr int MaxNKR = 30;           // pure condensed phases
+inline constexpr int MaxNKV = 3;            // phases of variable composition
+inline constexpr int MaxIntervals = 10;     // temperature intervals of the polynomial layout
 inline constexpr int MaxModelParams = 200;  // raw model parameters of one variable phase
-inline constexpr int MaxPKV = 30;         // model parameters at the system temperature
-inline constexpr int MaxMolarData = 100;  // molar data numbers of one variable phase
-inline constexpr int MaxTerms = 12;       // terms of one heat-capacity term list
-inline constexpr int MaxRanges = 10;      // further temperature ranges of a term-list data set
+inline constexpr int MaxPKV = 30;           // model parameters at the system temperature
+inline constexpr int MaxMolarData = 100;    // molar data numbers of one variable phase
+inline constexpr int MaxTerms = 12;         // terms of one heat-capacity term list
+inline constexpr int MaxRanges = 10;        // further temperature ranges of a term-list data set
 
 inline constexpr int NameLenGas = 12;
 inline constexpr int NameLenPhase = 30;
@@ -68,7 +68,7 @@ struct SystemModel {
   Mat1<double, 2, MaxIntervals> TB;
 
   // Stoichiometry.
-  Mat1<int, MaxNG, MaxNE> AGS;      // atoms of component k in gas species i
+  Mat1<int, MaxNG, MaxNE> AGS;       // atoms of component k in gas species i
   Mat1<double, MaxNKR, MaxNEC> AKR;  // condensed element k in one formula unit of pure phase i
 
   // Starting amounts (mol).
@@ -89,13 +89,13 @@ struct SystemModel {
   Mat1<double, MaxMolarData, MaxNKV> molarData;
 
   // Texts.
-  std::string TITEL;          // 80 characters
-  std::string elementList;    // 80 characters
-  std::string gasNameList;    // 500 characters
-  std::string phaseNameList;  // 500 characters
-  Vec1<std::string, MaxNG> NAMGS;   // 12 characters each
-  Vec1<std::string, MaxNKR> NAMKR;  // 30 characters each
-  Vec1<std::string, MaxNKV> NAMKV;  // 30 characters each
+  std::string TITEL;                        // 80 characters
+  std::string elementList;                  // 80 characters
+  std::string gasNameList;                  // 500 characters
+  std::string phaseNameList;                // 500 characters
+  Vec1<std::string, MaxNG> NAMGS;           // 12 characters each
+  Vec1<std::string, MaxNKR> NAMKR;          // 30 characters each
+  Vec1<std::string, MaxNKV> NAMKV;          // 30 characters each
   Vec1<std::string, MaxNE> elementSymbols;  // polynomial layout, 2 characters
 
   // Alternative (term-list) data, read when the title begins "altInput_".

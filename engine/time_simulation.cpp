@@ -1,23 +1,27 @@
 #include "engine/time_simulation.hpp"
 
+#include "common/exchange_files.hpp"
+#include "common/fixed_format.hpp"
+#include "common/free_format_reader.hpp"
+#include "engine/amount_resets.hpp"
+#include "engine/errors.hpp"
+#include "engine/transport.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <ostream>
 
-#include "common/exchange_files.hpp"
-#include "common/fixed_format.hpp"
-#include "common/free_format_reader.hpp"
-#include "engine/errors.hpp"
-#include "engine/amount_resets.hpp"
-#include "engine/transport.hpp"
-
 namespace orvex {
 
 namespace fmt = common::fmt;
 
 namespace {
+
+// A simulation ends after this many time steps even before its end time
+// (a very small step would otherwise run for days).
+constexpr int kMaxTimeSteps = 10000;
 
 // Mol per step of a transport rate r: A/B turns it into mol per hour.
 double perStep(const TimeState& t, double r) { return r * t.A / t.B * t.DTIME / 60.0; }
@@ -124,7 +128,9 @@ void timeStep(Engine& e) {
   for (int j = 1; j <= s.NKR + s.NKV; ++j)
     if (static_cast<float>(tr.RATE(j)) > 1e-10f) moving = true;
   if (!moving) throw ImmediateStop("Kein weiterer Transport beobachtet, Simulation beendet");
-  if (t.t > 0 && stationary(e)) {
+  // A steady transport is reported once; matter goes on moving until the
+  // end time or until the source has nothing more to give.
+  if (t.t > 0 && !t.stationary && stationary(e)) {
     e.out << "Station\u00E4rer Zustand erkannt\n";
     t.stationary = true;
   }
@@ -167,8 +173,9 @@ void timeStep(Engine& e) {
   Vec1<double, MaxNEC> take;
   take.fill(0.0);
   for (int j = 0; j < n; ++j)
-    for (int k = 1; k <= s.NEC; ++k) take(k) += perStep(t, deposits[static_cast<std::size_t>(j)].rate) *
-                                                 deposits[static_cast<std::size_t>(j)].elements(k);
+    for (int k = 1; k <= s.NEC; ++k)
+      take(k) +=
+          perStep(t, deposits[static_cast<std::size_t>(j)].rate) * deposits[static_cast<std::size_t>(j)].elements(k);
   double scale = 1.0;
   for (int k = 1; k <= s.NEC; ++k)
     if (take(k) > 0) scale = std::min(scale, 0.999999 * t.sourceInventory(k) / take(k));
@@ -189,7 +196,10 @@ void timeStep(Engine& e) {
   for (int k = 1; k <= s.NEC; ++k) z << fmt::listDirected(t.sinkInventory(k));
   z << '\n';
   recordSink(e);
-  if (t.stationary) t.finished = true;
+  if (t.steps >= kMaxTimeSteps && t.t < t.TEND) {
+    e.out << "Time step limit of " << kMaxTimeSteps << " steps reached at t = " << t.t << " min: simulation ended.\n";
+    t.finished = true;
+  }
 }
 
 bool timeSimulationGoesOn(const Engine& e) { return !e.time.finished && e.time.t < e.time.TEND; }

@@ -1,8 +1,8 @@
 #include "engine/transport.hpp"
 
-#include <cmath>
-
 #include "engine/amount_resets.hpp"
+
+#include <cmath>
 
 namespace orvex {
 
@@ -68,6 +68,54 @@ void sourceStep(Engine& e) {
   saveSourceState(e);
 }
 
+namespace {
+
+// Rate, composition values and component rates of the variable phase at
+// position m, filed under its identification number. The rate counts
+// formula units: per unit of component 2 (models 1, 3), of components 2 and
+// 3 (models 2, 4), of the exchanging pair (model 7) or of the second
+// component's stoichiometric number (model 8); a model-6 solution counts
+// the amount of its components.
+void variablePhaseRate(Engine& e, int m) {
+  const SolverState& v = e.sol;
+  TransportState& t = e.transport;
+  const int id = v.IKV(m);
+  auto y = [&](int i) { return v.YKVN(v.IKOKV(i, m), m); };
+  double units = 0;
+  switch (v.MODKV(m)) {
+    case 1:
+    case 3:
+      units = y(2);
+      t.composition(1, id) = y(1) / y(2);
+      t.compositionCount(id) = 1;
+      break;
+    case 2:
+    case 4:
+      units = y(2) + y(3);
+      t.composition(1, id) = y(1) / (y(2) + y(3));
+      t.composition(2, id) = y(2) / (y(2) + y(3));
+      t.compositionCount(id) = 2;
+      break;
+    case 7:
+      units = (y(1) + y(2)) / v.PKV(7, m);
+      t.composition(1, id) = y(1) / (y(1) + y(2));
+      t.compositionCount(id) = 1;
+      break;
+    case 8:
+      units = y(2) / v.PKV(8, m);
+      t.composition(1, id) = v.XKV8(m);
+      t.compositionCount(id) = 1;
+      break;
+    default:
+      for (int i = 1; i <= v.NKOKV(m); ++i) units += y(i);
+      break;
+  }
+  t.RATE(e.sys.NKR + id) = t.F * units;
+  for (int i = 1; i <= v.NKOKV(m); ++i) t.componentRate(v.IKOKV(i, m), id) = t.F * y(i);
+}
+
+}  // namespace
+
 void evaluateTransport(Engine& e) {
   const SystemModel& s = e.sys;
   const SolverState& v = e.sol;
@@ -79,7 +127,11 @@ void evaluateTransport(Engine& e) {
   t.F = rateFactor(t.T2, e.run.TSYS, t.r2, r1, P);
   for (int j = 1; j <= s.NKR + s.NKV; ++j) t.RATE(j) = 0.0;
   for (int j = 1; j <= v.NKRA; ++j) t.RATE(v.IKR(j)) = t.F * v.YKRN(j);
-  for (int m = 1; m <= s.NKV; ++m) t.compositionCount(m) = 0;
+  for (int id = 1; id <= s.NKV; ++id) {
+    t.compositionCount(id) = 0;
+    for (int k = 1; k <= MaxNEC; ++k) t.componentRate(k, id) = 0.0;
+  }
+  for (int m = 1; m <= v.NKVA; ++m) variablePhaseRate(e, m);
 }
 
 void storeSourcePressures(Engine& e) {
@@ -87,8 +139,7 @@ void storeSourcePressures(Engine& e) {
   const SolverState& v = e.sol;
   double pstar = 0;
   for (int i = 1; i <= v.NGA; ++i) pstar += v.AGS(i, s.NE) * v.YGSN(i);
-  for (int id = 1; id <= s.NG; ++id)
-    e.transport.q(id) = pstar > 0 ? v.YGSN(gasPosition(v, id)) / pstar : 0.0;
+  for (int id = 1; id <= s.NG; ++id) e.transport.q(id) = pstar > 0 ? v.YGSN(gasPosition(v, id)) / pstar : 0.0;
 }
 
 void formEfficiencies(Engine& e) {

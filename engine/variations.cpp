@@ -1,13 +1,13 @@
 #include "engine/variations.hpp"
 
-#include <fstream>
-#include <ostream>
-
 #include "common/exchange_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "engine/amount_resets.hpp"
 #include "engine/solution_models.hpp"
 #include "engine/transport.hpp"
+
+#include <fstream>
+#include <ostream>
 
 namespace orvex {
 
@@ -15,13 +15,6 @@ namespace {
 
 constexpr double kSmallestTrial = 1e-9;  // mol of the inert element
 constexpr double kLargestTrial = 1.0;
-
-int lastModel7(const Engine& e) {
-  int found = 0;
-  for (int m = 1; m <= e.sys.NKV; ++m)
-    if (e.sol.MODKV(m) == 7) found = m;
-  return found;
-}
 
 double workingGasSum(const SolverState& v) {
   double n = 0;
@@ -150,7 +143,7 @@ int inertGasVariation(Engine& e, int rc) {
 }
 
 int mixingVariation(Engine& e, int rc) {
-  const int m = lastModel7(e);
+  const int m = lastModel7Position(e);
   if (m == 0) return rc;
   SolverState& v = e.sol;
   MixingState& mx = e.run.mixing;

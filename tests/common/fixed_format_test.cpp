@@ -507,9 +507,15 @@ TEST(FixedFormat, RealFieldsMatchTheFortranRuntime) {
   for (const auto& c : kRealCases) {
     std::string got;
     switch (c.kind) {
-      case 'F': got = F(c.w, c.d, c.value); break;
-      case 'E': got = E(c.w, c.d, c.value); break;
-      default: got = D(c.w, c.d, c.value); break;
+      case 'F':
+        got = F(c.w, c.d, c.value);
+        break;
+      case 'E':
+        got = E(c.w, c.d, c.value);
+        break;
+      default:
+        got = D(c.w, c.d, c.value);
+        break;
     }
     EXPECT_EQ(got, c.expected) << c.kind << c.w << '.' << c.d << " of " << c.value;
   }
@@ -538,10 +544,10 @@ TEST(FixedFormat, IntegerFields) {
   };
   // Reference values as gfortran writes them.
   const Case cases[] = {
-      {4, -1, 5, "   5"},   {2, 2, 5, "05"},      {2, -1, 123, "**"},  {5, -1, -1234, "-1234"},
-      {4, -1, -12345, "****"}, {1, -1, 10, "*"},   {3, 3, 0, "000"},    {10, -1, 1001, "      1001"},
-      {2, 2, 123, "**"},     {2, -1, -5, "-5"},    {4, -1, 0, "   0"}, {1, -1, -1, "*"},
-      {2, 2, -5, "**"},      {4, 0, 0, "    "},    {3, 2, -5, "-05"},   {3, 2, 0, " 00"},
+      {4, -1, 5, "   5"},      {2, 2, 5, "05"},   {2, -1, 123, "**"}, {5, -1, -1234, "-1234"},
+      {4, -1, -12345, "****"}, {1, -1, 10, "*"},  {3, 3, 0, "000"},   {10, -1, 1001, "      1001"},
+      {2, 2, 123, "**"},       {2, -1, -5, "-5"}, {4, -1, 0, "   0"}, {1, -1, -1, "*"},
+      {2, 2, -5, "**"},        {4, 0, 0, "    "}, {3, 2, -5, "-05"},  {3, 2, 0, " 00"},
   };
   for (const auto& c : cases) {
     const std::string got = c.m < 0 ? I(c.w, c.v) : I(c.w, c.m, c.v);
@@ -557,11 +563,11 @@ TEST(FixedFormat, ListDirectedRealsMatchTheFortranRuntime) {
     const char* expected;
   };
   const Case cases[] = {
-      {0.0, "   0.0000000000000000     "},          {1.0, "   1.0000000000000000     "},
-      {2.5, "   2.5000000000000000     "},          {1e-5, "   1.0000000000000001E-005"},
-      {123456.789, "   123456.78900000000     "},   {1e17, "   1.0000000000000000E+017"},
-      {0.1, "  0.10000000000000001     "},          {0.09999, "   9.9989999999999996E-002"},
-      {-3.25e-12, "  -3.2500000000000001E-012"},    {1e100, "   1.0000000000000000E+100"},
+      {0.0, "   0.0000000000000000     "},        {1.0, "   1.0000000000000000     "},
+      {2.5, "   2.5000000000000000     "},        {1e-5, "   1.0000000000000001E-005"},
+      {123456.789, "   123456.78900000000     "}, {1e17, "   1.0000000000000000E+017"},
+      {0.1, "  0.10000000000000001     "},        {0.09999, "   9.9989999999999996E-002"},
+      {-3.25e-12, "  -3.2500000000000001E-012"},  {1e100, "   1.0000000000000000E+100"},
   };
   for (const auto& c : cases) EXPECT_EQ(listDirected(c.v), c.expected) << c.v;
 }
@@ -577,9 +583,7 @@ TEST(FixedFormat, TextAndBlanks) {
 TEST(FixedFormat, ListsWrapAndEmptyListsGiveAnEmptyLine) {
   auto write = [](int n, int k) {
     std::ostringstream os;
-    writeList(os, n, k, "    ", [](std::string& line, int i) {
-      line += X(1) + I(2, i + 1) + ":" + F(12, 5, i + 1.0);
-    });
+    writeList(os, n, k, "    ", [](std::string& line, int i) { line += X(1) + I(2, i + 1) + ":" + F(12, 5, i + 1.0); });
     return os.str();
   };
   // (4(1X,I2,":",F12.5,4X)) with five items: the trailing blanks of a full

@@ -41,9 +41,8 @@ TEST(FreeFormatReader, NumberForms) {
     const char* text;
     double value;
   };
-  const Case cases[] = {{"1.", 1.0},        {".5", 0.5},     {"1D-3", 1e-3},    {"2.5d+2", 250.0},
-                        {"-.5E+2", -50.0},  {"+7", 7.0},     {"0.1E-07", 1e-8}, {"80630.", 80630.0},
-                        {"1e2", 100.0},     {"-0", -0.0}};
+  const Case cases[] = {{"1.", 1.0}, {".5", 0.5},       {"1D-3", 1e-3},      {"2.5d+2", 250.0}, {"-.5E+2", -50.0},
+                        {"+7", 7.0}, {"0.1E-07", 1e-8}, {"80630.", 80630.0}, {"1e2", 100.0},    {"-0", -0.0}};
   for (const auto& c : cases) {
     std::istringstream in(c.text);
     FreeFormatReader r(in, "t.dat");

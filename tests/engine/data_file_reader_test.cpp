@@ -2,13 +2,13 @@
 // amounts, the limits, the name splitting and the alternative block.
 #include "engine/data_file_reader.hpp"
 
+#include "engine/errors.hpp"
+#include "test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-
-#include "engine/errors.hpp"
-#include "test_support.hpp"
 
 namespace orvex {
 namespace {
@@ -43,6 +43,20 @@ VariablePhaseSpec twoComponentPhase(int model) {
   v.start = {0.5, 0.5};
   v.molarData = {63.5, 35.5};
   return v;
+}
+
+// Adds oxygen as a third condensed element and a variable phase with the
+// given component list.
+void withThreeCondensedElements(DataFileSpec& s, std::vector<int> ikokv, std::vector<double> start) {
+  s.elements = {"Cu", "Cl", "O"};
+  s.NEC = 3;
+  for (auto& g : s.gases) g.stoich.push_back(0);
+  for (auto& p : s.phases) p.stoich.push_back(0.0);
+  auto v = twoComponentPhase(1);
+  v.components.assign(3, kSolidData);
+  v.ikokv = std::move(ikokv);
+  v.start = std::move(start);
+  s.variablePhases = {v};
 }
 
 struct Read {
@@ -192,30 +206,8 @@ TEST_F(DataFileReader, ReaderCodes) {
        },
        3},
       {"components 1, 0, 3 are not a leading list",
-       [](DataFileSpec& s) {
-         s.elements = {"Cu", "Cl", "O"};
-         s.NEC = 3;
-         for (auto& g : s.gases) g.stoich.push_back(0);
-         for (auto& p : s.phases) p.stoich.push_back(0.0);
-         auto v = twoComponentPhase(1);
-         v.components.assign(3, kSolidData);
-         v.ikokv = {1, 0, 3};
-         v.start = {0.5, 0.5, 0.5};
-         s.variablePhases = {v};
-       },
-       3},
-      {"components 1, 3, 0 are",
-       [](DataFileSpec& s) {
-         s.elements = {"Cu", "Cl", "O"};
-         s.NEC = 3;
-         for (auto& g : s.gases) g.stoich.push_back(0);
-         for (auto& p : s.phases) p.stoich.push_back(0.0);
-         auto v = twoComponentPhase(1);
-         v.components.assign(3, kSolidData);
-         v.ikokv = {1, 3, 0};
-         v.start = {0.5, 0.0, 0.5};
-         s.variablePhases = {v};
-       },
+       [](DataFileSpec& s) { withThreeCondensedElements(s, {1, 0, 3}, {0.5, 0.5, 0.5}); }, 3},
+      {"components 1, 3, 0 are", [](DataFileSpec& s) { withThreeCondensedElements(s, {1, 3, 0}, {0.5, 0.0, 0.5}); },
        0},
       {"a component that is not a condensed element",
        [](DataFileSpec& s) {
@@ -309,7 +301,7 @@ TEST(NameSplitting, LastNameEndsAtItsFirstBlankOthersAtACommma) {
       {"Cu,Cu (l),CuCl", 3, {"Cu", "Cu (l)", "CuCl"}},
       {"Cu,CuCl,Cu3Cl3,Cl,Cl2,O2,O,OCl,CuO", 9, {"Cu", "CuCl", "Cu3Cl3", "Cl", "Cl2", "O2", "O", "OCl", "CuO"}},
       {"Averyveryverylongname,B", 2, {"Averyveryver", "B"}},  // cut to 12 characters
-      {"A,B", 3, {"A", "B", ""}},                               // fewer names than announced
+      {"A,B", 3, {"A", "B", ""}},                             // fewer names than announced
   };
   for (const auto& c : cases) {
     std::vector<std::string> got;
@@ -327,8 +319,8 @@ TEST_F(DataFileReader, AlternativeBlockOnlyForATitleBeginningWithAltInput) {
     const char* title;
     bool alt;
   };
-  const Case cases[] = {{"altInput_ Cu-Cl", true}, {"altInput Cu-Cl", false}, {"x altInput_", false},
-                        {"AltInput_ Cu-Cl", false}};
+  const Case cases[] = {
+      {"altInput_ Cu-Cl", true}, {"altInput Cu-Cl", false}, {"x altInput_", false}, {"AltInput_ Cu-Cl", false}};
   // Term lists: per species name, NTR, Tr, H, S, n and n pairs; then the ranges.
   const std::string block =
       "'CuCl' 1 298.15 91000. 237.2 2 37.0 0 0.002 1\n 1000. 1 40.0 0\n"

@@ -1,13 +1,13 @@
 // Physics of single equilibria, each compared with a value computed
 // independently in the test from the same data: a gas dissociation in P and
 // V mode, a vapour pressure, and an assemblage that must change.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/minimisation.hpp"
 #include "engine/potentials.hpp"
 #include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace orvex {
 namespace {
@@ -72,6 +72,34 @@ TEST(Dissociation, DoublingTheVolumeLowersEveryGasPotentialByLn2) {
   auto large = test::loadSystem(chlorine(), {1e-3}, false, 0.04);
   small->e->run.TSYS = large->e->run.TSYS = 2000.0;
   EXPECT_NEAR(pressureFactorLog(*small->e) - pressureFactorLog(*large->e), std::log(2.0), 1e-12);
+}
+
+TEST(GasSpecies, AnAmountOfZeroEntersTheCycleAs1e29) {
+  auto l = test::loadSystem(chlorine(), {1e-3}, true, 1.0);
+  Engine& e = *l->e;
+  e.sol.YGS(1) = e.sol.YGSN(1) = 0.0;  // its logarithm would not exist
+  ASSERT_EQ(test::equilibrate(e, 2000.0), 0);
+  test::expectEquilibrium(e);
+  EXPECT_GT(test::partialPressure(e, 1), 0.01);
+}
+
+TEST(GasSpecies, AVanishingSpeciesLeavesTheCalculationAndKeeps1e40) {
+  // Cl3 far too unstable to exist: its amount falls below 1e-40 mol and the
+  // gas elimination takes it out; chlorine is still in equilibrium.
+  DataFileSpec s;
+  s.elements = {"Cl"};
+  s.gases = {{"Cl", kClGas, {1}}, {"Cl2", kCl2Gas, {2}}, {"Cl3", {400000., -60.0, 10.0, 0., 0., 298.1}, {3}}};
+  auto l = test::loadSystem(test::writeLayout0(s), {1e-3}, true, 1.0);
+  Engine& e = *l->e;
+  ASSERT_EQ(test::equilibrate(e, 1500.0), 0);
+  test::expectEquilibrium(e);
+  EXPECT_EQ(e.sol.NGA, 2);
+  EXPECT_EQ(e.sol.IGS(3), 3);
+  EXPECT_EQ(e.sol.YGSN(3), 1e-40);
+  const double T = 1500.0, P = 1.0;
+  const double K = std::exp(-(2 * g0(kClGas, T) - g0(kCl2Gas, T)));
+  const double pCl = (-K + std::sqrt(K * K + 4 * K * P)) / 2;
+  EXPECT_NEAR(test::partialPressure(e, 1), pCl, 1e-6 * pCl);
 }
 
 TEST(VapourPressure, OverPureCopper) {

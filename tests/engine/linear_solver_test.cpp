@@ -49,7 +49,8 @@ TEST(Householder, RandomSystemsAgainstTheirConstruction) {
       a[static_cast<std::size_t>(n * n + r)] = s;
     }
     ASSERT_EQ(householderSolve(a.data(), n, n, n, x.data()), 0);
-    for (int i = 0; i < n; ++i) EXPECT_NEAR(x[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)], 1e-12) << n;
+    for (int i = 0; i < n; ++i)
+      EXPECT_NEAR(x[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)], 1e-12) << n;
   }
 }
 
@@ -96,7 +97,8 @@ TEST(GaussJordan, InvertsWithCompletePivoting) {
     for (int r = 0; r < n; ++r)
       for (int c = 0; c < n; ++c) {
         double s = 0;
-        for (int k = 0; k < n; ++k) s += orig[static_cast<std::size_t>(k * n + r)] * a[static_cast<std::size_t>(c * n + k)];
+        for (int k = 0; k < n; ++k)
+          s += orig[static_cast<std::size_t>(k * n + r)] * a[static_cast<std::size_t>(c * n + k)];
         EXPECT_NEAR(s, r == c ? 1.0 : 0.0, 1e-12) << n;
       }
   }

@@ -1,9 +1,9 @@
 // The single steps that change the assemblage, on hand-made solver states.
 #include "engine/phase_changes.hpp"
 
-#include <gtest/gtest.h>
-
 #include "test_support.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex {
 namespace {
@@ -77,10 +77,9 @@ TEST_F(PhaseChanges, AdditionTestTakesTheMostNegativeDrivingForceOnly) {
   };
   // D = G0 - sum_k POTK(k) AKR(k): A: G0 + 10, AB: G0 + 15, A2B: G0 + 25.
   const Case cases[] = {
-      {-10.0, -15.0, -25.0, 0},           // all exactly 0: no phase enters
+      {-10.0, -15.0, -25.0, 0},          // all exactly 0: no phase enters
       {-10.0 - 1e-15, -15.0, -25.0, 0},  // D/|G0| = -1e-16: within the tolerance
-      {-11.0, -15.5, -25.2, 1},
-      {-10.2, -15.5, -25.2, 2},
+      {-11.0, -15.5, -25.2, 1},         {-10.2, -15.5, -25.2, 2},
       {-10.2, -15.5, -25.5, 2},  // ties keep the lower position
   };
   for (const auto& c : cases) {

@@ -3,14 +3,14 @@
 // integration of the heat capacity).
 #include "engine/potentials.hpp"
 
+#include "engine/errors.hpp"
+#include "test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <sstream>
-
-#include "engine/errors.hpp"
-#include "test_support.hpp"
 
 namespace orvex {
 namespace {
@@ -77,7 +77,8 @@ TEST(TermListForm, RangesAndExponents) {
   auto cpOf = [&](const TermList& l) {
     return [l](double t) {
       double s = 0;
-      for (int i = 0; i < l.n; ++i) s += l.c[static_cast<std::size_t>(i)] * std::pow(t, l.e[static_cast<std::size_t>(i)]);
+      for (int i = 0; i < l.n; ++i)
+        s += l.c[static_cast<std::size_t>(i)] * std::pow(t, l.e[static_cast<std::size_t>(i)]);
       return s;
     };
   };
@@ -131,7 +132,8 @@ TEST_F(PolynomialForm, IntervalByUpperBound) {
   struct Case {
     double T, expected;
   };
-  const Case cases[] = {{500, g1(500)}, {1000, g1(1000)}, {1000.5, 1000 / (1.987 * 1000.5)}, {2000, 1000 / (1.987 * 2000)}};
+  const Case cases[] = {
+      {500, g1(500)}, {1000, g1(1000)}, {1000.5, 1000 / (1.987 * 1000.5)}, {2000, 1000 / (1.987 * 2000)}};
   for (const auto& c : cases) {
     e.run.TSYS = c.T;
     ASSERT_EQ(GDAT(e), 0);

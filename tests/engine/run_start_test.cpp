@@ -1,27 +1,22 @@
 // The start of a run: the command file, the switch file, the status file
 // and the error report as a user sees them.
+#include "engine/command_file.hpp"
+#include "engine/errors.hpp"
+#include "engine/status_file.hpp"
+#include "test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "engine/command_file.hpp"
-#include "engine/errors.hpp"
-#include "engine/status_file.hpp"
-#include "test_support.hpp"
-
 namespace orvex {
 namespace {
 
-using test::TempDir;
+using test::example;
 
-std::string example(const std::string& name) {
-  std::ifstream in(std::string(ORVEX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
+using test::TempDir;
 
 TEST(RunStart, AnEmptyDirectoryFailsWithAStatusThatSaysWhatIsMissing) {
   TempDir dir;
@@ -61,8 +56,7 @@ TEST(RunStart, ACutOffHeaderNamesTheDataFileTheRecordAndTheLine) {
   const auto r = test::runIn(dir);
   EXPECT_EQ(r.exitStatus, exit_status::Failed);
   EXPECT_EQ(r.rc.substr(0, 24), " 1\nErrorcode       9112\n");
-  EXPECT_NE(r.rc.find("Data file cut.dat, line 2: record 2, NKR: the file ends before this value"),
-            std::string::npos)
+  EXPECT_NE(r.rc.find("Data file cut.dat, line 2: record 2, NKR: the file ends before this value"), std::string::npos)
       << r.rc;
 }
 
@@ -83,7 +77,8 @@ TEST(RunStart, ErrorMessagesAreWrittenInUtf8WithTheirLineBreaks) {
   EXPECT_EQ(errorMessageLines(1003).size(), 2u);
   EXPECT_EQ(errorMessageLines(4001).size(), 5u);
   EXPECT_EQ(errorMessageLines(4036), errorMessageLines(4030));
-  EXPECT_EQ(errorMessageLines(3002), std::vector<std::string>{"You used a model number for a variable phase, that is not defined (>7)"});
+  EXPECT_EQ(errorMessageLines(3002),
+            std::vector<std::string>{"You used a model number for a variable phase, that is not defined (>7)"});
   EXPECT_TRUE(errorMessageLines(1004).empty());
   EXPECT_TRUE(errorMessageLines(6002).empty());
   EXPECT_TRUE(errorMessageLines(8001).empty());
@@ -138,8 +133,8 @@ TEST_F(CommandFile, TemperatureRecordByType) {
   };
   // Record 6 holds 1000 1100 50: ITYP 2 reads TSYS, TMAX, DT; 3 to 5 read
   // TMAX, TSYS, DT; every other type reads TSYS only.
-  const Case cases[] = {{1, 1000, 0, 0}, {2, 1000, 1100, 50}, {3, 1100, 1000, 50},
-                        {4, 1100, 1000, 50}, {6, 1000, 0, 0},    {0, 1000, 0, 0}};
+  const Case cases[] = {{1, 1000, 0, 0},     {2, 1000, 1100, 50}, {3, 1100, 1000, 50},
+                        {4, 1100, 1000, 50}, {6, 1000, 0, 0},     {0, 1000, 0, 0}};
   for (const auto& c : cases) {
     e_->run = RunState{};
     read("x.dat\n0 " + std::to_string(c.ityp) + " 1\nP \n 0.1\n 1.0\n 1000. 1100. 50.\n");

@@ -1,5 +1,12 @@
 #include "test_support.hpp"
 
+#include "engine/data_file_reader.hpp"
+#include "engine/engine.hpp"
+#include "engine/minimisation.hpp"
+#include "engine/potentials.hpp"
+#include "engine/run_control.hpp"
+#include "engine/transport.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,15 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-
 #include <unistd.h>
-
-#include "engine/data_file_reader.hpp"
-#include "engine/engine.hpp"
-#include "engine/minimisation.hpp"
-#include "engine/potentials.hpp"
-#include "engine/run_control.hpp"
-#include "engine/transport.hpp"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +48,8 @@ TempDir::TempDir() {
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "engine";
   for (char& c : name)
     if (c == '/') c = '_';
-  path_ = fs::temp_directory_path() / ("orvex-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
+  path_ = fs::temp_directory_path() /
+          ("orvex-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
   fs::remove_all(path_);
   fs::create_directories(path_);
 }
@@ -132,6 +132,20 @@ std::string commandFile(const std::string& dataFile, int iform, int ityp, const 
   for (double a : amounts) os << ' ' << num(a);
   os << "\n" << num(pv) << "\n" << temperatures << "\n";
   return os.str();
+}
+
+std::string example(const std::string& name) {
+  std::ifstream in(std::string(ORVEX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream os;
+  os << in.rdbuf();
+  return os.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
 }
 
 RunResult runIn(const TempDir& dir) {

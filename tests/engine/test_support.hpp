@@ -3,11 +3,11 @@
 // captures its standard output and "RC.dat".
 #pragma once
 
+#include "engine/system_model.hpp"
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "engine/system_model.hpp"
 
 namespace orvex::test {
 
@@ -44,10 +44,10 @@ struct VariablePhaseSpec {
   std::string name;
   std::vector<DataSet> components;  // NEC data sets
   int nkokv = 2;
-  std::vector<int> ikokv;           // NEC numbers
+  std::vector<int> ikokv;  // NEC numbers
   int model = 1;
   std::vector<double> params;
-  std::vector<double> start;        // NEC numbers
+  std::vector<double> start;  // NEC numbers
   std::vector<double> molarData;
 };
 
@@ -75,15 +75,19 @@ struct RunResult {
   std::string rc;   // "RC.dat"
 };
 
+// The text of a file of examples/, and a text split into its lines.
+std::string example(const std::string& name);
+std::vector<std::string> lines(const std::string& text);
+
 // Runs the engine in `dir`.
 RunResult runIn(const TempDir& dir);
 
 }  // namespace orvex::test
 
+#include "engine/engine.hpp"
+
 #include <memory>
 #include <sstream>
-
-#include "engine/engine.hpp"
 
 namespace orvex::test {
 

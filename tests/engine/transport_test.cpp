@@ -1,5 +1,11 @@
 // Runs of whole jobs: the temperatures a series and a transport compute,
 // the result files and their layout, and the physics of the transport.
+#include "engine/transport.hpp"
+
+#include "engine/minimisation.hpp"
+#include "engine/potentials.hpp"
+#include "test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,30 +13,14 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/minimisation.hpp"
-#include "engine/potentials.hpp"
-#include "engine/transport.hpp"
-#include "test_support.hpp"
-
 namespace orvex {
 namespace {
 
+using test::example;
+using test::lines;
+
 using test::DataFileSpec;
 using test::TempDir;
-
-std::string example(const std::string& name) {
-  std::ifstream in(std::string(ORVEX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
 
 // The temperatures of the equilibria listed on standard output.
 std::vector<int> temperatures(const std::string& out) {
@@ -69,7 +59,7 @@ TEST(RunSequence, TemperatureSeries) {
       {"1000. 1100. 50.", {1000, 1050, 1100}, {1000, 1050, 1100}},
       {"1000. 900. -50.", {1000, 950, 900}, {1000, 950, 900}},
       {"1000. 1100. 0.00001", {1000}, {}},  // |DT| < 1e-4: the first temperature only, not listed
-      {"1000. 900. 50.", {}, {}},            // a step away from the last temperature: nothing
+      {"1000. 900. 50.", {}, {}},           // a step away from the last temperature: nothing
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -149,7 +139,7 @@ TEST(RunSequence, AVolumeJobComputesItsSinksAtTheSourcePressure) {
 // The TRANSP file split into its parts.
 struct Transp {
   std::vector<std::string> header;
-  std::vector<std::string> source;               // series lines 1 to 4 and the zero line
+  std::vector<std::string> source;              // series lines 1 to 4 and the zero line
   std::vector<std::vector<std::string>> sinks;  // per sink: T line, lg p, rates, variable rates, efficiencies
 };
 
@@ -244,7 +234,7 @@ TEST(SeriesFiles, LayoutOfPressuresAndWrappedLists) {
   EXPECT_EQ(g[7], "  0.1000E-02");
   EXPECT_EQ(g[8].substr(0, 8), "   1173.");
   EXPECT_EQ(g[9], "    -3.00000");
-  EXPECT_EQ(g[10], "");  // no phases: an empty line of flags
+  EXPECT_EQ(g[10], "");              // no phases: an empty line of flags
   EXPECT_EQ(g[11], "  0.1000E-02");  // the gas part of the balance of Ar
   const std::string res = dir.read("RES.DAT");
   EXPECT_NE(res.find(" 1:    -3.00000\n"), std::string::npos);
@@ -268,8 +258,9 @@ TEST(SeriesFiles, ThirtyOneGasSpeciesWrapOntoASecondLine) {
   const auto r = test::runIn(dir);
   ASSERT_EQ(r.exitStatus, 0);
   // 31 species exceed the displayable 23: status 4.
-  EXPECT_EQ(r.rc,
-            " 4\nNo grafic output possible because the number of vapor species exceeds the displayable amount of 23.\n");
+  EXPECT_EQ(
+      r.rc,
+      " 4\nNo grafic output possible because the number of vapor species exceeds the displayable amount of 23.\n");
   const auto g = lines(dir.read("GASPH"));
   // Header (8 lines), then per block: T, 30 values, 1 value, flags, balance.
   EXPECT_EQ(g[8].substr(0, 8), "   1500.");

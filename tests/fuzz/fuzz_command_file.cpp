@@ -1,11 +1,11 @@
 // Feeds arbitrary text to the command-file reader.
+#include "engine/command_file.hpp"
+#include "engine/errors.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
-
-#include "engine/command_file.hpp"
-#include "engine/errors.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   orvex::RunState run;

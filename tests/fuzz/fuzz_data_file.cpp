@@ -1,14 +1,14 @@
 // Feeds arbitrary text to the data-file reader in all three layouts (the
 // first byte chooses the layout). Every outcome must be a code or an
 // EngineFailure; nothing may crash, hang or read out of bounds.
+#include "engine/data_file_reader.hpp"
+#include "engine/errors.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <string>
-
-#include "engine/data_file_reader.hpp"
-#include "engine/errors.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

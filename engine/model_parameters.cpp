@@ -1,0 +1,209 @@
+#include "engine/model_parameters.hpp"
+
+#include "engine/errors.hpp"
+#include "engine/potentials.hpp"
+#include "engine/solution_models.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace orvex {
+
+int variablePositionOf(const SolverState& v, int id) {
+  for (int m = 1; m <= MaxNKV; ++m)
+    if (v.IKV(m) == id) return m;
+  return MaxNKV + 1;
+}
+
+int referenceLength(const SystemModel& s, int id, int p, bool termList, std::string& problem) {
+  if (!termList) return 6;
+  if (p + 3 > s.NPARKV(id) || p + 3 > MaxModelParams) return 4;  // the count check reports it
+  const double n = s.PARKV(p + 3, id);
+  if (!(n >= 0 && n <= MaxTerms && n == std::floor(n))) {
+    problem = "the term count " + std::to_string(n) + " at parameter " + std::to_string(p + 3) +
+              " is not a whole number from 0 to " + std::to_string(MaxTerms);
+    return -1;
+  }
+  return 4 + 2 * static_cast<int>(n);
+}
+
+int afterReference(const SystemModel& s, int id, int p, bool termList) {
+  std::string ignored;
+  return p + referenceLength(s, id, p, termList, ignored);
+}
+
+double referencePotential(const SystemModel& s, int id, int p, double T, bool termList) {
+  if (!termList) {
+    DataSet d;
+    for (int j = 0; j < 6; ++j) d[static_cast<std::size_t>(j)] = s.PARKV(p + j, id);
+    if (std::fabs(d[2]) > 1e-35 && !(T / d[5] > 0)) throw TraceAbort("Abbruch: GDAT-->G0KV");
+    return heatCapacityPotential(d, T);
+  }
+  // Tr, H (J/mol), S (J/(mol K)), n and the n term pairs (c, e) of Cp.
+  TermList list;
+  list.n = static_cast<int>(s.PARKV(p + 3, id));
+  for (int t = 0; t < list.n; ++t) {
+    list.c[static_cast<std::size_t>(t)] = s.PARKV(p + 4 + 2 * t, id);
+    list.e[static_cast<std::size_t>(t)] = s.PARKV(p + 5 + 2 * t, id);
+  }
+  double H = s.PARKV(p + 1, id), S = s.PARKV(p + 2, id);
+  integrateTerms(list, s.PARKV(p, id), T, H, S);
+  return (H - T * S) / (kR * kJoulePerCalSingle * T);
+}
+
+double round5(double v) { return std::round(v * 1e5) / 1e5; }
+
+namespace {
+
+// What a model reads from the raw parameters of one phase: how many it
+// needs, where its heat-capacity reference data sets stand, and whether two
+// more parameters (a range of y) may follow.
+struct Layout {
+  int needed = 0;
+  std::array<int, 6> heatCapacitySets{};
+  int sets = 0;
+  bool optionalRange = false;
+  std::string problem;  // a parameter that cannot be read as the model needs it
+};
+
+Layout layoutOf(const SystemModel& s, int id, bool termList) {
+  Layout l;
+  const int N = s.NKOKV(id);
+  auto set = [&](int p) { l.heatCapacitySets[static_cast<std::size_t>(l.sets++)] = p; };
+  auto reference = [&](int p) {
+    if (!termList) set(p);
+    const int len = referenceLength(s, id, p, termList, l.problem);
+    return len < 0 ? p + 4 : p + len;
+  };
+  switch (s.MODKV(id)) {
+    case 1:  // 3 + 3 coefficients, x range and x0, the reference
+      l.needed = reference(10) - 1;
+      break;
+    case 2: {  // branch 1 as model 1, branch 2 coefficients and x0', reference 2, W
+      const int q = reference(10);
+      l.needed = reference(q + 7);
+      l.optionalRange = true;
+      break;
+    }
+    case 3:  // x range, s, the reference
+      l.needed = 9;
+      set(4);
+      break;
+    case 4:  // model 3 for both branches, then W
+      l.needed = 19;
+      set(4);
+      set(13);
+      l.optionalRange = true;
+      break;
+    case 6:  // six interaction data sets
+      l.needed = 36;
+      for (int j = 1; j <= 6; ++j) set(6 * j - 5);
+      break;
+    case 7: {
+      if (!termList) {
+        set(N);
+        set(N + 6);
+      }
+      const int kind = static_cast<int>(s.PARKV(std::min(N + 15, MaxModelParams), id));
+      l.needed = N + 16;
+      if (kind == 1 && s.NPARKV(id) >= N + 17) {
+        const double K1 = s.PARKV(N + 16, id), K2 = s.PARKV(N + 17, id);
+        l.needed = N + 17 + static_cast<int>(std::max(0.0, K1) * std::max(0.0, K2));
+      }
+      break;
+    }
+    case 8:  // stoichiometry, x range, start, Hm, decades, scan mode, end member
+      l.needed = termList ? N + 6 : N + 12;
+      if (!termList) set(N + 7);
+      break;
+    default:
+      break;
+  }
+  return l;
+}
+
+class SetUp {
+ public:
+  SetUp(Engine& e, int id) : e_(e), s_(e.sys), id_(id) {}
+
+  void check() {
+    const int model = s_.MODKV(id_);
+    if (model == 5)
+      fail(input_code::UnusableModel,
+           "uses model 5, which this engine does not offer: its composition routine is not defined. Describe the "
+           "phase with model 2 (three components) or model 4 instead.");
+    if ((model == 3 || model == 4) && s_.altInput)
+      fail(input_code::UnusableModel,
+           "uses model " + std::to_string(model) +
+               ", which needs the heat-capacity data form; the term-list data (\"altInput_\") carry no data for "
+               "its components and reference phase.");
+    if (model < 1 || model > 8) return;  // GDAT reports an unknown model number (3000 + position)
+    const Layout l = layoutOf(s_, id_, s_.altInput);
+    if (!l.problem.empty()) fail(input_code::ModelParameters, l.problem + ".");
+    const int np = s_.NPARKV(id_);
+    if (np < l.needed)
+      fail(input_code::ModelParameters, "has " + std::to_string(np) + " model parameters; model " +
+                                            std::to_string(model) + " needs " + std::to_string(l.needed) + ".");
+    if (l.optionalRange && np == l.needed + 1)
+      fail(input_code::ModelParameters,
+           "has " + std::to_string(np) + " model parameters: the range of y needs both its bounds (" +
+               std::to_string(l.needed + 2) + " parameters) or none (" + std::to_string(l.needed) + ").");
+    for (int j = 0; j < l.sets; ++j) {
+      const int p = l.heatCapacitySets[static_cast<std::size_t>(j)];
+      // A heat-capacity function needs its reference temperature, as for
+      // every data set of the file.
+      if (s_.PARKV(p + 5, id_) <= 1e-35 && std::fabs(s_.PARKV(p + 2, id_)) > 1e-35) throw EngineFailure(1002);
+    }
+    if (model == 7) checkMixedCompound();
+    if (model == 8 && !(round5(s_.PARKV(1, id_)) > 0))
+      fail(input_code::ModelParameters, "(model 8) has the stoichiometric number " + std::to_string(s_.PARKV(1, id_)) +
+                                            " of its second component (parameter 1); it must be positive.");
+  }
+
+ private:
+  void checkMixedCompound() {
+    const int N = s_.NKOKV(id_);
+    if (!(s_.PARKV(1, id_) > 0))
+      fail(input_code::ModelParameters, "(model 7) has the sum " + std::to_string(s_.PARKV(1, id_)) +
+                                            " of its two exchanging components per formula unit (parameter 1); "
+                                            "it must be positive.");
+    const double kind = s_.PARKV(N + 15, id_);
+    if (kind != 0 && kind != 1)
+      fail(input_code::ModelParameters, "(model 7) gives the kind of mixing enthalpy " + std::to_string(kind) +
+                                            " (parameter " + std::to_string(N + 15) +
+                                            "); 0 (constant interaction) and 1 (Redlich-Kister table) are defined.");
+    if (kind == 1) {
+      const double K1 = s_.PARKV(N + 16, id_), K2 = s_.PARKV(N + 17, id_);
+      if (!(K1 >= 1 && K1 <= MaxRedlichKisterTerms && K1 == std::floor(K1) && K2 >= 1 &&
+            K2 <= MaxRedlichKisterFunctions && K2 == std::floor(K2)))
+        fail(input_code::ModelParameters, "(model 7) gives a Redlich-Kister table of " + std::to_string(K1) +
+                                              " terms with " + std::to_string(K2) + " temperature functions; 1 to " +
+                                              std::to_string(MaxRedlichKisterTerms) + " terms with 1 to " +
+                                              std::to_string(MaxRedlichKisterFunctions) + " functions are possible.");
+    }
+    // The starting composition is the ratio of the two end members.
+    const double a1 = s_.YKV0(s_.IKOKV(1, id_), id_), a2 = s_.YKV0(s_.IKOKV(2, id_), id_);
+    if (!(a1 + a2 > 0))
+      fail(input_code::ModelParameters,
+           "(model 7) starts with 0 mol of both exchanging components (" + std::to_string(s_.IKOKV(1, id_)) + " and " +
+               std::to_string(s_.IKOKV(2, id_)) + "): their ratio is the starting composition.");
+  }
+
+  [[noreturn]] void fail(int code, const std::string& what) {
+    throw EngineFailure(
+        code, "Data file \"" + e_.run.DATFIL + "\", phase of variable composition " + std::to_string(id_) + " " + what);
+  }
+
+  Engine& e_;
+  const SystemModel& s_;
+  int id_;
+};
+
+}  // namespace
+
+void setUpVariablePhases(Engine& e) {
+  for (int id = 1; id <= e.sys.NKV; ++id) SetUp(e, id).check();
+}
+
+}  // namespace orvex

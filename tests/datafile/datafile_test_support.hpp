@@ -1,0 +1,198 @@
+// Helpers of the data file creation tests: temporary working directories,
+// collections made from records, and a scripted user interface that answers
+// the open dialog and presses the buttons of "Sort Components" while the
+// creation run waits for it.
+#pragma once
+
+#include "frontend/core/datafile_creation.hpp"
+#include "frontend/core/exchange_registry.hpp"
+#include "frontend/core/record_collection.hpp"
+#include "frontend/core/sort_components.hpp"
+#include "frontend/core/user_interface.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelkaro::test {
+
+namespace fs = std::filesystem;
+
+inline fs::path ElementTable() { return fs::path(PELKARO_ELEMENT_TABLE); }
+inline fs::path Example(const std::string& name) { return fs::path(PELKARO_EXAMPLES_DIR) / name; }
+
+// A fresh directory, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "pelkaro-datafile-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+inline std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteAll(const fs::path& p, const std::string& content) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+// The lines of a text, without "\n" or "\r\n".
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// A record with the six number texts given, or a neutral data set.
+inline CollectionRecord Gas(const std::string& formula,
+                            std::array<std::string, kRecordNumbers> numbers = {"1", "50", "5", "0", "0", "298.1"}) {
+  return {formula, 0, numbers};
+}
+inline CollectionRecord Condensed(const std::string& formula, std::array<std::string, kRecordNumbers> numbers = {
+                                                                  "-10", "10", "6", "1", "0", "298.1"}) {
+  return {formula, 1, numbers};
+}
+
+inline void WriteCollection(const fs::path& p, const std::vector<CollectionRecord>& records) {
+  std::string bytes;
+  for (const auto& r : records) bytes += encodeRecord(r);
+  WriteAll(p, bytes);
+}
+
+// What the user does in "Sort Components" during one event.
+using SortAction = std::function<void(SortComponents&)>;
+
+inline SortAction KeepBothAndContinue() {
+  return [](SortComponents& s) {
+    s.KeepOrderClick(SortComponents::Pair::Condensed);
+    s.KeepOrderClick(SortComponents::Pair::Gas);
+    s.ContinueClick();
+  };
+}
+
+// The user interface of a test: dialogs answer from a script, messages and
+// windows are recorded, and each ProcessEvents while "Sort Components" is
+// open runs the next scripted action on it. A dialog without an answer, or
+// a window still open when the script has run out, fails the test (the
+// window is then closed so that the run can end).
+class ScriptedUi : public UserInterface {
+ public:
+  std::vector<std::string> messages;
+  std::vector<FileDialog> dialogs;
+  std::vector<std::pair<std::string, WindowId>> windows;  // ("show"|"hide", window)
+  std::deque<std::optional<fs::path>> openAnswers;
+  std::deque<SortAction> sortActions;
+  // What the window showed when it opened: lists 1 and 3.
+  std::vector<std::string> shownCondensed, shownGas;
+  DataFileCreation* creation = nullptr;
+
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::optional<fs::path> OpenDialog(const FileDialog& d) override {
+    dialogs.push_back(d);
+    if (openAnswers.empty()) {
+      ADD_FAILURE() << "unexpected open dialog " << d.Title;
+      return std::nullopt;
+    }
+    auto a = openAnswers.front();
+    openAnswers.pop_front();
+    return a;
+  }
+  std::optional<fs::path> SaveDialog(const FileDialog& d) override {
+    ADD_FAILURE() << "unexpected save dialog " << d.Title;
+    return std::nullopt;
+  }
+  std::optional<std::string> InputQuery(const std::string& caption, const std::string&, const std::string&) override {
+    ADD_FAILURE() << "unexpected input dialog " << caption;
+    return std::nullopt;
+  }
+  void ShowWindow(WindowId w) override {
+    windows.emplace_back("show", w);
+    if (w == WindowId::SortComponents && creation != nullptr && creation->SortKomp() != nullptr) {
+      shownCondensed = creation->SortKomp()->ListBox1.Items;
+      shownGas = creation->SortKomp()->ListBox3.Items;
+    }
+  }
+  void HideWindow(WindowId w) override { windows.emplace_back("hide", w); }
+  void ProcessEvents() override {
+    SortComponents* sort = creation != nullptr ? creation->SortKomp() : nullptr;
+    if (sort == nullptr) return;
+    if (sortActions.empty()) {
+      ADD_FAILURE() << "Sort Components is still open and the script has run out";
+      sort->FormClose();
+      return;
+    }
+    auto action = std::move(sortActions.front());
+    sortActions.pop_front();
+    action(*sort);
+  }
+
+  bool shown(WindowId w) const {
+    for (const auto& [what, which] : windows)
+      if (what == "show" && which == w) return true;
+    return false;
+  }
+};
+
+// A creation run over a temporary working directory with the repository's
+// element table.
+struct CreationFixture : ::testing::Test {
+  TempDir work;
+  TempDir data;  // where the user keeps his collections
+  ScriptedUi ui;
+  ExchangeFiles files{work.path()};
+  DataFileCreation creation{ui, files};
+
+  CreationFixture() { ui.creation = &creation; }
+
+  // Writes the collection, answers the open dialog with it and runs the
+  // creation with the given actions in "Sort Components".
+  bool Create(const std::vector<CollectionRecord>& records, std::vector<SortAction> actions = {KeepBothAndContinue()}) {
+    WriteCollection(data / "c.rec", records);
+    return CreateFrom(data / "c.rec", std::move(actions));
+  }
+  bool CreateFrom(const fs::path& collection, std::vector<SortAction> actions = {KeepBothAndContinue()}) {
+    ui.openAnswers.push_back(collection);
+    for (auto& a : actions) ui.sortActions.push_back(std::move(a));
+    return creation.Button7Click(ElementTable());
+  }
+  std::string DataFile() const { return ReadAll(work / "datenfile.tmp"); }
+  std::vector<std::string> DataFileLines() const { return Lines(DataFile()); }
+  std::vector<std::string> ErrorFileLines() const { return Lines(ReadAll(work / "fehler.tmp")); }
+};
+
+}  // namespace pelkaro::test

@@ -1,0 +1,261 @@
+// Mixed compounds (models 7 and 8): the outer composition search must end
+// at the composition of lowest energy of the system, which the test finds
+// itself by a brute-force scan of ESYS over the composition (each point an
+// equilibrium at that fixed composition). Also the start of the search,
+// the scans that write to standard output, and a scan without any solvable
+// composition.
+#include "engine/errors.hpp"
+#include "engine/potentials.hpp"
+#include "engine/solution_models.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orvex {
+namespace {
+
+using test::DataFileSpec;
+using test::VariablePhaseSpec;
+
+constexpr double kT = 1200.0;
+constexpr double kV = 1.0;
+
+DataSet constantG(double G) { return {G, 0.0, 0.0, 0.0, 0.0, 298.15}; }
+
+// A and B, their monatomic gases, and one mixed compound of them, present
+// from the start: A_y B_(1-y) (model 7) or A_x B (model 8).
+DataFileSpec mixedSystem(int model, const std::vector<double>& params, const std::vector<double>& start,
+                         int itmax = 2000) {
+  DataFileSpec s;
+  s.elements = {"A", "B"};
+  s.NEC = 2;
+  s.NKV0 = 1;
+  s.ITMAX = itmax;
+  s.gases = {{"A", constantG(0.0), {1, 0}}, {"B", constantG(0.0), {0, 1}}};
+  VariablePhaseSpec v;
+  v.name = "(A,B)";
+  v.components = {constantG(0.0), constantG(0.0)};
+  v.nkokv = 2;
+  v.ikokv = {1, 2};
+  v.model = model;
+  v.params = params;
+  v.start = start;
+  s.variablePhases = {v};
+  return s;
+}
+
+// Model 7: end members A and B (constant G), the decades, scan mode and an
+// interaction of 8 kJ/mol (no miscibility gap at 1200 K).
+std::vector<double> model7Params(int k0, int last, int scanMode) {
+  std::vector<double> p{1.0};
+  for (double g : constantG(-9000.0)) p.push_back(g);
+  for (double g : constantG(-10000.0)) p.push_back(g);
+  for (double v : {double(k0), double(last), double(scanMode), 0.0, 8000.0}) p.push_back(v);
+  return p;
+}
+
+struct Result {
+  int rc = -1;
+  double y = 0, E = 0;
+};
+
+Result equilibriumOf7(double y0, int k0, int last, int scanMode) {
+  auto l = test::loadSystem(
+      test::writeLayout0(mixedSystem(7, model7Params(k0, last, scanMode), {y0 * 1e-3, (1 - y0) * 1e-3})), {1e-3, 2e-3},
+      false, kV);
+  Engine& e = *l->e;
+  Result r;
+  r.rc = test::equilibrate(e, kT);
+  if (r.rc != 0) return r;
+  test::expectEquilibrium(e);
+  r.y = e.sol.Yaktuell;
+  r.E = ESYS(e);
+  EXPECT_NEAR(r.E, e.sol.FSYS, 1e-7 * std::fabs(r.E));
+  return r;
+}
+
+// Energy of the system with the composition held at y: a search whose first
+// decade is beyond its last stops at its start.
+double energyAt7(double y) {
+  const Result r = equilibriumOf7(y, 5, 3, 0);
+  EXPECT_EQ(r.rc, 0) << "at y = " << y;
+  EXPECT_NEAR(r.y, y, 1e-12);
+  return r.E;
+}
+
+// The lowest energy on the lattice y0 + j * step, found coarse, then fine.
+struct Minimum {
+  double y = 0, E = HUGE_VAL;
+};
+template <class EnergyAt>
+Minimum bruteForce(EnergyAt energyAt, double lo, double hi, double coarse, double fine) {
+  Minimum c;
+  for (double y = lo; y <= hi + 1e-12; y += coarse) {
+    const double E = energyAt(y);
+    if (E < c.E) c = {y, E};
+  }
+  Minimum f;
+  for (double y = c.y - coarse; y <= c.y + coarse + 1e-12; y += fine) {
+    if (y < lo - 1e-12 || y > hi + 1e-12) continue;
+    const double E = energyAt(y);
+    if (E < f.E) f = {y, E};
+  }
+  return f;
+}
+
+TEST(MixedCompoundSearch, Mod7TestEndsAtTheLowestEnergyOfABruteForceScan) {
+  const Minimum m = bruteForce(energyAt7, 0.05, 0.95, 0.05, 1e-4);
+  const Result r = equilibriumOf7(0.5, 1, 4, 0);  // decades 0.1 .. 1e-4
+  ASSERT_EQ(r.rc, 0);
+  EXPECT_NEAR(r.y, m.y, 5e-5) << "brute force minimum at " << m.y;
+  EXPECT_LE(r.E, m.E + 1e-9 * std::fabs(m.E));
+  // Not a trivial answer: the compound is neither the start nor an end member.
+  EXPECT_GT(std::fabs(r.y - 0.5), 0.01);
+  EXPECT_GT(r.y, 0.05);
+}
+
+TEST(MixedCompoundSearch, ScanMode3EndsAtTheLowestEnergyToo) {
+  const Minimum m = bruteForce(energyAt7, 0.05, 0.95, 0.05, 1e-4);
+  const Result r = equilibriumOf7(0.95, 1, 4, 3);
+  ASSERT_EQ(r.rc, 0);
+  EXPECT_NEAR(r.y, m.y, 5e-5) << "brute force minimum at " << m.y;
+  EXPECT_LE(r.E, m.E + 1e-9 * std::fabs(m.E));
+}
+
+TEST(MixedCompoundSearch, TheFirstStepTurnsWhenItWouldLeaveTheRange) {
+  struct Case {
+    double y0;
+    int d;
+  };
+  for (const Case c : {Case{0.0, -1}, Case{1.0, 1}, Case{0.5, 1}, Case{0.05, -1}}) {
+    auto l =
+        test::loadSystem(test::writeLayout0(mixedSystem(7, model7Params(1, 4, 0), {c.y0 * 1e-3, (1 - c.y0) * 1e-3})),
+                         {1e-3, 2e-3}, false, kV);
+    Engine& e = *l->e;
+    e.run.TSYS = kT;
+    ASSERT_EQ(GDAT(e), 0);
+    beginCompositionSearch(e);
+    EXPECT_EQ(e.sol.search.d, c.d) << "y0 = " << c.y0;
+    EXPECT_DOUBLE_EQ(e.sol.Yaktuell, c.y0);
+    EXPECT_EQ(e.sol.search.k, 1);
+    EXPECT_EQ(e.sol.search.kmax, 5);
+    // The end members are re-split by y0, their sum kept.
+    EXPECT_NEAR(e.sol.YKV(1, 1) + e.sol.YKV(2, 1), 1e-3, 1e-18);
+  }
+}
+
+// Model 8: A_x B with the built-in reference end member (x = 0) and the end
+// member AB (constant G).
+std::vector<double> model8Params(double lo, double hi, double start, int k0, int last, int scanMode) {
+  std::vector<double> p{1.0, lo, hi, start, 0.0, double(k0), double(last), double(scanMode)};
+  for (double g : constantG(-18000.0)) p.push_back(g);
+  return p;
+}
+
+// In mol and a 1000-l volume: with its composition fixed far from the
+// optimum, the millimol-scale system lets the rounding of the element
+// potentials (1e-13 of FSYS) keep its minimisation from terminating.
+Result equilibriumOf8(const std::vector<double>& params) {
+  auto l = test::loadSystem(test::writeLayout0(mixedSystem(8, params, {1.0, 1.0})), {0.6, 1.0}, false, 1000.0);
+  Engine& e = *l->e;
+  Result r;
+  r.rc = test::equilibrate(e, kT);
+  if (r.rc != 0) return r;
+  test::expectEquilibrium(e);
+  r.y = e.sol.XKV8(1);
+  r.E = ESYS(e);
+  EXPECT_NEAR(r.E, e.sol.FSYS, 1e-7 * std::fabs(r.E));
+  return r;
+}
+
+TEST(MixedCompoundSearch, Modell8EndsAtTheLowestEnergyOfABruteForceScan) {
+  // A range of a single point holds x there.
+  auto energyAt8 = [](double x) {
+    const Result r = equilibriumOf8(model8Params(x, x, x, 3, 4, 0));
+    EXPECT_EQ(r.rc, 0) << "at x = " << x;
+    EXPECT_NEAR(r.y, x, 1e-12);
+    return r.E;
+  };
+  const Minimum m = bruteForce(energyAt8, 0.1, 0.9, 0.1, 1e-3);
+  const Result r = equilibriumOf8(model8Params(0.05, 0.95, 0.5, 1, 4, 0));  // 0.1 .. 0.001
+  ASSERT_EQ(r.rc, 0);
+  EXPECT_NEAR(r.y, m.y, 5e-4) << "brute force minimum at " << m.y;
+  EXPECT_LE(r.E, m.E + 1e-9 * std::fabs(m.E));
+  EXPECT_GT(std::fabs(r.y - 0.5), 0.01);
+}
+
+TEST(MixedCompoundSearch, RedlichKisterMixingEnthalpyStartsWithTheSymmetricTerm) {
+  // Two terms, L1 = 6000 J/mol and L2 = 2000 J/mol (constant):
+  // H = y(1 - y) (L1 + L2 (2y - 1)).
+  std::vector<double> p = model7Params(1, 4, 0);
+  p.resize(p.size() - 2);
+  for (double v : {1.0, 2.0, 1.0, 6000.0, 2000.0}) p.push_back(v);
+  auto l = test::loadSystem(test::writeLayout0(mixedSystem(7, p, {0.5e-3, 0.5e-3})), {1e-3, 2e-3}, false, kV);
+  Engine& e = *l->e;
+  e.run.TSYS = kT;
+  ASSERT_EQ(GDAT(e), 0);
+  const double RT = 1.987 * kT;
+  for (double y : {0.2, 0.5, 0.9}) {
+    e.sol.Yaktuell = y;
+    meanPotential78(e, 1);
+    const double H = y * (1 - y) * (6000.0 + 2000.0 * (2 * y - 1)) / 4.1868;
+    const double G =
+        (1 - y) * -10000.0 / RT + y * -9000.0 / RT + ((1 - y) * std::log(1 - y) + y * std::log(y)) + H / RT;
+    EXPECT_NEAR(e.sol.GKV(1), G, 1e-12) << "y = " << y;
+  }
+}
+
+TEST(MixedCompoundSearch, AModel8ScanThatFillsItsTableRefinesIt) {
+  // Scan mode 1 at the second equilibrium of a step keeps its table; steps
+  // of 1e-4 from 0.5 fill the 1000 places before the range ends.
+  auto l = test::loadSystem(test::writeLayout0(mixedSystem(8, model8Params(0.05, 0.95, 0.5, 4, 5, 1), {1.0, 1.0})),
+                            {0.6, 1.0}, false, 1000.0);
+  Engine& e = *l->e;
+  e.run.amountStep = 2;
+  e.transport.source.NKVA = 1;  // the second amount reset returns to the start
+  e.transport.source.IKV = e.sol.IKV;
+  e.transport.source.IGS = e.sol.IGS;
+  e.transport.source.IKR = e.sol.IKR;
+  for (int i = 1; i <= 2; ++i) e.transport.source.YGS(i) = e.sol.YGS(i);
+  e.transport.source.YKV = e.sol.YKV;
+  e.transport.source.NGA = 2;
+  e.transport.source.PVSYS = e.run.PVSYS;
+  ASSERT_EQ(test::equilibrate(e, kT), 0);
+  EXPECT_LE(e.sol.XKV8(1), 0.5);
+  EXPECT_GE(e.sol.XKV8(1), 0.4001 - 1e-9);
+  EXPECT_EQ(l->out.str().find("x="), std::string::npos) << "the scan went to its table";
+}
+
+TEST(MixedCompoundRun, ScanMode1WritesTheEnergiesAndStopsWithoutStatus) {
+  test::TempDir dir;
+  dir.write("ab.dat", test::writeLayout0(mixedSystem(7, model7Params(1, 3, 1), {0.3e-3, 0.7e-3})));
+  dir.write("GM.TMP", test::commandFile("ab.dat", 0, 1, "V ", {1e-3, 2e-3}, kV, "1200."));
+  const auto r = test::runIn(dir);
+  EXPECT_EQ(r.exitStatus, exit_status::StoppedEarly);
+  EXPECT_EQ(r.rc, "");
+  // y = 0.3, 0.2, 0.1, 0.0 (d = +1 from 0.3), each with its energy.
+  for (const char* y :
+       {"x=             0.3000000000Emin=", "x=             0.2000000000Emin=", "x=             0.1000000000Emin="})
+    EXPECT_NE(r.out.find(y), std::string::npos) << y << "\n" << r.out;
+  const std::size_t at = r.out.find("Emin=");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(r.out.substr(at + 5 + 21, 2), "D-") << r.out.substr(at, 40);  // D25.16 of an energy about -0.01
+}
+
+TEST(MixedCompoundRun, AScanWithoutAnySolvableCompositionEndsWithCode4070) {
+  // One iteration cycle is never enough: every point of the scan fails.
+  test::TempDir dir;
+  dir.write("ab.dat", test::writeLayout0(mixedSystem(7, model7Params(1, 3, 3), {0.3e-3, 0.7e-3}, 1)));
+  dir.write("GM.TMP", test::commandFile("ab.dat", 0, 1, "V ", {1e-3, 2e-3}, kV, "1200."));
+  const auto r = test::runIn(dir);
+  EXPECT_EQ(r.exitStatus, exit_status::Failed);
+  EXPECT_EQ(r.rc.substr(0, 24), " 1\nErrorcode       4070\n");
+  EXPECT_NE(r.rc.find("The scanmode 3 (alternative solution finder) for model 7 could not find any solveable"),
+            std::string::npos)
+      << r.rc;
+}
+
+}  // namespace
+}  // namespace orvex
