@@ -153,6 +153,39 @@ TEST_F(CalculationE2ETest, TransportWithoutDeposit) {
   EXPECT_FALSE(HasCurves(*w));
 }
 
+TEST_F(CalculationE2ETest, PhaseOfVariableComposition) {
+  // ZnS(x), a nonstoichiometric sulfide, with liquid zinc and argon.
+  const std::string notice = "Calculation with non-stoechiometric phases\nSome output files are not available";
+  auto w = Window(2, {"1.0", "1.0", "0.1"}, "zns-x-ar.dat");
+  Temperatures(*w, "1273", "1173", "-20");
+  w->selectRadioGroup3(3);
+  w->Button1Click();
+  ASSERT_EQ(ui.messages, (std::vector<std::string>{notice, "Calculation successful"})) << ReadAll(work / "ausgabe.txt");
+  const auto cvtLines = FileLines(work / "CVT_zns-x-ar.dat");
+  ASSERT_EQ(cvtLines.size(), 7u);
+  EXPECT_EQ(cvtLines[0].substr(0, 12), "Temperatur  ");
+  const auto cvt = Rows(work / "CVT_zns-x-ar.dat", 2, 10, 10);
+  for (const auto& row : cvt) EXPECT_EQ(row.size(), 3u) << "Zn (l) and ZnS(x)";
+  EXPECT_GT(cvt[0][2], 0) << "ZnS(x) deposits at the first sink";
+  // x of the variable phase at the last sink, its rate at the first.
+  const std::string ns = ReadAll(work / "ns_zns-x-ar.dat");
+  ASSERT_EQ(ns.size(), 24u);
+  EXPECT_DOUBLE_EQ(std::stod(ns.substr(12)), cvt[0][2]);
+  EXPECT_GT(std::stod(ns.substr(0, 12)), 0);
+  EXPECT_EQ(FileLines(work / "p_zns-x-ar.dat").size(), 8u);
+  EXPECT_TRUE(HasCurves(*w));
+
+  ui.messages.clear();
+  w->selectRadioGroup1(1);
+  Temperatures(*w, "1173", "1273", "20");
+  w->Button1Click();
+  ASSERT_EQ(ui.messages, (std::vector<std::string>{notice, "Calculation successful"})) << ReadAll(work / "ausgabe.txt");
+  EXPECT_EQ(Rows(work / "p_zns-x-ar.dat", 2, 10, 10).size(), 6u);
+  const auto l = Rows(work / "l_zns-x-ar.dat", 2, 10, 10);
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_EQ(l[0].size(), 3u) << "Zn and S";
+}
+
 TEST_F(CalculationE2ETest, EngineErrorReachesTheUser) {
   // A component without any amount is refused by the front end; a negative
   // one reaches the engine, which reports it.
