@@ -28,11 +28,15 @@ void MainWindow::Button4Click() {
     ui_.ShowMessage(read.message + "\nThe job was not loaded.");
     return;
   }
+  loadJob(read.settings, read.symbolsRead, chosen->string());
+}
+
+void MainWindow::loadJob(const JobSettings& settings, const ElementTexts& symbols, const std::string& jobFileName) {
   resetSeriesPages();
-  JobFileName = chosen->string();
+  JobFileName = jobFileName;
   Label2.Caption = JobFileName;
-  Job = read.settings;
-  for (int i = 0; i < Job.ElementCount; ++i) DataFileElements[i] = read.symbolsRead[i];
+  Job = settings;
+  for (int i = 0; i < Job.ElementCount; ++i) DataFileElements[i] = symbols[i];
   if (!Job.DataFilePath.empty()) Exchange.setUserDataFile(Job.DataFilePath);
   drawEmptyGraphArea();
   Uebernehmen();
@@ -67,8 +71,13 @@ void MainWindow::MenuItem13Click() {
 
 bool MainWindow::WriteCommandFile(int ITYP, const std::vector<double>& amountsMol, long long T1, long long T2,
                                   long long DT) {
+  return WriteCommandFile(DataFileName, ITYP, amountsMol, T1, T2, DT);
+}
+
+bool MainWindow::WriteCommandFile(const std::string& dataFileName, int ITYP, const std::vector<double>& amountsMol,
+                                  long long T1, long long T2, long long DT) {
   CommandFileInput input;
-  input.DataFileName = DataFileName;
+  input.DataFileName = dataFileName;
   input.ITYP = ITYP;
   input.ConstantKind = ConstantKind();
   input.PressureOrVolumeText = ConstantKind() == 0 ? LabeledEdit1.Text : LabeledEdit2.Text;

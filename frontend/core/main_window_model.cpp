@@ -87,7 +87,9 @@ void MainWindow::FormCreate() {
   std::error_code ec;
   WorkDir = env_.WorkDir.empty() ? fs::current_path(ec) : env_.WorkDir;
   Exchange.setWorkDir(WorkDir);
-  const auto read = ReadSettings(WorkDir / "pelkaro.cfg", JobSettings{});
+  SettingsReadResult read;
+  read.status = SettingsReadResult::Status::CannotOpen;
+  if (env_.UseConfiguration) read = ReadSettings(WorkDir / "pelkaro.cfg", JobSettings{});
   Job = JobSettings{};
   if (read.ok()) {
     Job = read.settings;
@@ -126,7 +128,7 @@ void MainWindow::FormClose() {
   ComponentList.clear();
   speichern_vorbereiten();
   try {
-    WriteSettings(WorkDir / "pelkaro.cfg", Job);
+    if (env_.UseConfiguration) WriteSettings(WorkDir / "pelkaro.cfg", Job);
   } catch (const FileError& e) {
     ui_.ShowMessage(std::string(e.what()) + "\nThe job is not kept for the next start.");
   }
@@ -356,8 +358,17 @@ void MainWindow::setCheckBox(int number, bool checked) {
     case 5:
       CheckBox4Click();
       break;
+    case 6:
+      CheckBox6Change();
+      break;
+    case 7:
+      CheckBox7Change();
+      break;
+    case 9:
+      CheckBox9Change();
+      break;
     default:
-      break;  // the series options have their own rules (calculation modes)
+      break;
   }
 }
 
@@ -390,11 +401,31 @@ void MainWindow::showSheet(int number) {
   TabSheet& s = sheet(number);
   if (s.Visible) return;
   s.Visible = true;
+  // A page of PageControl2 shown while the page in front is hidden comes to
+  // the front.
+  if (number >= 2 && number <= 4 && !sheet(PageControl2ActiveSheet).Visible) PageControl2ActiveSheet = number;
   if (number == 1) Sheet1Show();
   if (number == 5) Sheet5Show();
+  if (number == 4) Sheet4Show();
 }
 
-void MainWindow::hideSheet(int number) { sheet(number).Visible = false; }
+void MainWindow::hideSheet(int number) {
+  sheet(number).Visible = false;
+  // PageControl2 brings its first visible page to the front when the page in
+  // front is hidden.
+  if (number == PageControl2ActiveSheet) {
+    for (int s : {2, 3, 4}) {
+      if (sheet(s).Visible) {
+        PageControl2ActiveSheet = s;
+        break;
+      }
+    }
+  }
+}
+
+void MainWindow::bringToFront(int number) {
+  if (number >= 2 && number <= 4 && sheet(number).Visible) PageControl2ActiveSheet = number;
+}
 
 void MainWindow::Sheet1Show() {
   Label9.Visible = CheckBox9.Visible = false;

@@ -12,6 +12,7 @@
 #include "frontend/core/controls.hpp"
 #include "frontend/core/engine_runner.hpp"
 #include "frontend/core/exchange_registry.hpp"
+#include "frontend/core/graphs_main.hpp"
 #include "frontend/core/job_settings.hpp"
 #include "frontend/core/user_interface.hpp"
 
@@ -28,6 +29,17 @@ struct Environment {
   std::filesystem::path EngineProgram;          // empty: orvex next to pelkaro, then on PATH
   std::filesystem::path InstalledElementTable;  // empty: share/pelkaro/pse.pse of the installation
   std::string DatabaseTool = "lumbra";
+  // false: the window neither reads nor writes "pelkaro.cfg" (batch mode,
+  // which takes its job from a job file and must not change the job the
+  // window finds at its next start).
+  bool UseConfiguration = true;
+};
+
+// How the last Calculate ended, for callers without a window (batch mode).
+enum class CalculationOutcome {
+  None,       // no calculation yet
+  Succeeded,  // the engine ran and its results are in place
+  Failed,     // refused before the run, or the run or its import failed
 };
 
 inline constexpr int kGraphWidth = 536;
@@ -56,7 +68,8 @@ class MainWindow {
   TabSheet Sheet1, Sheet2, Sheet3, Sheet4, Sheet5;
   ProgressBar ProgressBar1, ProgressBar2;
   Canvas Image1{kGraphWidth, kGraphHeight};
-  std::string FocusedControl;  // name of the control with the input focus
+  std::string FocusedControl;       // name of the control with the input focus
+  int PageControl2ActiveSheet = 2;  // the page of Sheet2..Sheet4 in front
 
   // ---- Job state --------------------------------------------------------
   JobSettings Job;
@@ -70,6 +83,9 @@ class MainWindow {
   std::vector<std::string> ElementList;
   std::vector<std::string> ComponentList;
   bool VizIdevoExists = false;
+  CalculationOutcome LastCalculation = CalculationOutcome::None;
+  // The x axis and titles of the last series, for redrawing its graphs.
+  graphs::SeriesGraphInputs SeriesGraph;
   std::filesystem::path WorkDir;
   ExchangeFiles Exchange;
 
@@ -93,6 +109,32 @@ class MainWindow {
   void hideSheet(int number);
   void Sheet1Show();
   void Sheet5Show();
+  void Sheet4Show();
+  void bringToFront(int sheet);  // makes a page of PageControl2 the one in front
+
+  // ---- Calculation ------------------------------------------------------
+  void Button1Click();  // Calculate (also the menu "Calculate")
+  void spezialmagic();  // one sink step for a time-dependent transport
+  void spezial1();      // series over the mean temperature of a transport
+  void spezial2();      // series over the amount of a component in transport
+  void spezial3();      // series over the amount of a component at one temperature
+
+  // ---- Input rules of the temperature grids and series options ------------
+  void StringGrid2Exit();
+  void StringGrid2EditingDone();
+  void StringGrid3Exit();
+  void CheckBox6Change();  // "Mean temperature"
+  void CheckBox7Change();  // "Quantity" in transport
+  void CheckBox9Change();  // "Quantity" at one temperature
+  // Fills ComponentList and ComboBox3 with the elements and gas species of
+  // the data file; false (with "Data File not found") when it is missing.
+  bool buildComponentList();
+
+  // ---- Graphs -------------------------------------------------------------
+  void selectRadioGroup3(int item);  // runs RadioGroup3Click on a change
+  void RadioGroup3Click();
+  void bilder();                         // graph of RadioGroup3 for the last normal calculation
+  void spezialbilder(bool endOfSeries);  // graph of RadioGroup3 for the last series
 
   // ---- Key filters: return the key to pass, kKeyDropped to drop it --------
   char LabeledEdit1KeyPress(char key);
@@ -113,6 +155,8 @@ class MainWindow {
   void Button11Click();    // "Set" element "to" value
   void MenuItem8Click();   // About
   void MenuItem13Click();  // Molmass
+  // The second half of Load job: takes over a job read from `jobFileName`.
+  void loadJob(const JobSettings& settings, const ElementTexts& symbols, const std::string& jobFileName);
 
   // ---- Data file and element grid --------------------------------------
   // Fills the element grid from DataFilePath; false (with a message, grid
@@ -125,6 +169,10 @@ class MainWindow {
   // ---- Engine run (the steps of a calculation) -------------------------
   // Each shows its own message and returns false when the run cannot go on.
   bool WriteCommandFile(int ITYP, const std::vector<double>& amountsMol, long long T1, long long T2, long long DT);
+  // As above with the data file name of a series (which leaves DataFileName
+  // unchanged).
+  bool WriteCommandFile(const std::string& dataFileName, int ITYP, const std::vector<double>& amountsMol, long long T1,
+                        long long T2, long long DT);
   bool PrepareEngineFiles(bool deleteCluster);
   bool RunEngine(bool hidden);
   RunStatus ReadStatus() const;
@@ -149,6 +197,22 @@ class MainWindow {
   TabSheet& sheet(int number);
   void setTemperatureGridTitles(int kind);
   void resetSeriesPages();  // the common first step of Load data and Load job
+
+  // Calculate without a series option (main_window_calculation.cpp).
+  void normalCalculation(bool specialAllowed);
+  void normalResults(bool specialAllowed, long long steps);
+  // Copies the working-directory file `source` (any letter case) into the
+  // directory of the data file as `target`; false when the source is
+  // missing or the copy cannot be made (with a message).
+  bool copyNextToDataFile(const std::string& source, const std::string& target);
+  void showStatusMessage(const RunStatus& status);
+  bool zeroAmountsAccepted() const;  // the cluster switch accepts zero amounts
+  bool transportGeometryValid();     // distance and cross-section are positive (message otherwise)
+
+  // The series calculations (series_calculation.cpp).
+  struct SeriesSetup;
+  void runSeries(SeriesSetup& setup);
+  bool quantitySeriesInputs(SeriesSetup& setup);
 
   UserInterface& ui_;
   Environment env_;

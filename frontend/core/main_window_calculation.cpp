@@ -1,0 +1,357 @@
+// Calculate: the dispatch to the normal calculation or a series, the normal
+// calculation of the three kinds from the checks before the run to the files
+// left next to the data file and the messages after it, and the graphs of
+// the main window drawn from the result tables.
+#include "common/exchange_files.hpp"
+#include "common/free_format_reader.hpp"
+#include "frontend/core/data_file_loading.hpp"
+#include "frontend/core/file_utils.hpp"
+#include "frontend/core/graphs_common.hpp"
+#include "frontend/core/graphs_tables.hpp"
+#include "frontend/core/main_window_model.hpp"
+#include "frontend/core/migration_rates.hpp"
+#include "frontend/core/result_import.hpp"
+#include "frontend/core/result_tables.hpp"
+#include "frontend/core/text_format.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace pelkaro {
+
+namespace {
+
+// More steps than the engine's series and transport jobs take.
+constexpr double kMaxSteps = 49;
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += (text.empty() ? "" : "\n") + l;
+  return text;
+}
+
+}  // namespace
+
+// ---- Dispatch --------------------------------------------------------------
+
+void MainWindow::Button1Click() {
+  // pelkaro never changes its current directory, so the working directory
+  // read at start-up is still the current one.
+  SeriesMode = false;
+  LastCalculation = CalculationOutcome::Failed;
+  Job.DataFilePath = Label1.Caption;
+  std::error_code ec;
+  if (Job.DataFilePath.empty() || !fs::is_regular_file(Job.DataFilePath, ec)) {
+    ui_.ShowMessage("Data File not found");
+    return;
+  }
+
+  bool specialAllowed = true;
+  bool variable = false;
+  try {
+    variable = HasVariablePhases(Job.DataFilePath);
+  } catch (const common::ReadError& e) {
+    ui_.ShowMessage(std::string(e.what()) + "\nThe calculation is not started.");
+    return;
+  }
+  if (variable) {
+    if (!CheckBox6.Checked && !CheckBox7.Checked)
+      ui_.ShowMessage("Calculation with non-stoechiometric phases\nSome output files are not available");
+    specialAllowed = false;
+    clearGraphArea();
+    if (CalcKind() == 2 && fs::exists(WorkDir / "magic", ec)) {
+      ui_.ShowMessage("Zeitabhängige Berechnung einer nichtstöchiometrischen Phase");
+      spezialmagic();
+    }
+  }
+
+  const char* const notAvailable = "Special calculation not available with non-stoechiometric phases";
+  if (CheckBox6.Checked) specialAllowed ? spezial1() : ui_.ShowMessage(notAvailable);
+  if (CheckBox7.Checked) specialAllowed ? spezial2() : ui_.ShowMessage(notAvailable);
+  if (CheckBox9.Checked) specialAllowed ? spezial3() : ui_.ShowMessage(notAvailable);
+  if (!CheckBox6.Checked && !CheckBox7.Checked && !CheckBox9.Checked) normalCalculation(specialAllowed);
+}
+
+void MainWindow::spezialmagic() {
+  if (CalcKind() == 0) return;
+  StringGrid2.setCell(2, 1,
+                      std::to_string(integerOrZero(StringGrid2.cell(1, 1)) - integerOrZero(StringGrid2.cell(0, 1))));
+}
+
+// ---- Normal calculation: checks and run ---------------------------------------
+
+bool MainWindow::zeroAmountsAccepted() const {
+  // A cluster simulation may start from zero amounts: both of its files must
+  // be there and the third switch of "Variationen" must be on.
+  if (common::findExisting(WorkDir, "Clusterparameter").empty()) return false;
+  const fs::path variationen = common::findExisting(WorkDir, "Variationen");
+  if (variationen.empty()) return false;
+  std::ifstream in(variationen, std::ios::binary);
+  common::FreeFormatReader reader(in, variationen.string());
+  int switches[3] = {};
+  try {
+    reader.beginRead();
+    reader.integers(switches, 3, "switches");
+  } catch (const common::ReadError&) {
+    return false;
+  }
+  return switches[2] == 1;
+}
+
+bool MainWindow::transportGeometryValid() {
+  // Migration rates divide by the distance; without a positive distance and
+  // cross-section they would be infinite or zero.
+  const auto s = parseNumber(LabeledEdit3.Text);
+  const auto q = parseNumber(LabeledEdit4.Text);
+  if (s && q && *s > 0 && *q > 0) return true;
+  ui_.ShowMessage(
+      "Transport distance (cm) and cross-section (cm^2) must be numbers above 0.\n"
+      "The calculation is not started.");
+  return false;
+}
+
+void MainWindow::normalCalculation(bool specialAllowed) {
+  const int kind = CalcKind();
+  long long T1 = 0, T2 = 0, DT = 0;
+  double n = 0;
+  if (kind >= 1) {
+    const auto t1 = parseInteger(StringGrid2.cell(0, 1));
+    const auto t2 = parseInteger(StringGrid2.cell(1, 1));
+    const auto dt = parseInteger(StringGrid2.cell(2, 1));
+    if (!t1 || !t2 || !dt) {
+      ui_.ShowMessage("Wrong Numerical Value");
+      return;
+    }
+    T1 = *t1;
+    T2 = *t2;
+    DT = *dt;
+    // A step of 0 leaves the number of steps undefined.
+    if (DT == 0) {
+      ui_.ShowMessage("Delta T =0 !");
+      return;
+    }
+    n = static_cast<double>(std::llabs(T1 - T2)) / static_cast<double>(std::llabs(DT));
+    if (n > kMaxSteps) {
+      ui_.ShowMessage("Too many calculation steps! Please increase delta T!");
+      return;
+    }
+    if (n < 1) {
+      ui_.ShowMessage("No temperature gradient !");
+      return;
+    }
+    if (kind == 2 && !transportGeometryValid()) return;
+  } else {
+    const auto t = parseInteger(StringGrid2.cell(0, 1));
+    if (!t) {
+      ui_.ShowMessage("Wrong Numerical Value");
+      return;
+    }
+    T1 = *t;
+  }
+
+  DataFileName = fileNameOf(Job.DataFilePath);
+  if (!WriteCommandFile(kind + 1, gridAmountsMol(), T1, T2, DT)) return;
+  if (!PrepareEngineFiles(true)) return;
+
+  for (int i = 1; i <= Job.ElementCount; ++i) {
+    if (numberOrZero(StringGrid1.cell(2, i)) == 0 && !zeroAmountsAccepted()) {
+      ui_.ShowMessage("Wrong input, check mole amounts");
+      return;
+    }
+  }
+
+  const bool started = RunEngine(false);
+  ui_.HideWindow(WindowId::Output);
+  ResultsShown = true;
+  if (CheckBox1.Checked && started) ui_.ShowWindow(WindowId::Output);
+  normalResults(specialAllowed, static_cast<long long>(n));
+}
+
+// ---- Normal calculation: results ----------------------------------------------
+
+bool MainWindow::copyNextToDataFile(const std::string& source, const std::string& target) {
+  const fs::path from = common::findExisting(WorkDir, source);
+  if (from.empty()) return false;
+  const fs::path dataFile(Job.DataFilePath);
+  const fs::path to = dataFile.parent_path() / target;
+  std::error_code ec;
+  // A result copy never takes the place of the data file itself.
+  if (fs::equivalent(to, dataFile, ec)) {
+    ui_.ShowMessage("The result file " + to.string() + " would replace the data file; it is not written.");
+    return false;
+  }
+  try {
+    return CopyFileBytes(from, to);
+  } catch (const FileError& e) {
+    ui_.ShowMessage(e.what());
+    return false;
+  }
+}
+
+void MainWindow::showStatusMessage(const RunStatus& status) {
+  const auto lines = statusMessageLines(status);
+  if (!lines.empty()) ui_.ShowMessage(joinLines(lines));
+}
+
+void MainWindow::normalResults(bool specialAllowed, long long steps) {
+  const int kind = CalcKind();
+  const std::string base = baseNameOf(Job.DataFilePath);
+  RunStatus status = ReadStatus();
+  bool graphOK = true;
+  // The engine's results are sound but the tables could not be made from
+  // them: the copies of the engine's files are still made.
+  bool importOK = true;
+  const auto import = [&](ImportResult r) {
+    if (r.status != ImportResult::Status::Failed) return;
+    importOK = graphOK = false;
+    ui_.ShowMessage(r.message + "\nThe result tables were not written.");
+  };
+  const auto copyTable = [&](const CheckBox& box, const std::string& prefix) {
+    if (box.Checked && fs::exists(WorkDir / (prefix + DataFileName)))
+      copyNextToDataFile(prefix + DataFileName, prefix + base + ".txt");
+  };
+
+  if (status.Status == 0) {
+    if (kind == 1) {
+      import(specialAllowed ? ImportSeries(Exchange, DataFileName) : ImportSeriesVar(Exchange, DataFileName));
+      copyNextToDataFile("res.dat", base + ".res");
+      copyNextToDataFile("Gasph", base + ".gas");
+      copyTable(CheckBox2, "p_");
+      copyTable(CheckBox3, "l_");
+      if (importOK && steps >= 2 && specialAllowed) {
+        const int c = countDataRows(WorkDir / ("p_" + DataFileName)) - 1;
+        if (c < steps) {
+          graphOK = false;
+          clearGraphArea();
+          ui_.ShowMessage("Calculation failed!\n" + std::to_string(c) + "Temperature steps calculated !");
+        }
+      }
+    } else if (kind == 2) {
+      import(specialAllowed ? ImportTransport(Exchange, DataFileName) : ImportTransportVar(Exchange, DataFileName));
+      copyNextToDataFile("res.dat", base + ".res");
+      copyNextToDataFile("Transp", base + ".tra");
+      copyTable(CheckBox2, "p_");
+      copyTable(CheckBox3, "l_");
+      copyTable(CheckBox4, "w_");
+      status = ReadStatus();  // the import leaves 3 when nothing deposits
+      if (status.Status == 0 && importOK) {
+        if (CheckBox5.Checked) {
+          common::removeAllVariants(WorkDir, "CTR_mg_h.txt");
+          const std::string cvt = "CVT_" + DataFileName;
+          if (fs::exists(WorkDir / cvt)) {
+            try {
+              const int NKR = graphs::readDataFileCounts(WorkDir / DataFileName).NKR;
+              WriteMigrationRateTable(Exchange, cvt, NKR,
+                                      specialAllowed ? kNamesAfterTemperatur : kNamesAfterVariableLabel,
+                                      numberOrZero(LabeledEdit3.Text), numberOrZero(LabeledEdit4.Text));
+            } catch (const std::exception& e) {
+              ui_.ShowMessage(std::string(e.what()) + "\nThe migration rates were not written.");
+            }
+          }
+          copyNextToDataFile("CTR_mg_h.txt", "CVT_" + base + ".txt");
+        }
+        if (steps >= 2) {
+          const int c = countDataRows(WorkDir / ("p_" + DataFileName)) - 1;
+          if (c == 1 || (c > 1 && c < steps)) {
+            graphOK = false;
+            clearGraphArea();
+            ResultsShown = false;
+            ui_.ShowMessage(c == 1 ? "Only one temperature step calculated !\n"
+                                     "At least one partial pressure might be < E-30 atm.\n"
+                                     "Please change Delta T !"
+                                   : "Calculation failed!\n" + std::to_string(c) + " Temperature steps calculated !");
+          }
+        }
+        if (graphOK) bilder();
+      }
+    }
+  }
+  if (kind == 0 && status.Status == 0) {
+    copyNextToDataFile("ausgabe.txt", base + ".res");
+    clearGraphArea();
+  }
+  if (status.Status == 0 && kind == 1 && graphOK) bilder();
+  if (status.Status >= 4 && status.Status <= 6) {
+    // A success the graphs cannot show: its listing and result files still
+    // replace those of an earlier run next to the data file.
+    if (kind == 0) copyNextToDataFile("ausgabe.txt", base + ".res");
+    if (kind >= 1) copyNextToDataFile("res.dat", base + ".res");
+    if (kind == 1) copyNextToDataFile("Gasph", base + ".gas");
+    if (kind == 2) copyNextToDataFile("Transp", base + ".tra");
+  }
+
+  if (status.Status != 0) {
+    clearGraphArea();
+    ResultsShown = false;
+    showStatusMessage(status);
+    // Statuses 4 to 6 are successes whose results the graphs cannot show.
+    if (status.Status >= 4 && status.Status <= 6) LastCalculation = CalculationOutcome::Succeeded;
+    return;
+  }
+  if (!importOK) {
+    clearGraphArea();
+    ResultsShown = false;
+    return;
+  }
+  if (!CheckBox1.Checked && graphOK) ui_.ShowMessage("Calculation successful");
+  if (graphOK) LastCalculation = CalculationOutcome::Succeeded;
+}
+
+// ---- Graphs ------------------------------------------------------------------------
+
+void MainWindow::selectRadioGroup3(int item) {
+  if (RadioGroup3.ItemIndex == item) return;
+  RadioGroup3.ItemIndex = item;
+  RadioGroup3Click();
+}
+
+void MainWindow::RadioGroup3Click() {
+  const graphs::GraphSelectionState state{ResultsShown, SeriesMode, SeriesResults, CalcKind(), GraphChoice};
+  const graphs::GraphRedraw redraw = graphs::RadioGroup3Click(state, RadioGroup3.ItemIndex);
+  RadioGroup3.ItemIndex = redraw.selection;
+  if (redraw.draw == graphs::GraphRedraw::Draw::Bilder) bilder();
+  if (redraw.draw == graphs::GraphRedraw::Draw::Spezialbilder) spezialbilder(false);
+}
+
+void MainWindow::bilder() {
+  graphs::NormalGraphInputs in;
+  in.CalcKind = CalcKind();
+  in.T1 = integerOrZero(StringGrid2.cell(0, 1));
+  in.T2 = integerOrZero(StringGrid2.cell(1, 1));
+  in.DeltaT = integerOrZero(StringGrid2.cell(2, 1));
+  in.distance = numberOrZero(LabeledEdit3.Text);
+  in.crossSection = numberOrZero(LabeledEdit4.Text);
+  try {
+    graphs::readNormalGraphData(WorkDir, DataFileName, in);
+  } catch (const graphs::GraphDataError& e) {
+    clearGraphArea();
+    ui_.ShowMessage(std::string(e.what()) + "\nThe graph cannot be drawn.");
+    return;
+  }
+  for (int i = 1; i <= in.NEC; ++i) in.elementNames.push_back(StringGrid1.cell(1, i));
+  GraphChoice = RadioGroup3.ItemIndex;
+  graphs::bilder(Image1, RadioGroup3.ItemIndex, in);
+}
+
+void MainWindow::spezialbilder(bool endOfSeries) {
+  graphs::SeriesGraphInputs in = SeriesGraph;
+  in.endOfSeries = endOfSeries;
+  in.elementNames.clear();
+  try {
+    const graphs::DataFileCounts counts = graphs::readDataFileCounts(WorkDir / fileNameOf(Job.DataFilePath));
+    graphs::readSeriesGraphData(WorkDir, counts.NEC, counts.NG, counts.NKR, in);
+    for (int i = 1; i <= counts.NEC; ++i) in.elementNames.push_back(StringGrid1.cell(1, i));
+  } catch (const graphs::GraphDataError& e) {
+    clearGraphArea();
+    ui_.ShowMessage(std::string(e.what()) + "\nThe graph cannot be drawn.");
+    return;
+  }
+  GraphChoice = RadioGroup3.ItemIndex;
+  graphs::spezialbilder(Image1, RadioGroup3.ItemIndex, in);
+}
+
+}  // namespace pelkaro

@@ -1,0 +1,104 @@
+// The program pelkaro in batch mode, run as a user's script would run it.
+#include "frontend/core/batch_mode.hpp"
+#include "frontend/core/file_utils.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace pelkaro::test {
+namespace {
+
+struct BatchE2ETest : ::testing::Test {
+  TempDir work;
+  TempDir data;
+  std::string out, err;
+
+  void SetUp() override {
+    fs::copy_file(TestData("cu-o-cl.dat"), data / "cu-o-cl.dat");
+    fs::copy_file(TestData("cu-o-cl-transport.jjb"), data / "cu-o-cl-transport.jjb");
+  }
+
+  // Runs pelkaro with `args` in the working directory; its exit status.
+  int Pelkaro(const std::string& args) {
+    const std::string engineDir = fs::path(PELKARO_ORVEX).parent_path().string();
+    const std::string command = "cd '" + work.path().string() + "' && PATH='" + engineDir + "':\"$PATH\" '" +
+                                PELKARO_PROGRAM + "' " + args + " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    out = ReadAll(work / "stdout.txt");
+    err = ReadAll(work / "stderr.txt");
+    fs::remove(work / "stdout.txt");
+    fs::remove(work / "stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(BatchE2ETest, ExampleTransportJob) {
+  const int status = Pelkaro("--batch '" + (data / "cu-o-cl-transport.jjb").string() +
+                             "' --partial-pressures --efficiencies --migration-rates");
+  EXPECT_EQ(status, kBatchSucceeded) << err;
+  EXPECT_EQ(err, "Calculation successful\n");
+  EXPECT_EQ(out, "");
+  // The copies next to the data file (the job names it relative to itself).
+  EXPECT_EQ(ReadAll(data / "cu-o-cl.tra"), ReadAll(work / "TRANSP"));
+  EXPECT_EQ(ReadAll(data / "cu-o-cl.res"), ReadAll(work / "RES.DAT"));
+  EXPECT_EQ(ReadAll(data / "p_cu-o-cl.txt"), ReadAll(work / "p_cu-o-cl.dat"));
+  EXPECT_EQ(ReadAll(data / "w_cu-o-cl.txt"), ReadAll(work / "w_cu-o-cl.dat"));
+  EXPECT_EQ(ReadAll(data / "CVT_cu-o-cl.txt"), ReadAll(work / "CTR_mg_h.txt"));
+  EXPECT_FALSE(fs::exists(data / "l_cu-o-cl.txt")) << "not requested";
+  // The command file of the job, as the window writes it.
+  EXPECT_EQ(ReadAll(work / "gm.tmp"), ReadAll(TestData("cu-o-cl-transport.gm")));
+  // The window's configuration is neither read nor written.
+  EXPECT_FALSE(fs::exists(work / "pelkaro.cfg"));
+}
+
+TEST_F(BatchE2ETest, MissingDataFile) {
+  WriteAll(data / "gone.jjb",
+           "gone.dat\r\n2\r\n1\r\n0.02\r\n1273\r\n1173\r\n-20\r\n3\r\nCu 2.0\r\nO  1.0\r\nCl 1.0\r\n");
+  EXPECT_EQ(Pelkaro("--batch '" + (data / "gone.jjb").string() + "'"), kBatchCalculationFailed);
+  EXPECT_EQ(err, "Data File not found\n");
+  EXPECT_FALSE(fs::exists(work / "gm.tmp"));
+}
+
+TEST_F(BatchE2ETest, MeanTemperatureSeries) {
+  const int status = Pelkaro("--batch '" + (data / "cu-o-cl-transport.jjb").string() +
+                             "' --vary-mean-temperature 1073,1153,20,-100 --migration-rates");
+  EXPECT_EQ(status, kBatchSucceeded) << err;
+  const auto lines = readTextLines(data / "CVT_cu-o-cl.ser");
+  ASSERT_TRUE(lines.has_value());
+  EXPECT_EQ(lines->size(), 8u);
+  EXPECT_FALSE(fs::exists(data / "w_cu-o-cl.ser")) << "not requested";
+}
+
+TEST_F(BatchE2ETest, FailuresAndUsage) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string errContains;
+  };
+  const std::string job = "'" + (data / "cu-o-cl-transport.jjb").string() + "'";
+  const Case cases[] = {
+      {"--batch", kBatchUsageError, "pelkaro: --batch needs a job file"},
+      {"--batch " + job + " --tables", kBatchUsageError, "pelkaro: unknown option '--tables'"},
+      {"--batch " + job + " --vary-quantity Cl2,0.1", kBatchUsageError, "pelkaro: --vary-quantity needs"},
+      {"--batch " + job + " --vary-quantity Xe,0.1,0.5,0.1", kBatchUsageError, "pelkaro: 'Xe' is not a component"},
+      {"--batch " + job + " --distance 0", kBatchUsageError, "pelkaro: --distance needs a number above 0"},
+      {"--batch '" + (data / "none.jjb").string() + "'", kBatchUsageError, "none.jjb"},
+      // Refused by the calculation's own checks: no engine run.
+      {"--batch " + job + " --vary-mean-temperature 1073,1073,20,-100", kBatchCalculationFailed,
+       "T(mean)2 must be > T(mean)1 !"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Pelkaro(c.args), c.status) << c.args << "\n" << err;
+    EXPECT_NE(err.find(c.errContains), std::string::npos) << c.args << "\n" << err;
+    EXPECT_FALSE(fs::exists(work / "RC.dat")) << c.args;
+  }
+  EXPECT_EQ(Pelkaro("--help"), 0);
+  EXPECT_EQ(out, batchUsage());
+}
+
+}  // namespace
+}  // namespace pelkaro::test

@@ -1,0 +1,51 @@
+// The command line of pelkaro: what is left to the window, help, and the
+// refusals of a batch command line before anything runs.
+#include "frontend/core/batch_mode.hpp"
+
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace pelkaro::test {
+namespace {
+
+TEST(BatchCommandLineTest, WindowHelpAndRefusals) {
+  std::ostringstream out, err;
+  EXPECT_EQ(runBatch({}, out, err), kStartWindow);
+  EXPECT_EQ(runBatch({"-platform", "offscreen"}, out, err), kStartWindow) << "the window's own options";
+  EXPECT_TRUE(out.str().empty() && err.str().empty());
+
+  EXPECT_EQ(runBatch({"--help"}, out, err), kBatchSucceeded);
+  EXPECT_EQ(out.str(), batchUsage());
+  EXPECT_NE(out.str().find("--batch JOBFILE"), std::string::npos);
+
+  TempDir dir;
+  WriteAll(dir / "job.jjb", "x.dat\r\n1\r\n1\r\n0.02\r\n1173\r\n1273\r\n10\r\n1\r\nCu 1.0\r\n");
+  const std::string job = (dir / "job.jjb").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--batch"}, "pelkaro: --batch needs a job file\nTry 'pelkaro --help'.\n"},
+      {{"--batch", job, "--cross-section", "a"}, "pelkaro: --cross-section needs a number above 0, not 'a'\n"},
+      {{"--batch", job, "--vary-mean-temperature", "1,2,3,4", "--vary-quantity", "Cu,1,2,1"},
+       "pelkaro: --vary-mean-temperature and --vary-quantity exclude each other\n"},
+      // The job is a temperature series: neither series applies.
+      {{"--batch", job, "--vary-quantity", "Cu,1,2,1"},
+       "pelkaro: --vary-quantity needs a job at one temperature or a transport job\n"},
+      {{"--batch", job, "--vary-mean-temperature", "1073,1273,20,-100"},
+       "pelkaro: --vary-mean-temperature needs a transport job (calculation kind 2)\n"},
+      {{"--batch", (dir / "none.jjb").string()}, "Cannot open the file " + (dir / "none.jjb").string() + ".\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream o, e;
+    EXPECT_EQ(runBatch(c.args, o, e), kBatchUsageError) << c.message;
+    EXPECT_EQ(e.str().substr(0, c.message.size()), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace pelkaro::test

@@ -1,0 +1,96 @@
+// A main window whose engine is a stand-in script: at its n-th run it keeps
+// the command file as gm.<n>, prints a listing and copies the files of
+// run<n>/ (or, when there is no such directory, of run/) into the working
+// directory. The user's data file lies in a directory of its own.
+#pragma once
+
+#include "frontend/core/file_utils.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace pelkaro::test {
+
+inline fs::path ImportData(const std::string& name) { return TestData("import/" + name); }
+
+struct CalculationFixture : WindowFixture {
+  TempDir data;    // the user's directory with the data file
+  TempDir engine;  // the stand-in engine, its outputs and its log
+
+  // What the engine leaves at run `run` (0: every run without its own).
+  void EngineFile(const std::string& name, const std::string& content, int run = 0) {
+    const fs::path dir = engine / (run == 0 ? std::string("run") : "run" + std::to_string(run));
+    fs::create_directories(dir);
+    WriteAll(dir / name, content);
+  }
+  void EngineFixture(const std::string& fixture, const std::string& name, int run = 0) {
+    EngineFile(name, ReadAll(ImportData(fixture)), run);
+  }
+  // A run that succeeds with the engine file `fixture` as GASPH or TRANSP.
+  void Succeeds(const std::string& fixture, const std::string& name, int run = 0) {
+    EngineFixture(fixture, name, run);
+    EngineFile("RC.dat", " 0\n", run);
+    EngineFile("RES.DAT", "listing of the equilibria\n", run);
+  }
+
+  int Runs() const {
+    const std::string n = ReadAll(engine / "runs");
+    return n.empty() ? 0 : std::stoi(n);
+  }
+  std::string CommandFile(int run) const { return ReadAll(engine / ("gm." + std::to_string(run))); }
+
+  // A window after start-up with the data file `fixture` loaded (under the
+  // name `name`), calculation kind `kind`, Output window off.
+  std::unique_ptr<MainWindow> Window(int kind, const std::string& fixture = "cu-o-cl-small.dat",
+                                     const std::string& name = "small.dat") {
+    const std::string d = engine.path().string();
+    WriteScript(
+        engine / "orvex",
+        "d='" + d +
+            "'\n"
+            "n=$(( $(cat \"$d/runs\" 2>/dev/null || echo 0) + 1 ))\n"
+            "echo $n > \"$d/runs\"\n"
+            "cp gm.tmp \"$d/gm.$n\" 2>/dev/null\n"
+            "echo \"listing of run $n\"\n"
+            "if [ -d \"$d/run$n\" ]; then cp \"$d/run$n\"/* . ; elif [ -d \"$d/run\" ]; then cp \"$d/run\"/* . ; fi\n");
+    fs::copy_file(ImportData(fixture), data / name, fs::copy_options::overwrite_existing);
+    Environment env = Env();
+    env.EngineProgram = engine / "orvex";
+    auto w = std::make_unique<MainWindow>(ui, env);
+    w->FormCreate();
+    w->FormShow();
+    ui.openAnswers.push_back(data / name);
+    w->Button3Click();
+    w->selectRadioGroup1(kind);
+    w->setCheckBox(1, false);
+    ui.messages.clear();
+    ui.windows.clear();
+    return w;
+  }
+
+  static void Temperatures(MainWindow& w, const std::string& t1, const std::string& t2 = "",
+                           const std::string& dt = "") {
+    w.StringGrid2.setCell(0, 1, t1);
+    w.StringGrid2.setCell(1, 1, t2);
+    w.StringGrid2.setCell(2, 1, dt);
+  }
+
+  // Curves are drawn with pens of width 2.
+  static bool HasCurves(const MainWindow& w) {
+    const auto& ops = w.Image1.ops();
+    return std::any_of(ops.begin(), ops.end(),
+                       [](const DrawOp& op) { return op.kind == DrawOp::Kind::Line && op.width == 2; });
+  }
+  // The area cleared: one filled rectangle and nothing else.
+  static bool Cleared(const MainWindow& w) {
+    return w.Image1.ops().size() == 1 && w.Image1.ops()[0].kind == DrawOp::Kind::FillRect;
+  }
+
+  static std::vector<std::string> FileLines(const fs::path& p) {
+    return readTextLines(p).value_or(std::vector<std::string>{});
+  }
+};
+
+}  // namespace pelkaro::test

@@ -1,0 +1,317 @@
+// Calculate without a series option: the checks before the run, the results
+// of the three calculation kinds, the copies next to the data file, the
+// migration-rate table, the messages and the graph, with a stand-in engine.
+#include "calculation_support.hpp"
+
+namespace pelkaro::test {
+namespace {
+
+using CalculationTest = CalculationFixture;
+
+TEST_F(CalculationTest, JobsRefusedBeforeTheEngineRuns) {
+  struct Case {
+    const char* what;
+    int kind;
+    std::string t1, t2, dt;
+    std::string amountOfO;
+    std::string distance;
+    std::vector<std::string> messages;
+    bool commandFileWritten;
+  };
+  const Case cases[] = {
+      {"too many steps",
+       1,
+       "1173",
+       "1273",
+       "1",
+       "10.0",
+       "",
+       {"Too many calculation steps! Please increase delta T!"},
+       false},
+      {"no gradient", 1, "1173", "1273", "200", "10.0", "", {"No temperature gradient !"}, false},
+      {"not an integer", 1, "1173", "1273.5", "10", "10.0", "", {"Wrong Numerical Value"}, false},
+      {"one temperature, not an integer", 0, "abc", "", "", "10.0", "", {"Wrong Numerical Value"}, false},
+      {"step 0 in transport", 2, "1273", "1173", "0", "10.0", "12.0", {"Delta T =0 !"}, false},
+      {"transport without distance",
+       2,
+       "1273",
+       "1173",
+       "-20",
+       "10.0",
+       "0",
+       {"Transport distance (cm) and cross-section (cm^2) must be numbers above 0.\nThe calculation is not started."},
+       false},
+      {"zero amount", 1, "1173", "1273", "50", "0.0", "", {"Wrong input, check mole amounts"}, true},
+      {"amount not a number", 2, "1273", "1173", "-20", "x", "12.0", {"Wrong input, check mole amounts"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = Window(c.kind);
+    Temperatures(*w, c.t1, c.t2, c.dt);
+    w->StringGrid1.setCell(2, 2, c.amountOfO);
+    w->LabeledEdit3.Text = c.distance;
+    w->Button1Click();
+    EXPECT_EQ(ui.messages, c.messages);
+    EXPECT_EQ(Runs(), 0);
+    EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+    // A job refused for its amounts keeps the command file and the copy.
+    EXPECT_EQ(fs::exists(work / "gm.tmp"), c.commandFileWritten);
+    EXPECT_EQ(fs::exists(work / "small.dat"), c.commandFileWritten);
+    fs::remove(work / "gm.tmp");
+    fs::remove(work / "small.dat");
+  }
+}
+
+TEST_F(CalculationTest, MissingDataFile) {
+  auto w = Window(1);
+  w->Label1.Caption = (data / "gone.dat").string();
+  w->Button1Click();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Data File not found"});
+  EXPECT_EQ(Runs(), 0);
+  EXPECT_FALSE(fs::exists(work / "gm.tmp"));
+}
+
+TEST_F(CalculationTest, ZeroAmountsAcceptedForAClusterSimulation) {
+  Succeeds("gasph-three-temperatures", "GASPH");
+  auto w = Window(1);
+  Temperatures(*w, "1173", "1273", "50");
+  w->StringGrid1.setCell(2, 2, "0.0");
+  WriteAll(work / "Clusterparameter", "1\n");
+  WriteAll(work / "Variationen", "0 0 0 0 0\n");
+  w->Button1Click();
+  EXPECT_EQ(Runs(), 0) << "the cluster switch is off";
+  ui.messages.clear();
+  WriteAll(work / "Variationen", "0 0 1 0 0\n");
+  w->Button1Click();
+  EXPECT_EQ(Runs(), 1);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
+}
+
+TEST_F(CalculationTest, TemperatureSeriesLeavesTablesCopiesAndGraph) {
+  Succeeds("gasph-three-temperatures", "GASPH");
+  auto w = Window(1);
+  Temperatures(*w, "1173", "1273", "50");
+  w->setCheckBox(2, true);
+  w->setCheckBox(3, true);
+  w->Button1Click();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
+  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  EXPECT_EQ(CommandFile(1),
+            "small.dat\r\n0       2       3\r\nV \r\n  0.0100000000  0.0100000000  0.0100000000\r\n  0.02000000\r\n"
+            "1173.       1273.       50.\r\n");
+  EXPECT_EQ(ReadAll(data / "small.res"), "listing of the equilibria\n");
+  EXPECT_EQ(ReadAll(data / "small.gas"), ReadAll(ImportData("gasph-three-temperatures")));
+  EXPECT_EQ(ReadAll(data / "p_small.txt"), ReadAll(work / "p_small.dat"));
+  EXPECT_EQ(ReadAll(data / "l_small.txt"), ReadAll(work / "l_small.dat"));
+  EXPECT_EQ(FileLines(data / "p_small.txt").size(), 5u);
+  EXPECT_TRUE(w->ResultsShown);
+  EXPECT_TRUE(HasCurves(*w));
+  EXPECT_EQ(w->GraphChoice, 0);
+  // Only the requested tables go next to the data file; the copies are the
+  // user's and survive the cleanup at close.
+  EXPECT_FALSE(fs::exists(data / "w_small.txt"));
+  w->FormClose();
+  EXPECT_TRUE(fs::exists(data / "small.res"));
+  EXPECT_TRUE(fs::exists(data / "p_small.txt"));
+  EXPECT_TRUE(fs::exists(data / "small.dat"));
+}
+
+TEST_F(CalculationTest, TemperatureSeriesWithFewerRowsThanSteps) {
+  Succeeds("gasph-three-temperatures", "GASPH");
+  auto w = Window(1);
+  Temperatures(*w, "1173", "1273", "25");  // 4 steps, the engine gave 3 temperatures
+  w->Button1Click();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation failed!\n2Temperature steps calculated !"});
+  EXPECT_TRUE(Cleared(*w));
+  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+  EXPECT_TRUE(fs::exists(data / "small.gas"));
+}
+
+TEST_F(CalculationTest, TransportLeavesTablesMigrationRatesAndGraph) {
+  Succeeds("transp-two-sinks", "TRANSP");
+  auto w = Window(2);
+  Temperatures(*w, "1273", "1233", "-20");
+  for (int box : {2, 3, 4, 5}) w->setCheckBox(box, true);
+  w->LabeledEdit3.Text = "12.0";
+  w->LabeledEdit4.Text = "1.2";
+  w->selectRadioGroup3(3);
+  w->Button1Click();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
+  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  EXPECT_EQ(ReadAll(data / "small.tra"), ReadAll(ImportData("transp-two-sinks")));
+  EXPECT_TRUE(fs::exists(data / "small.res"));
+  for (const char* t : {"p_small.txt", "l_small.txt", "w_small.txt"}) EXPECT_EQ(FileLines(data / t).size(), 5u) << t;
+  // The "CVT_" copy holds the migration rates in mg/h: 1.5 x 98.999 x 1.2 / 12000.
+  EXPECT_EQ(ReadAll(data / "CVT_small.txt"),
+            "Temperature         CuO       CuCll\r\n"
+            "                   mg/h        mg/h\r\n"
+            "\r\n"
+            "      1253        0.000       0.015\r\n"
+            "      1233        0.000       0.025\r\n");
+  EXPECT_EQ(w->GraphChoice, 3);
+  EXPECT_TRUE(HasCurves(*w));
+}
+
+TEST_F(CalculationTest, TransportStepCountChecks) {
+  struct Case {
+    const char* fixture;
+    std::string dt;
+    std::vector<std::string> messages;
+    bool succeeded;
+  };
+  // The first sink block alone: a source and one sink.
+  std::string oneSink = ReadAll(ImportData("transp-two-sinks"));
+  oneSink.erase(oneSink.find("   1233."));
+  const Case cases[] = {
+      {"one-sink",
+       "-20",
+       {"Only one temperature step calculated !\nAt least one partial pressure might be < E-30 atm.\nPlease change "
+        "Delta T !"},
+       false},
+      {"transp-two-sinks", "-20", {"Calculation failed!\n2 Temperature steps calculated !"}, false},
+      {"transp-two-sinks", "-50", {"Calculation successful"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture + (" " + c.dt));
+    fs::remove_all(engine / "run");
+    if (std::string(c.fixture) == "one-sink")
+      EngineFile("TRANSP", oneSink);
+    else
+      EngineFixture(c.fixture, "TRANSP");
+    EngineFile("RC.dat", " 0\n");
+    auto w = Window(2);
+    Temperatures(*w, "1273", "1173", c.dt);
+    w->Button1Click();
+    EXPECT_EQ(ui.messages, c.messages);
+    EXPECT_EQ(w->ResultsShown, c.succeeded);
+    EXPECT_EQ(w->LastCalculation, c.succeeded ? CalculationOutcome::Succeeded : CalculationOutcome::Failed);
+    EXPECT_EQ(HasCurves(*w), c.succeeded);
+  }
+}
+
+TEST_F(CalculationTest, TransportWithoutDepositLeavesNoTablesOfAnEarlierRun) {
+  Succeeds("transp-two-sinks", "TRANSP", 1);
+  Succeeds("transp-source-only", "TRANSP", 2);
+  auto w = Window(2);
+  Temperatures(*w, "1273", "1233", "-20");
+  w->Button1Click();  // tables in the working directory, none copied
+  ASSERT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  ASSERT_TRUE(fs::exists(work / "p_small.dat"));
+  ui.messages.clear();
+  w->setCheckBox(2, true);
+  w->Button1Click();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation failed\nNo deposition at sink temperature"});
+  EXPECT_EQ(ReadAll(work / "erf.tmp"), "3\r\nNo depositon at sink temperature\r\n");
+  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+  EXPECT_FALSE(w->ResultsShown);
+  EXPECT_TRUE(Cleared(*w));
+  // The transport file of this run is copied; the tables of the first run
+  // are gone and cannot be copied as if they belonged to it.
+  EXPECT_EQ(ReadAll(data / "small.tra"), ReadAll(ImportData("transp-source-only")));
+  EXPECT_FALSE(fs::exists(work / "p_small.dat"));
+  EXPECT_FALSE(fs::exists(data / "p_small.txt"));
+}
+
+TEST_F(CalculationTest, StatusMessagesOfTheEngine) {
+  struct Case {
+    std::string rcDat;
+    std::string message;
+    CalculationOutcome outcome;
+    bool resCopied;
+  };
+  const Case cases[] = {
+      {" 1\nErrorcode       4001\nMinimisation failed.\n", "Calculation failed\nError code 4001: Minimisation failed.",
+       CalculationOutcome::Failed, false},
+      {"", "Failure during calculation - terminated", CalculationOutcome::Failed, false},
+      {" 4\nNo grafic output possible\n",
+       "Calculation succesful\nMore than 22 gaseous Compounds\nGrapic preview not available",
+       CalculationOutcome::Succeeded, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    fs::remove_all(engine / "run");
+    fs::remove(data / "small.res");
+    EngineFile("RC.dat", c.rcDat);
+    EngineFile("RES.DAT", "listing\n");
+    EngineFixture("gasph-three-temperatures", "GASPH");
+    auto w = Window(1);
+    Temperatures(*w, "1173", "1273", "50");
+    w->Button1Click();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(w->LastCalculation, c.outcome);
+    EXPECT_FALSE(w->ResultsShown);
+    EXPECT_TRUE(Cleared(*w));
+    EXPECT_EQ(fs::exists(data / "small.res"), c.resCopied);
+    EXPECT_FALSE(fs::exists(work / "p_small.dat")) << "a run that is not status 0 is not imported";
+  }
+}
+
+TEST_F(CalculationTest, OneTemperatureCopiesTheListing) {
+  EngineFile("RC.dat", " 0\n");
+  auto w = Window(0);
+  Temperatures(*w, "1173");
+  w->Button1Click();
+  EXPECT_TRUE(
+      CommandFile(1).ends_with("0       1       3\r\nV \r\n  0.0100000000  0.0100000000  0.0100000000\r\n"
+                               "  0.02000000\r\n1173.\r\n"))
+      << CommandFile(1);
+  EXPECT_EQ(ReadAll(data / "small.res"), "listing of run 1\n");
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
+  EXPECT_TRUE(Cleared(*w));
+  // With the Output window on, the listing is shown instead of a message.
+  ui.messages.clear();
+  w->setCheckBox(1, true);
+  ui.windows.clear();
+  w->Button1Click();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.windows,
+            (std::vector<std::pair<std::string, WindowId>>{{"hide", WindowId::Output}, {"show", WindowId::Output}}));
+}
+
+TEST_F(CalculationTest, ACopyNeverReplacesTheDataFile) {
+  // A data file whose name ends in ".res" would be overwritten by the
+  // listing of a one-temperature calculation.
+  EngineFile("RC.dat", " 0\n");
+  auto w = Window(0, "cu-o-cl-small.dat", "small.res");
+  Temperatures(*w, "1173");
+  w->Button1Click();
+  EXPECT_EQ(ReadAll(data / "small.res"), ReadAll(ImportData("cu-o-cl-small.dat")));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_NE(ui.messages[0].find("would replace the data file"), std::string::npos) << ui.messages[0];
+}
+
+TEST_F(CalculationTest, VariablePhasesUseTheirImportAndRefuseTheSeries) {
+  Succeeds("transp-variable", "TRANSP");
+  auto w = Window(2, "zn-se-i-variable.dat", "znse.dat");
+  Temperatures(*w, "1273", "1233", "-20");
+  w->setCheckBox(5, true);
+  w->Button1Click();
+  EXPECT_EQ(ui.messages,
+            (std::vector<std::string>{"Calculation with non-stoechiometric phases\nSome output files are not available",
+                                      "Calculation successful"}));
+  EXPECT_EQ(ReadAll(work / "ns_znse.dat"), "    0.400000     2.50000");
+  EXPECT_EQ(FileLines(work / "CVT_znse.dat")[0], "Temperatur          ZnSe      ZnSe-S");
+  // The migration rates of the pure phase: 1.0 x 144.35 x 1.2 / 12000.
+  EXPECT_EQ(FileLines(data / "CVT_znse.txt")[3], "      1253        0.014");
+
+  ui.messages.clear();
+  w->setCheckBox(6, true);
+  w->Button1Click();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Special calculation not available with non-stoechiometric phases"});
+  EXPECT_EQ(Runs(), 1);
+}
+
+TEST_F(CalculationTest, TimeDependentTransportOfAVariablePhaseTakesOneSinkStep) {
+  Succeeds("transp-variable", "TRANSP");
+  auto w = Window(2, "zn-se-i-variable.dat", "znse.dat");
+  Temperatures(*w, "1273", "1233", "-10");
+  WriteAll(work / "magic", "");
+  w->Button1Click();
+  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-40");
+  ASSERT_GE(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1], "Zeitabhängige Berechnung einer nichtstöchiometrischen Phase");
+  EXPECT_NE(CommandFile(1).find("1273.       1233.       -40."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pelkaro::test

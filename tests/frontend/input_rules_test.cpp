@@ -1,0 +1,162 @@
+// The input rules of the temperature grids, the series options and the
+// component list of the quantity series.
+#include "calculation_support.hpp"
+
+namespace pelkaro::test {
+namespace {
+
+using InputRulesTest = CalculationFixture;
+
+TEST_F(InputRulesTest, LeavingTheTemperatureGrid) {
+  struct Case {
+    int kind;
+    std::string t1, t2, dt;
+    std::vector<std::string> messages;
+    std::string label3;  // after the rule
+    std::string step;    // cell (2,1) after the rule
+  };
+  const Case cases[] = {
+      {2, "1273", "1173", "20", {"Endothermic Transport: Delta T must be negative !!"}, "Endothermic Transport", "20"},
+      {2, "1173", "1273", "-20", {"Exothermic Transport: Delta T must be positive !!"}, "Exothermic Transport", "-20"},
+      {2, "1273", "1173", "-1", {"Delta T too small"}, "Endothermic Transport", "-1"},
+      {2,
+       "1273",
+       "1173",
+       "0",
+       {"Delta T =0 !", "Endothermic Transport: Delta T must be negative !!"},
+       "Endothermic Transport",
+       "0"},
+      {1, "1173", "1273", "1", {"Delta T too small"}, "", "1"},
+      {1, "1273", "1173", "0", {"T1 < T2 !!", "Delta T must be positive !!", "Delta T =0 !"}, "", "0"},
+      // A step beyond the range becomes the whole range; the other checks
+      // still see the step as typed.
+      {1, "1173", "1273", "-200", {"Delta T too high", "Delta T must be positive !!"}, "", "100"},
+      {1, "1173", "1273", "10", {}, "", "10"},
+      {1, "1173", "12x", "10", {"Wrong Numerical Value"}, "", "10"},
+      {0, "x", "", "", {}, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.t1 + " " + c.t2 + " " + c.dt);
+    auto w = Window(c.kind);
+    w->Label3.Caption.clear();
+    Temperatures(*w, c.t1, c.t2, c.dt);
+    w->StringGrid2Exit();
+    EXPECT_EQ(ui.messages, c.messages);
+    EXPECT_EQ(w->Label3.Caption, c.label3);
+    EXPECT_EQ(w->StringGrid2.cell(2, 1), c.step);
+  }
+}
+
+TEST_F(InputRulesTest, LeavingTheMeanTemperatureGrid) {
+  struct Case {
+    std::vector<std::string> cells;
+    std::vector<std::string> messages;
+    std::string label4;
+  };
+  const Case cases[] = {
+      {{"1073", "1273", "20", "-100"}, {}, "Endothermic Transport"},
+      {{"1073", "1273", "20", "100"}, {}, "Exothermic Transport"},
+      {{"-5", "1273", "0", "0"}, {"Wrong Numerical Value", "Wrong Numerical Value", "Wrong Numerical Value"}, "before"},
+      {{"1073", "x", "20", "-100"}, {"Wrong Numerical Value"}, "before"},
+  };
+  for (const auto& c : cases) {
+    auto w = Window(2);
+    w->setCheckBox(6, true);
+    w->Label4.Caption = "before";
+    w->ProgressBar1.Position = 3;
+    ui.messages.clear();
+    for (int col = 0; col < 4; ++col) w->StringGrid3.setCell(col, 1, c.cells[static_cast<std::size_t>(col)]);
+    w->StringGrid3Exit();
+    EXPECT_EQ(ui.messages, c.messages);
+    EXPECT_EQ(w->Label4.Caption, c.label4);
+    EXPECT_EQ(w->ProgressBar1.Position, 0);
+  }
+}
+
+TEST_F(InputRulesTest, MeanTemperatureOption) {
+  auto w = Window(2);
+  w->setCheckBox(2, true);
+  w->setCheckBox(7, true);
+  w->setCheckBox(6, true);
+  EXPECT_TRUE(w->Sheet3.Visible);
+  EXPECT_FALSE(w->Sheet2.Visible);
+  EXPECT_EQ(w->PageControl2ActiveSheet, 3);
+  EXPECT_FALSE(w->CheckBox7.Checked);
+  EXPECT_FALSE(w->CheckBox2.Checked);
+  EXPECT_TRUE(w->CheckBox4.Checked);
+  EXPECT_TRUE(w->CheckBox5.Checked);
+  EXPECT_TRUE(w->ProgressBar1.Visible);
+  EXPECT_EQ(w->StringGrid3.DefaultColWidth, 96);
+  const char* titles[] = {"T(mean)1 / K", "T(mean)2 / K", "Step width / K", " Delta T / K"};
+  const char* values[] = {"1073", "1273", "20", "-100"};
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(w->StringGrid3.cell(c, 0), titles[c]);
+    EXPECT_EQ(w->StringGrid3.cell(c, 1), values[c]);
+  }
+  EXPECT_EQ(w->Label4.Caption, "Endothermic Transport");
+
+  w->SeriesResults = true;
+  w->setCheckBox(6, false);
+  EXPECT_FALSE(w->SeriesResults);
+  EXPECT_TRUE(w->Sheet2.Visible);
+  EXPECT_FALSE(w->Sheet3.Visible);
+  EXPECT_EQ(w->PageControl2ActiveSheet, 2);
+  EXPECT_FALSE(w->CheckBox4.Checked);
+  EXPECT_FALSE(w->CheckBox5.Checked);
+  EXPECT_FALSE(w->ProgressBar1.Visible);
+}
+
+TEST_F(InputRulesTest, QuantityOptionInTransport) {
+  auto w = Window(2);
+  Temperatures(*w, "1273", "1173", "-10");
+  w->setCheckBox(6, true);
+  w->setCheckBox(7, true);
+  EXPECT_FALSE(w->CheckBox6.Checked);
+  EXPECT_TRUE(w->Sheet4.Visible);
+  EXPECT_EQ(w->PageControl2ActiveSheet, 4);
+  EXPECT_TRUE(w->CheckBox4.Checked && w->CheckBox5.Checked);
+  EXPECT_EQ(w->Label6.Caption, "T(Source) = 1273 K");
+  EXPECT_EQ(w->Label7.Caption, "T(Sink) = 1173 K");
+  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-100");
+  EXPECT_EQ(w->Label8.Caption, "dT = -100 K");
+  // The elements and gas species of the data file, each once.
+  EXPECT_EQ(w->ComboBox3.Items, (std::vector<std::string>{"Cu", "O", "Cl", "Cl2", "CuCl", "Cu3Cl3", "O2"}));
+  EXPECT_EQ(w->ComboBox3.ItemIndex, 0);
+  EXPECT_EQ(w->ComponentList, w->ComboBox3.Items);
+
+  // Editing the temperatures updates the page.
+  Temperatures(*w, "1253", "1173", "-10");
+  w->StringGrid2EditingDone();
+  EXPECT_EQ(w->Label8.Caption, "dT = -80 K");
+
+  w->setCheckBox(7, false);
+  EXPECT_FALSE(w->Sheet4.Visible);
+  EXPECT_FALSE(w->CheckBox4.Checked || w->CheckBox5.Checked);
+}
+
+TEST_F(InputRulesTest, QuantityOptionAtOneTemperature) {
+  auto w = Window(0);
+  Temperatures(*w, "1173");
+  w->setCheckBox(9, true);
+  EXPECT_TRUE(w->Sheet4.Visible);
+  EXPECT_TRUE(w->CheckBox2.Checked && w->CheckBox3.Checked);
+  EXPECT_FALSE(w->CheckBox4.Checked || w->CheckBox5.Checked);
+  EXPECT_TRUE(w->ProgressBar2.Visible);
+  EXPECT_EQ(w->Label6.Caption, "T = 1173 K");
+  EXPECT_EQ(w->Label7.Caption, "");
+  EXPECT_EQ(w->ComboBox3.Items.size(), 7u);
+  w->setCheckBox(9, false);
+  EXPECT_FALSE(w->CheckBox2.Checked || w->CheckBox3.Checked);
+  EXPECT_FALSE(w->Sheet4.Visible);
+}
+
+TEST_F(InputRulesTest, ComponentListNeedsTheDataFile) {
+  auto w = Window(2);
+  w->Label1.Caption = (data / "gone.dat").string();
+  w->setCheckBox(7, true);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Data File not found"});
+  EXPECT_TRUE(w->ComboBox3.Items.empty());
+}
+
+}  // namespace
+}  // namespace pelkaro::test
