@@ -137,6 +137,7 @@ MainWindowView::MainWindowView(QtUserInterface& ui, Environment env)
   setCentralWidget(central);
 
   busyLabel_ = new QLabel;
+  busyLabel_->setObjectName(QStringLiteral("BusyLabel"));
   statusBar()->addWidget(busyLabel_);
   statusBar()->setSizeGripEnabled(true);
 
@@ -202,10 +203,7 @@ void MainWindowView::buildMenu() {
   files->addSeparator();
   files->addAction(QStringLiteral("Quit"), this, [this] { handle([this] { model_->Button2Click(); }); });
 
-  QAction* calculate = menuBar()->addAction(QStringLiteral("Calculate"));
-  calculate->setObjectName(QStringLiteral("MenuCalculate"));
-  // Calculate: bound to the model's calculation once it is part of the model.
-  calculate->setEnabled(false);
+  menuBar()->addAction(QStringLiteral("Calculate"), this, [this] { handle([this] { model_->Button1Click(); }); });
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
   tools->addAction(QStringLiteral("Data base"), this, [this] { handle([this] { model_->Button6Click(); }); });
@@ -323,6 +321,8 @@ QWidget* MainWindowView::buildTemperaturePanel() {
   grid2_->verticalHeader()->hide();
   grid2_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grid2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(grid2_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+          [this] { handle([this] { model_->StringGrid2EditingDone(); }); });
   label_[3] = new QLabel;
   auto* l2 = new QVBoxLayout(sheet_[2]);
   l2->addWidget(grid2_);
@@ -335,6 +335,9 @@ QWidget* MainWindowView::buildTemperaturePanel() {
   grid3_->verticalHeader()->hide();
   grid3_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grid3_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(grid3_, &QTableWidget::cellClicked, this, [this] { handle([this] { model_->StringGrid3Exit(); }); });
+  connect(grid3_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+          [this] { handle([this] { model_->StringGrid3Exit(); }); });
   label_[4] = new QLabel;
   auto* l3 = new QVBoxLayout(sheet_[3]);
   l3->addWidget(grid3_);
@@ -455,9 +458,8 @@ QWidget* MainWindowView::buildGraphPanel() {
       radioGroup("RadioGroup3", "Graphics",
                  {"Partial pressures", "Solubility of components", "Transport efficiencies", "Migration rates"}, 2);
   radio3_ = graphics.buttons;
-  // The graph choice: bound to the model's redraw once it is part of the model.
   connect(radio3_, &QButtonGroup::idClicked, this,
-          [this](int id) { handle([this, id] { model_->RadioGroup3.ItemIndex = id; }); });
+          [this](int id) { handle([this, id] { model_->selectRadioGroup3(id); }); });
   auto* save = makeButton("Button9", "Save graph");
   connect(save, &QPushButton::clicked, this, [this] { handle([this] { saveGraph(); }); });
   auto* row = new QHBoxLayout;
@@ -482,8 +484,7 @@ QWidget* MainWindowView::buildButtonBar() {
                      " padding: 6px 18px; }"
                      "QPushButton:hover { background: #1f5fc4; }"
                      "QPushButton:disabled { background: #9db8e6; }"));
-  // Calculate: bound to the model's calculation once it is part of the model.
-  calculate->setEnabled(false);
+  connect(calculate, &QPushButton::clicked, this, [this] { handle([this] { model_->Button1Click(); }); });
   row->addWidget(calculate);
   row->addSpacing(16);
   auto* view = makeButton("Button10", "View file");
@@ -544,6 +545,8 @@ void MainWindowView::collect() {
   m.ComboBox1.ItemIndex = combo1_->currentIndex();
   m.ComboBox2.ItemIndex = combo2_->currentIndex();
   m.ComboBox3.ItemIndex = combo3_->currentIndex();
+  for (int i : {2, 3, 4})
+    if (pageControl2_->currentWidget() == sheet_[i]) m.PageControl2ActiveSheet = i;
 }
 
 void MainWindowView::onFocusChanged(QWidget* old, QWidget* now) {
@@ -551,6 +554,8 @@ void MainWindowView::onFocusChanged(QWidget* old, QWidget* now) {
   // another window taking the focus is no exit.
   if (!now || now->window() != this) return;
   if (inside(grid1_, old) && !inside(grid1_, now)) handle([this] { model_->StringGrid1Click(); });
+  if (inside(grid2_, old) && !inside(grid2_, now)) handle([this] { model_->StringGrid2Exit(); });
+  if (inside(grid3_, old) && !inside(grid3_, now)) handle([this] { model_->StringGrid3Exit(); });
 }
 
 void MainWindowView::saveGraph() {
@@ -615,10 +620,13 @@ void MainWindowView::showSheets() {
     const int index = pages->indexOf(sheet_[i]);
     pages->setTabText(index, QString::fromStdString(sheets[i]->Caption).trimmed());
     pages->setTabVisible(index, sheets[i]->Visible);
-    // A page that appears comes to the front.
-    if (sheets[i]->Visible && !sheetShown_[static_cast<std::size_t>(i)]) pages->setCurrentIndex(index);
+    // A special-calculation page that appears comes to the front.
+    if (pages == pageControl1_ && sheets[i]->Visible && !sheetShown_[static_cast<std::size_t>(i)])
+      pages->setCurrentIndex(index);
     sheetShown_[static_cast<std::size_t>(i)] = sheets[i]->Visible;
   }
+  const int front = pageControl2_->indexOf(sheet_[m.PageControl2ActiveSheet]);
+  if (front >= 0 && pageControl2_->isTabVisible(front)) pageControl2_->setCurrentIndex(front);
   pageControl1_->setVisible(m.Sheet1.Visible || m.Sheet5.Visible);
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/core/element_table.hpp"
 
+#include "frontend/core/engine_runner.hpp"
 #include "frontend/core/text_format.hpp"
 
 #include <fstream>
@@ -61,7 +62,18 @@ std::optional<Row> findRow(const fs::path& table, std::string_view symbol) {
 
 }  // namespace
 
-fs::path installedElementTable() { return fs::path(PELKARO_INSTALLED_DATA_DIR) / "pse.pse"; }
+fs::path installedElementTable() {
+  // An installation may have been moved (or installed under another prefix
+  // than the one configured): the table beside the program's bin directory
+  // comes first.
+  std::error_code ec;
+  const fs::path exeDir = executableDirectory();
+  if (!exeDir.empty()) {
+    const fs::path beside = exeDir.parent_path() / "share" / "pelkaro" / "pse.pse";
+    if (fs::is_regular_file(beside, ec)) return beside;
+  }
+  return fs::path(PELKARO_INSTALLED_DATA_DIR) / "pse.pse";
+}
 
 fs::path locateElementTable(const fs::path& workDir, const fs::path& installedTable) {
   std::error_code ec;

@@ -18,7 +18,9 @@ inline constexpr double kUnknownMolarMass = 9999.0;
 // table (`installedTable`, or the table of the installation when empty).
 std::filesystem::path locateElementTable(const std::filesystem::path& workDir,
                                          const std::filesystem::path& installedTable = {});
-// The table of the installation (share/pelkaro/pse.pse).
+// The table of the installation: share/pelkaro/pse.pse beside the bin
+// directory of the running program when it is there, else in the data
+// directory the build was configured for.
 std::filesystem::path installedElementTable();
 
 // True when a row of the table has exactly this symbol (letter case counts);

@@ -134,8 +134,8 @@ void QtUserInterface::HideWindow(WindowId window) {
 }
 
 void QtUserInterface::ProcessEvents() {
-  if (host_) host_->refresh();
   ++busyDepth_;
+  if (host_) host_->refresh();
   {
     InputBlocker blocker;
     QApplication::processEvents();
@@ -144,8 +144,8 @@ void QtUserInterface::ProcessEvents() {
 }
 
 void QtUserInterface::RunBlocking(const std::function<void()>& work) {
-  if (host_) host_->refresh();
   ++busyDepth_;
+  if (host_) host_->refresh();
   InputBlocker blocker;
   QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
   // The work (the engine process and the wait for it) runs on its own

@@ -43,7 +43,7 @@ VizIdevoWindow::VizIdevoWindow(UserInterface& ui, std::function<void()> onClosed
   setObjectName(QStringLiteral("Gas1"));
   setWindowTitle(QStringLiteral("VizIdevo"));
   setMinimumSize(400, 400);
-  resize(1100, 850);
+  resize(1220, 860);
 
   picture_ = new PictureView(QSize(viz::kPictureWidth, viz::kPictureHeight));
   picture_->setObjectName(QStringLiteral("Image1"));
@@ -235,6 +235,7 @@ QWidget* VizIdevoWindow::buildAxisPanel() {
     showModel();
   });
   auto* grid = new QGridLayout(box);
+  grid->setVerticalSpacing(4);
   grid->addWidget(new QLabel(QStringLiteral("T 1")), 0, 0);
   grid->addWidget(t1_, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("T 2")), 1, 0);
@@ -254,8 +255,8 @@ QWidget* VizIdevoWindow::buildSpeciesPanel() {
   selected_ = new QListWidget;
   selected_->setObjectName(QStringLiteral("ListBox2"));
   for (QListWidget* l : {gases_, selected_}) {
-    l->setMinimumSize(110, 120);
-    l->setMaximumWidth(220);
+    l->setMinimumSize(110, 100);
+    l->setMaximumSize(220, 150);
   }
   auto* add = button("Button10", ">");
   auto* remove = button("Button14", "<");

@@ -1,7 +1,8 @@
 // Data file creation from the main window: "Create data f." on the example
 // collection examples/zn-s-ar.rec, the running order kept in "Sort
 // Components" ("Keep order", "Continue"), the new data file reviewed and
-// saved in "DataFiles", then loaded like any data file.
+// saved in "DataFiles", loaded like any data file and computed by the
+// engine.
 #include "frontend/tools/sort_components_dialog.hpp"
 #include "gui_test_support.hpp"
 
@@ -40,7 +41,8 @@ TEST_F(DataFileCreationGui, ExampleCollectionBecomesADataFileThatLoads) {
   EXPECT_TRUE(text.startsWith("'System Zn-S-Ar'\n")) << text.toStdString();
   EXPECT_TRUE(text.contains("'Zn,S,Ar'\n'Zn,S,S2,Ar'\n'Zn,Zn (l),ZnS'\n")) << text.toStdString();
 
-  const fs::path made = work / "zn-s-ar-made.dat";
+  TempDir data;
+  const fs::path made = data / "zn-s-ar-made.dat";
   ui.saveAnswers.push_back(made);
   Click(editor->saveCloseButton());
   EXPECT_FALSE(editor->isVisible());
@@ -53,6 +55,24 @@ TEST_F(DataFileCreationGui, ExampleCollectionBecomesADataFileThatLoads) {
   EXPECT_EQ(grid->item(0, 0)->text(), "Zn");
   EXPECT_EQ(grid->item(2, 0)->text(), "Ar");
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+
+#ifdef PELKARO_ORVEX
+  // The engine computes the new file: ZnS moves through 0.1 mmol argon from
+  // 1273 K to the sinks 1253 ... 1173 K (examples/zn-s-ar-transport.gm).
+  Click(W<QRadioButton>("RadioGroup1_2"));
+  auto* temps = W<QTableWidget>("StringGrid2");
+  const char* t[] = {"1273", "1173", "-20"};
+  for (int c = 0; c < 3; ++c) temps->item(0, c)->setText(t[c]);
+  const char* n[] = {"1.0", "1.0", "0.1"};
+  for (int r = 0; r < 3; ++r) grid->item(r, 1)->setText(n[r]);
+  Click(W<QCheckBox>("CheckBox1"));  // no Output window: success is confirmed by a message
+  Click(W<QRadioButton>("RadioGroup3_3"));
+  W<QPushButton>("Button1")->click();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
+  EXPECT_TRUE(fs::exists(data / "zn-s-ar-made.tra"));
+  // The migration rate of ZnS, the one deposited phase, in colour 1.
+  EXPECT_GT(CountColour(view->graph()->image(), 0x0000FF), 100);
+#endif
 }
 
 TEST_F(DataFileCreationGui, AbortInSortComponentsCreatesNothing) {

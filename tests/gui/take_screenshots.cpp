@@ -92,12 +92,11 @@ int main(int argc, char** argv) {
   temps->item(0, 1)->setText("1173");
   temps->item(0, 2)->setText("-20");
   auto* grid = view.findChild<QTableWidget*>("StringGrid1");
-  grid->item(0, 1)->setText("2.0");
-  grid->item(1, 1)->setText("1.0");
-  grid->item(2, 1)->setText("1.0");
+  const char* n[] = {"2.0", "1.0", "1.0"};
+  for (int r = 0; r < 3; ++r) grid->item(r, 1)->setText(n[r]);
+  emit grid->cellClicked(0, 1);                      // mol and mass follow the amounts, as after typing
   view.findChild<QCheckBox*>("CheckBox1")->click();  // no Output window over the picture
-  QPushButton* calculate = view.findChild<QPushButton*>("Button1");
-  if (calculate->isEnabled()) calculate->click();
+  view.findChild<QPushButton*>("Button1")->click();
   view.findChild<QRadioButton*>("RadioGroup3_3")->click();  // migration rates
   view.findChild<QRadioButton*>("RadioGroup3_0")->click();  // partial pressures
   bool ok = save(&view, out / "main-window-transport.png");
@@ -108,7 +107,7 @@ int main(int argc, char** argv) {
                            : source / "tests" / "graphs" / "data" / "cu-o-cl-transport.tra";
   view.findChild<QPushButton*>("Button8")->click();
   VizIdevoWindow* viz = view.vizIdevoWindow();
-  viz->resize(1100, 850);
+  viz->resize(1220, 860);
   ui.answers.push_back(tra);
   viz->findChild<QPushButton*>("Button1")->click();
   viz->findChild<QRadioButton*>("RadioGroup2_3")->click();  // migration rates

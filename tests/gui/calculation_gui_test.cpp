@@ -1,0 +1,124 @@
+// A transport calculation of the Cu-O-Cl example through the main window
+// with the real engine: the window stays responsive to painting but takes
+// no input while orvex runs, the listing appears in "Output", the graph is
+// drawn and follows the choice under "Graphics", "Save graph" writes it,
+// and VizIdevo loads the ".tra" copy the calculation left next to the data
+// file.
+#include "gui_test_support.hpp"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace pelkaro::gui::test {
+namespace {
+
+struct CalculationGui : MainWindowFixture {
+  TempDir data;  // the user's data directory: the result copies go there
+
+  void SetUp() override {
+#ifndef PELKARO_ORVEX
+    GTEST_SKIP() << "orvex is not part of this build";
+#endif
+    fs::copy_file(SourceDir() / "examples" / "cu-o-cl.dat", data / "cu-o-cl.dat");
+    Start();
+    ui.openAnswers.push_back(data / "cu-o-cl.dat");
+    Click(W<QPushButton>("Button3"));
+    Click(W<QRadioButton>("RadioGroup1_2"));
+    // Source 1273 K, sinks 1253 ... 1173 K; 2, 1, 1 mmol Cu, O, Cl.
+    auto* temps = W<QTableWidget>("StringGrid2");
+    const char* t[] = {"1273", "1173", "-20"};
+    for (int c = 0; c < 3; ++c) temps->item(0, c)->setText(t[c]);
+    auto* grid = W<QTableWidget>("StringGrid1");
+    const char* n[] = {"2.0", "1.0", "1.0"};
+    for (int r = 0; r < 3; ++r) grid->item(r, 1)->setText(n[r]);
+  }
+  QImage Graph() { return view->graph()->image(); }
+};
+
+TEST_F(CalculationGui, TransportRunsDrawsAndSwitchesGraphs) {
+  // While orvex runs: the program is busy, says so, and a click on "Quit"
+  // is swallowed.
+  bool busyDuringRun = false;
+  QString statusDuringRun;
+  QTimer::singleShot(0, [&] {
+    busyDuringRun = ui.busy();
+    statusDuringRun = Find<QLabel>(view->statusBar(), "BusyLabel")->text();
+    QTest::mouseClick(W<QPushButton>("Button2"), Qt::LeftButton);
+  });
+  W<QPushButton>("Button1")->click();
+  EXPECT_TRUE(busyDuringRun);
+  EXPECT_EQ(statusDuringRun, "Calculating …");
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_FALSE(ui.busy());
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+
+  // "Show calculation output" is checked: the listing is shown.
+  ASSERT_TRUE(view->outputWindow()->isVisible());
+  EXPECT_TRUE(view->outputWindow()->text()->toPlainText().contains("KVAL Version 6.0"));
+  EXPECT_TRUE(fs::exists(data / "cu-o-cl.tra"));
+  EXPECT_TRUE(fs::exists(data / "cu-o-cl.res"));
+  EXPECT_TRUE(view->model().ResultsShown);
+
+  // Partial pressures: the species in the colours 0, 1, 2 ... (black, blue,
+  // green) over the temperature.
+  const QImage pressures = Graph();
+  EXPECT_EQ(pressures.size(), QSize(536, 440));
+  EXPECT_GT(CountColour(pressures, 0x0000FF), 100);
+  EXPECT_GT(CountColour(pressures, 0x008000), 100);
+
+  struct Choice {
+    const char* item;
+    int selected;
+  } const choices[] = {{"RadioGroup3_1", 1}, {"RadioGroup3_2", 2}, {"RadioGroup3_3", 3}};
+  QImage previous = pressures;
+  for (const Choice& c : choices) {
+    Click(W<QRadioButton>(c.item));
+    EXPECT_TRUE(W<QRadioButton>(c.item)->isChecked()) << c.item;
+    EXPECT_EQ(view->model().GraphChoice, c.selected);
+    EXPECT_NE(Graph(), previous) << c.item;
+    previous = Graph();
+  }
+  // Migration rates: the deposited phase in colour 1 (blue).
+  EXPECT_GT(CountColour(Graph(), 0x0000FF), 100);
+
+  ui.saveAnswers.push_back(data / "rates");
+  Click(W<QPushButton>("Button9"));
+  EXPECT_EQ(ui.dialogs.back().Filter, "JPEG-File|*.jpg");
+  const QImage saved(QString::fromStdString((data / "rates.jpg").string()));
+  EXPECT_EQ(saved.size(), QSize(536, 440));
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+
+  // VizIdevo with the ".tra" copy of this calculation.
+  Click(W<QPushButton>("Button8"));
+  VizIdevoWindow* viz = view->vizIdevoWindow();
+  ASSERT_NE(viz, nullptr);
+  ui.openAnswers.push_back(data / "cu-o-cl.tra");
+  Click(Find<QPushButton>(viz, "Button1"));
+  EXPECT_EQ(viz->model().set.rows(), 6);
+  EXPECT_EQ(Find<QListWidget>(viz, "ListBox1")->count(), 9);
+  EXPECT_GT(CountColour(viz->picture()->image(), 0x0000FF), 50);
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+}
+
+TEST_F(CalculationGui, EngineErrorIsReportedAndClearsTheGraph) {
+  // More gas species than the engine's tables hold.
+  std::string text = ReadAll(data / "cu-o-cl.dat");
+  const auto lineEnd = text.find('\n');
+  const auto header = text.find('\n', lineEnd + 1);
+  text.replace(lineEnd + 1, header - lineEnd - 1, "   3   3  81   7   0   0   0   2000");
+  WriteAll(data / "cu-o-cl.dat", text);
+  Click(W<QCheckBox>("CheckBox1"));  // no Output window
+  W<QPushButton>("Button1")->click();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].substr(0, 19), "Calculation failed\n") << ui.messages[0];
+  EXPECT_NE(ui.messages[0].find("Error code 1001"), std::string::npos) << ui.messages[0];
+  EXPECT_FALSE(view->model().ResultsShown);
+  EXPECT_EQ(CountColour(Graph(), 0x0000FF), 0);
+}
+
+}  // namespace
+}  // namespace pelkaro::gui::test
