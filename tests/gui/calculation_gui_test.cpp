@@ -9,9 +9,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <set>
 
 namespace pelkaro::gui::test {
 namespace {
@@ -102,6 +105,23 @@ TEST_F(CalculationGui, TransportRunsDrawsAndSwitchesGraphs) {
   EXPECT_EQ(Find<QListWidget>(viz, "ListBox1")->count(), 9);
   EXPECT_GT(CountColour(viz->picture()->image(), 0x0000FF), 50);
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+}
+
+TEST_F(CalculationGui, MeanTemperatureSeriesMovesItsProgressBarAndDrawsTheRates) {
+  Click(W<QCheckBox>("CheckBox6"));  // 1073 ... 1273 K in steps of 20 K, Delta T -100 K
+  Click(W<QCheckBox>("CheckBox1"));  // no Output window
+  // The bar is shown between the engine runs: every step appears on it.
+  std::set<int> shown;
+  auto* bar = W<QProgressBar>("ProgressBar1");
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { shown.insert(v); });
+  W<QPushButton>("Button1")->click();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
+  EXPECT_EQ(bar->maximum(), 11);
+  EXPECT_EQ(bar->value(), 11);
+  for (int step = 1; step <= 11; ++step) EXPECT_TRUE(shown.count(step)) << step;
+  EXPECT_TRUE(W<QRadioButton>("RadioGroup3_3")->isChecked());
+  EXPECT_GT(CountColour(Graph(), 0x0000FF), 100);
+  EXPECT_TRUE(view->model().SeriesResults);
 }
 
 TEST_F(CalculationGui, EngineErrorIsReportedAndClearsTheGraph) {

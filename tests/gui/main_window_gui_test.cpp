@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -186,6 +187,52 @@ TEST_F(MainWindowGui, KindAndConstantRulesShowOnTheScreen) {
   EXPECT_EQ(ui.messages[0],
             "Variation inert gas in mode pressure=constant not possible. Please set the switch Inertgas = 0 in the "
             "file Variationen");
+}
+
+TEST_F(MainWindowGui, LeavingTheTemperatureGridAndSeriesOptionsRunTheirRules) {
+  Start();
+  LoadExampleData();
+  Click(W<QRadioButton>("RadioGroup1_2"));
+  auto* temps = W<QTableWidget>("StringGrid2");
+  temps->setFocus();
+  temps->setCurrentCell(0, 2);
+  QTest::keyClick(temps, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "2a0");  // a positive step in an endothermic transport
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(temps->item(0, 2)->text(), "20");
+  EXPECT_TRUE(ui.messages.empty());
+  W<QLineEdit>("LabeledEdit3")->setFocus();  // the grid is left
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Endothermic Transport: Delta T must be negative !!"});
+
+  // "Mean temperature": its page replaces the temperatures, with its grid.
+  Click(W<QCheckBox>("CheckBox6"));
+  auto* pages = W<QTabWidget>("PageControl2");
+  EXPECT_EQ(VisibleTabs(pages), QStringList{"Sheet3"});
+  EXPECT_EQ(pages->currentWidget()->objectName(), "Sheet3");
+  auto* series = W<QTableWidget>("StringGrid3");
+  EXPECT_EQ(Headers(series), (QStringList{"T(mean)1 / K", "T(mean)2 / K", "Step width / K", "Delta T / K"}));
+  EXPECT_EQ(series->item(0, 3)->text(), "-100");
+  EXPECT_TRUE(W<QCheckBox>("CheckBox5")->isChecked());
+  EXPECT_TRUE(W<QProgressBar>("ProgressBar1")->isVisibleTo(view.get()));
+
+  // "Quantity" instead: the quantity page comes to the front beside the
+  // temperatures, with the components of the data file.
+  Click(W<QCheckBox>("CheckBox7"));
+  EXPECT_FALSE(W<QCheckBox>("CheckBox6")->isChecked());
+  EXPECT_EQ(VisibleTabs(pages), (QStringList{"Sheet2", "Sheet4"}));
+  EXPECT_EQ(pages->currentWidget()->objectName(), "Sheet4");
+  EXPECT_EQ(W<QLabel>("Label6")->text(), "T(Source) = 1173 K");
+  EXPECT_EQ(W<QComboBox>("ComboBox3")->itemText(0), "Cu");
+  EXPECT_GT(W<QComboBox>("ComboBox3")->count(), 3);
+  // The user may bring the temperatures to the front again.
+  pages->setCurrentWidget(W<QWidget>("Sheet2"));
+  Click(W<QCheckBox>("CheckBox2"));  // refused in a transport series: stays unchecked
+  EXPECT_EQ(pages->currentWidget()->objectName(), "Sheet2");
+  EXPECT_FALSE(W<QCheckBox>("CheckBox2")->isChecked());
 }
 
 TEST_F(MainWindowGui, SetToolWritesThePresetAmount) {
