@@ -65,7 +65,16 @@ void readCommandRecords(RunState& run, std::istream& in) {
     record = 4, content = "amounts of the components";
     r.beginRead();
     run.BKOMP.fill(0.0);
-    for (int k = 1; k <= run.NE; ++k) run.BKOMP(k) = r.real("BKOMP");
+    for (int k = 1; k <= run.NE; ++k) {
+      run.BKOMP(k) = r.real("BKOMP");
+      // A negative amount of an element has no meaning; the minimisation
+      // would only report a singular matrix.
+      if (run.BKOMP(k) < 0)
+        throw EngineFailure(input_code::CommandFileRecord,
+                            "Command file \"GM.TMP\", record 4 (amounts of the components), line " +
+                                std::to_string(r.lineNumber()) + ": the amount of component " + std::to_string(k) +
+                                " is negative.");
+    }
 
     record = 5, content = "pressure or volume";
     r.beginRead();

@@ -21,6 +21,7 @@ namespace orvex {
 namespace input_code {
 inline constexpr int CommandFileMissing = 9101;
 inline constexpr int CommandFileRecord = 9102;
+inline constexpr int SeriesWithoutTemperature = 9103;
 inline constexpr int DataFileMissing = 9111;
 inline constexpr int DataFileRecord = 9112;
 inline constexpr int DataFileBeyondTables = 9113;

@@ -203,10 +203,18 @@ bool runPass(Engine& e) {
   startPass(e);
   RunState& run = e.run;
   bool nextPass = false;
+  bool anyEquilibrium = false;
   for (;;) {
     ++run.ISTEP;  // 22
     if (run.ITYP != 1) run.TSYS += run.DT;
     if (run.ITYP == 2 && std::fabs(run.DT) >= 1e-4 && beyond(run.TSYS, run.TMAX, run.DT)) {
+      // A step that leads away from the last temperature leaves the series
+      // without a single equilibrium: that is no success.
+      if (!anyEquilibrium)
+        throw EngineFailure(input_code::SeriesWithoutTemperature,
+                            "Command file \"GM.TMP\", record 6: the temperature step " + std::to_string(run.DT) +
+                                " K leads from " + std::to_string(run.TMIN) + " K away from the last temperature " +
+                                std::to_string(run.TMAX) + " K; no temperature of the series is computed.");
       run.ITYP = 1;
       break;
     }
@@ -225,6 +233,7 @@ bool runPass(Engine& e) {
       break;
     }
     afterSuccess(e);                                           // 30
+    anyEquilibrium = true;
     if (run.ISTEP == 1) writeSeriesHeader(e, e.files.series);  // 31
     writeEquilibriumSummary(e);                                // 32
     if (run.ITYP == 1 || std::fabs(run.DT) < 1e-4) {           // 33

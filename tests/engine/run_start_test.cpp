@@ -162,6 +162,7 @@ TEST_F(CommandFile, MalformedRecordsNameTheRecordAndTheLine) {
       {"x.dat\n0 1.5 1\n", "record 2 (IFORM, ITYP, NE), line 2"},
       {"x.dat\n0 1 11\nP \n", "NE = 11"},
       {"x.dat\n0 1 1\nP \n abc\n", "record 4 (amounts of the components), line 4"},
+      {"x.dat\n0 1 2\nP \n 0.1 -0.1\n 1.\n 1000.\n", "record 4 (amounts of the components), line 4: the amount of component 2 is negative"},
       {"x.dat\n0 1 1\nP \n 0.1\n", "record 5 (pressure or volume), line 4: the file ends here"},
       {"x.dat\n0 2 1\nP \n 0.1\n 1.\n 1000. 1100.\n", "record 6 (temperatures)"},
       {"", "record 1"},

@@ -59,7 +59,6 @@ TEST(RunSequence, TemperatureSeries) {
       {"1000. 1100. 50.", {1000, 1050, 1100}, {1000, 1050, 1100}},
       {"1000. 900. -50.", {1000, 950, 900}, {1000, 950, 900}},
       {"1000. 1100. 0.00001", {1000}, {}},  // |DT| < 1e-4: the first temperature only, not listed
-      {"1000. 900. 50.", {}, {}},           // a step away from the last temperature: nothing
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -78,6 +77,17 @@ TEST(RunSequence, TemperatureSeries) {
       if (l.size() == 20 && l[7] == '.') blocks.push_back(std::stoi(l.substr(0, 7)));
     EXPECT_EQ(blocks, c.listed) << c.record;
   }
+}
+
+TEST(RunSequence, ASeriesStepAwayFromItsLastTemperatureIsAnError) {
+  TempDir dir;
+  dir.write("cl.dat", chlorine());
+  dir.write("GM.TMP", test::commandFile("cl.dat", 0, 2, "P ", {1e-3}, 1.0, "1000. 900. 50."));
+  const auto r = test::runIn(dir);
+  EXPECT_EQ(r.exitStatus, exit_status::Failed);
+  EXPECT_EQ(r.rc.substr(0, 24), " 1\nErrorcode       9103\n");
+  EXPECT_NE(r.rc.find("no temperature of the series is computed"), std::string::npos) << r.rc;
+  EXPECT_TRUE(temperatures(r.out).empty());
 }
 
 TEST(RunSequence, SingleEquilibriumAndUnknownTypesWriteNoResultFiles) {
