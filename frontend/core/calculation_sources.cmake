@@ -2,6 +2,7 @@
 # calculation and series, the result import, the migration rates, the input
 # rules that prepare them and the batch mode.
 target_sources(pelkaro_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/result_file_cursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/result_import.cpp
   ${CMAKE_CURRENT_LIST_DIR}/result_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/migration_rates.cpp

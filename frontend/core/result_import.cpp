@@ -4,6 +4,7 @@
 #include "common/free_format_reader.hpp"
 #include "frontend/core/file_utils.hpp"
 #include "frontend/core/graphs_common.hpp"
+#include "frontend/core/result_file_cursor.hpp"
 
 #include <cmath>
 #include <sstream>
@@ -20,108 +21,7 @@ constexpr int kDataMaxGas = 80, kDataMaxPhases = 30, kDataMaxVariable = 3;
 
 const char* const kTablePrefixes[] = {"p_", "l_", "w_", "CVT_", "ns_"};
 
-// Reads the engine's result files by the reading rules of the front end: a
-// number skips blanks and line ends before it and ends at the next blank or
-// line end; a text is the rest of the current line; characters are taken
-// from the current line; skipLine() drops what is left of the current line.
-class EngineFileCursor {
- public:
-  EngineFileCursor(std::string_view text, std::string file) : file_(std::move(file)) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string_view::npos) end = text.size();
-      std::string line(text.substr(start, end - start));
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines_.push_back(std::move(line));
-      start = end + 1;
-    }
-  }
-
-  // The rest of the current line; the next read starts on the next line.
-  std::string text(const char* what) {
-    if (line_ >= lines_.size()) fail(what, "the file ends before it");
-    std::string t = lines_[line_].substr(std::min(pos_, lines_[line_].size()));
-    skipLine();
-    return t;
-  }
-
-  void skipLine() {
-    if (line_ < lines_.size()) ++line_;
-    pos_ = 0;
-  }
-
-  // `n` characters of the current line (flags the front end does not use),
-  // then the rest of the line.
-  void skipCharacters(int n, const char* what) {
-    if (n > 0 && line_ >= lines_.size()) fail(what, "the file ends before it");
-    skipLine();
-  }
-
-  double real(const char* what) {
-    const std::string t = token(what);
-    double v = 0;
-    if (!common::FreeFormatReader::parseReal(t, v)) fail(what, "'" + t + "' is not a number");
-    return v;
-  }
-
-  // Values the front end does not use: only their places count.
-  void skipReals(int n, const char* what) {
-    for (int i = 0; i < n; ++i) real(what);
-  }
-
-  std::vector<double> reals(int n, const char* what) {
-    std::vector<double> v(static_cast<std::size_t>(n));
-    for (double& x : v) x = real(what);
-    return v;
-  }
-
-  int integer(const char* what) {
-    const std::string t = token(what);
-    int v = 0;
-    if (!common::FreeFormatReader::parseInteger(t, v)) fail(what, "'" + t + "' is not an integer");
-    return v;
-  }
-
-  // Nothing but blanks and line ends is left.
-  bool atEnd() const {
-    for (std::size_t l = line_; l < lines_.size(); ++l) {
-      const std::string& s = lines_[l];
-      for (std::size_t i = (l == line_ ? pos_ : 0); i < s.size(); ++i)
-        if (!isBlank(s[i])) return false;
-    }
-    return true;
-  }
-
-  [[noreturn]] void fail(const std::string& what, const std::string& detail) const {
-    const std::size_t shown = std::max<std::size_t>(1, std::min(line_ + 1, lines_.size()));
-    throw ImportError(file_ + ", line " + std::to_string(shown) + ": " + what + ": " + detail);
-  }
-
-  const std::string& file() const { return file_; }
-
- private:
-  static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
-
-  std::string token(const char* what) {
-    for (;;) {
-      if (line_ >= lines_.size()) fail(what, "the file ends before it");
-      const std::string& s = lines_[line_];
-      while (pos_ < s.size() && isBlank(s[pos_])) ++pos_;
-      if (pos_ < s.size()) break;
-      ++line_;
-      pos_ = 0;
-    }
-    const std::string& s = lines_[line_];
-    const std::size_t start = pos_;
-    while (pos_ < s.size() && !isBlank(s[pos_])) ++pos_;
-    return s.substr(start, pos_ - start);
-  }
-
-  std::string file_;
-  std::vector<std::string> lines_;
-  std::size_t line_ = 0, pos_ = 0;
-};
+using EngineFileCursor = ResultFileCursor;
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

@@ -37,6 +37,7 @@
 #pragma once
 
 #include "frontend/core/exchange_registry.hpp"
+#include "frontend/core/result_file_cursor.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -56,10 +57,7 @@ inline constexpr const char* kNoDepositionText = "No depositon at sink temperatu
 // A data file or engine file that cannot be read as laid out, or that
 // declares more than the tables hold. The message names the file and, where
 // there is one, the line.
-class ImportError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using ImportError = ResultFileError;
 
 // Data files without and with phases of variable composition differ in the
 // engine files' layout and in the name rules (see convertSeries).

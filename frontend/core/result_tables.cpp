@@ -2,6 +2,7 @@
 
 #include "common/free_format_reader.hpp"
 #include "frontend/core/file_utils.hpp"
+#include "frontend/core/result_file_cursor.hpp"
 #include "frontend/core/result_import.hpp"
 
 #include <limits>
@@ -31,20 +32,6 @@ double field(const std::string& line, std::size_t start, std::size_t width, cons
   if (text == "+Inf") return std::numeric_limits<double>::infinity();
   if (text == "-Inf") return -std::numeric_limits<double>::infinity();
   fail(file, lineNo, what, "'" + text + "' is not a number");
-}
-
-std::vector<std::string> splitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "frontend/core/vizidevo_data.hpp"
 
 #include "common/free_format_reader.hpp"
+#include "frontend/core/result_file_cursor.hpp"
 
 #include <cctype>
 #include <cmath>
@@ -14,92 +15,9 @@ namespace {
 
 constexpr const char* kVariablePhasesMessage = "Result files with non-stoeciometric phases are not implemented yet";
 
-class FormatError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using FormatError = ResultFileError;
 
-// Reads the result files as the viewer always has: a number skips blanks
-// and line ends before it and ends at the next blank or line end; a text is
-// the rest of the current line; skipLine() drops the rest of the current
-// line. Unlike a list-directed read, a read of zero numbers followed by
-// skipLine() consumes the (empty) line the writer left for an empty list.
-class TextCursor {
- public:
-  TextCursor(std::istream& in, std::string file) : file_(std::move(file)) {
-    std::string l;
-    while (std::getline(in, l)) {
-      if (!l.empty() && l.back() == '\r') l.pop_back();
-      lines_.push_back(std::move(l));
-    }
-  }
-
-  std::string text(const char* what) {
-    if (line_ >= lines_.size()) fail(what, "the file ends before it");
-    std::string t = lines_[line_].substr(std::min(pos_, lines_[line_].size()));
-    skipLine();
-    return t;
-  }
-
-  void skipLine() {
-    if (line_ < lines_.size()) ++line_;
-    pos_ = 0;
-  }
-
-  double real(const char* what) {
-    const std::string t = token(what);
-    double v = 0;
-    if (!common::FreeFormatReader::parseReal(t, v)) fail(what, "'" + t + "' is not a number");
-    return v;
-  }
-
-  int integer(const char* what) {
-    const std::string t = token(what);
-    int v = 0;
-    if (!common::FreeFormatReader::parseInteger(t, v)) fail(what, "'" + t + "' is not an integer");
-    return v;
-  }
-
-  // A value the viewer does not use: only its place counts.
-  void skipValue(const char* what) { token(what); }
-
-  // Nothing but blanks and line ends is left.
-  bool atEnd() const {
-    for (std::size_t l = line_; l < lines_.size(); ++l) {
-      const std::string& s = lines_[l];
-      for (std::size_t i = (l == line_ ? pos_ : 0); i < s.size(); ++i)
-        if (!isBlank(s[i])) return false;
-    }
-    return true;
-  }
-
-  [[noreturn]] void fail(const std::string& what, const std::string& detail) const {
-    const std::size_t shown = std::min(line_ + 1, lines_.size());
-    throw FormatError(file_ + ", line " + std::to_string(shown == 0 ? 1 : shown) + ": " + what + ": " + detail);
-  }
-
- private:
-  static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
-
-  std::string token(const char* what) {
-    for (;;) {
-      if (line_ >= lines_.size()) fail(what, "the file ends before it");
-      const std::string& s = lines_[line_];
-      while (pos_ < s.size() && isBlank(s[pos_])) ++pos_;
-      if (pos_ < s.size()) break;
-      ++line_;
-      pos_ = 0;
-    }
-    const std::string& s = lines_[line_];
-    const std::size_t start = pos_;
-    while (pos_ < s.size() && !isBlank(s[pos_])) ++pos_;
-    return s.substr(start, pos_ - start);
-  }
-
-  std::string file_;
-  std::vector<std::string> lines_;
-  std::size_t line_ = 0, pos_ = 0;
-};
+using TextCursor = ResultFileCursor;
 
 std::string extensionOf(const std::string& fileName) {
   const std::size_t slash = fileName.find_last_of("/\\");
