@@ -4,6 +4,8 @@
 // creation run waits for it.
 #pragma once
 
+#include "tests/support/temp_files.hpp"
+
 #include "frontend/core/datafile_creation.hpp"
 #include "frontend/core/exchange_registry.hpp"
 #include "frontend/core/record_collection.hpp"
@@ -30,53 +32,11 @@ namespace fs = std::filesystem;
 inline fs::path ElementTable() { return fs::path(PELKARO_ELEMENT_TABLE); }
 inline fs::path Example(const std::string& name) { return fs::path(PELKARO_EXAMPLES_DIR) / name; }
 
-// A fresh directory, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pelkaro-datafile-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
+using pelkaro::testsupport::ReadAll;
+using pelkaro::testsupport::TempDir;
+using pelkaro::testsupport::WriteAll;
 
- private:
-  fs::path path_;
-};
-
-inline std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteAll(const fs::path& p, const std::string& content) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << content;
-}
-
-// The lines of a text, without "\n" or "\r\n".
-inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
+using pelkaro::testsupport::Lines;
 
 // A record with the six number texts given, or a neutral data set.
 inline CollectionRecord Gas(const std::string& formula,

@@ -2,6 +2,8 @@
 // user interface that records what the window showed, and file helpers.
 #pragma once
 
+#include "tests/support/temp_files.hpp"
+
 #include "frontend/core/main_window_model.hpp"
 #include "frontend/core/user_interface.hpp"
 
@@ -25,37 +27,9 @@ namespace fs = std::filesystem;
 inline fs::path TestData(const std::string& name) { return fs::path(PELKARO_TEST_DATA_DIR) / name; }
 inline fs::path ElementTable() { return fs::path(PELKARO_ELEMENT_TABLE); }
 
-// A fresh directory, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pelkaro-test-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
-inline std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteAll(const fs::path& p, const std::string& content) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << content;
-}
+using pelkaro::testsupport::ReadAll;
+using pelkaro::testsupport::TempDir;
+using pelkaro::testsupport::WriteAll;
 
 // Writes an executable script (a stand-in for orvex or lumbra).
 inline void WriteScript(const fs::path& p, const std::string& body) {

@@ -3,6 +3,8 @@
 // the real ones, and a main window over both.
 #pragma once
 
+#include "tests/support/temp_files.hpp"
+
 #include "frontend/app/main_window_view.hpp"
 #include "frontend/tools/qt_user_interface.hpp"
 
@@ -33,35 +35,9 @@ namespace fs = std::filesystem;
 inline fs::path SourceDir() { return fs::path(PELKARO_SOURCE_DIR); }
 inline fs::path ElementTable() { return SourceDir() / "data" / "pse.pse"; }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pelkaro-gui-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
-inline std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteAll(const fs::path& p, const std::string& content) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << content;
-}
+using pelkaro::testsupport::ReadAll;
+using pelkaro::testsupport::TempDir;
+using pelkaro::testsupport::WriteAll;
 
 // Real windows; dialogs and message boxes answer from a script and are
 // recorded. A dialog without a scripted answer fails the test.
