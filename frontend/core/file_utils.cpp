@@ -1,5 +1,8 @@
 #include "frontend/core/file_utils.hpp"
 
+#include "common/exchange_files.hpp"
+#include "common/free_format_reader.hpp"
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -121,6 +124,21 @@ std::string baseNameOf(const std::string& path) {
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return name;
+}
+
+std::optional<std::array<int, 3>> readFirstSwitches(const std::filesystem::path& workDir) {
+  const std::filesystem::path variationen = common::findExisting(workDir, "Variationen");
+  if (variationen.empty()) return std::nullopt;
+  std::ifstream in(variationen, std::ios::binary);
+  common::FreeFormatReader reader(in, variationen.string());
+  std::array<int, 3> switches{};
+  try {
+    reader.beginRead();
+    reader.integers(switches.data(), 3, "switches");
+  } catch (const common::ReadError&) {
+    return std::nullopt;
+  }
+  return switches;
 }
 
 }  // namespace pelkaro

@@ -1,6 +1,7 @@
 // File helpers shared by the job, data-file and engine parts of the front end.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -53,6 +54,12 @@ int DeleteMatching(const std::filesystem::path& dir, std::string_view pattern,
 
 // The file name part of a path ("/data/cu.dat" gives "cu.dat").
 std::string fileNameOf(const std::string& path);
+
+// The first three switches of the engine's switch file "Variationen" in
+// `workDir` (inert-gas variation, mixing variation, cluster simulation);
+// nothing when the file is missing or its first three values are not
+// integers (the engine reports a malformed switch file itself).
+std::optional<std::array<int, 3>> readFirstSwitches(const std::filesystem::path& workDir);
 
 // The file name without its extension ("cu-o-cl.dat" gives "cu-o-cl").
 std::string baseNameOf(const std::string& path);

@@ -88,18 +88,8 @@ bool MainWindow::zeroAmountsAccepted() const {
   // A cluster simulation may start from zero amounts: both of its files must
   // be there and the third switch of "Variationen" must be on.
   if (common::findExisting(WorkDir, "Clusterparameter").empty()) return false;
-  const fs::path variationen = common::findExisting(WorkDir, "Variationen");
-  if (variationen.empty()) return false;
-  std::ifstream in(variationen, std::ios::binary);
-  common::FreeFormatReader reader(in, variationen.string());
-  int switches[3] = {};
-  try {
-    reader.beginRead();
-    reader.integers(switches, 3, "switches");
-  } catch (const common::ReadError&) {
-    return false;
-  }
-  return switches[2] == 1;
+  const auto switches = readFirstSwitches(WorkDir);
+  return switches && (*switches)[2] == 1;
 }
 
 bool MainWindow::transportGeometryValid() {

@@ -281,18 +281,8 @@ void MainWindow::RadioGroup2Click() {
     LabeledEdit1.Text = "1.0";
     LabeledEdit2.Text.clear();
     // The engine cannot vary the inert gas at constant pressure.
-    const fs::path variationen = common::findExisting(WorkDir, "Variationen");
-    if (variationen.empty()) return;
-    std::ifstream in(variationen, std::ios::binary);
-    common::FreeFormatReader reader(in, variationen.string());
-    int switches[3] = {};
-    try {
-      reader.beginRead();
-      reader.integers(switches, 3, "switches");
-    } catch (const common::ReadError&) {
-      return;  // the engine reports a malformed switch file itself
-    }
-    if (switches[0] == 1)
+    const auto switches = readFirstSwitches(WorkDir);
+    if (switches && (*switches)[0] == 1)
       ui_.ShowMessage(
           "Variation inert gas in mode pressure=constant not possible. Please set the switch Inertgas = 0 in the "
           "file Variationen");
