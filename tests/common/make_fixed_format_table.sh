@@ -22,9 +22,9 @@ descs=(F5.4 F6.4 F12.5 F8.0 F5.0 F10.3 F8.1 F4.1 F15.5 F25.10 E12.4 E9.4 E10.3 E
 gfortran -ffree-line-length-none -o "$tmp/t" "$tmp/t.f90"
 "$tmp/t" | while IFS='|' read -r d v out _; do
   letter=${d:0:1}
-  spec=${d:1}
-  w=${spec%.*}
-  dd=${spec#*.}
+  descriptor=${d:1}
+  w=${descriptor%.*}
+  dd=${descriptor#*.}
   cv=${v/d/e}
   printf '    {'"'"'%s'"'"', %s, %s, %s, "%s"},\n' "$letter" "$w" "$dd" "$cv" "$out"
 done

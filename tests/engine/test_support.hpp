@@ -62,7 +62,7 @@ struct DataFileSpec {
 };
 
 // The data file in the standard layout with the name block at the end.
-std::string writeLayout0(const DataFileSpec& spec);
+std::string writeLayout0(const DataFileSpec& file);
 
 // A command file: data file name, IFORM, ITYP, the mode, the amounts,
 // pressure or volume and the temperature record.
