@@ -39,9 +39,9 @@ void readData(Engine& e) {
   common::FreeFormatReader r(in, run.DATFIL);
   if (int c = readDataFile(e, r)) throw EngineFailure(1000 + c);  // 10
   run.NE = e.sys.NE;                                              // the data file's count replaces the command file's
-  if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);             // 11
-  if (e.sys.NKV > 0) setUpVariablePhases(e);                                        // 12
-  if (run.switches.cluster) {                                                       // 13
+  if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);  // 11
+  if (e.sys.NKV > 0) setUpVariablePhases(e);                             // 12
+  if (run.switches.cluster) {                                            // 13
     if (e.cluster.steps == 0) {
       if (int c = readClusterParameters(e)) throw EngineFailure(6000 + c);
     }
@@ -132,10 +132,8 @@ void writeEquilibriumSummary(Engine& e) {
     writePartialPressureLine(e);
 }
 
-enum class PassEnd { EndOfPass, NextPass };
-
 // Steps 36 to 42: the source step and the sink equilibria.
-PassEnd transport(Engine& e) {
+void transport(Engine& e) {
   RunState& run = e.run;
   SolverState& v = e.sol;
   run.transportFlag = true;
@@ -150,7 +148,7 @@ PassEnd transport(Engine& e) {
     run.resetNKRA = v.NKRA;
     run.resetNKVA = v.NKVA;
     run.TSYS += run.DT;
-    if (beyond(run.TSYS, run.TMIN, run.DT)) return PassEnd::EndOfPass;
+    if (beyond(run.TSYS, run.TMIN, run.DT)) return;
     if (const int c = GDAT(e)) throw EngineFailure(100 + c);
     clearAdditionMemory(v);
     rebalanceModel7(e);
@@ -202,7 +200,6 @@ void startPass(Engine& e) {
 bool runPass(Engine& e) {
   startPass(e);
   RunState& run = e.run;
-  bool nextPass = false;
   bool anyEquilibrium = false;
   for (;;) {
     ++run.ISTEP;  // 22
@@ -229,10 +226,9 @@ bool runPass(Engine& e) {
     if (rc != 0) {                                            // 29
       if (!run.switches.cluster) throw EngineFailure(4000 + rc);
       recordClusterSourceFailure(e);
-      nextPass = e.cluster.continueFlag;
       break;
     }
-    afterSuccess(e);                                           // 30
+    afterSuccess(e);  // 30
     anyEquilibrium = true;
     if (run.ISTEP == 1) writeSeriesHeader(e, e.files.series);  // 31
     writeEquilibriumSummary(e);                                // 32
@@ -260,7 +256,6 @@ bool runPass(Engine& e) {
     if (timeSimulationGoesOn(e)) return true;
     e.files.timeCourse.close();
   }
-  (void)nextPass;
   return false;
 }
 
