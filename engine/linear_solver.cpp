@@ -1,7 +1,9 @@
 #include "engine/linear_solver.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace orvex {
 
@@ -76,6 +78,94 @@ int gaussJordanInvert(double* a, int lda, int n) {
     if (pr != step)
       for (int r = 1; r <= n; ++r) std::swap(A(r, step), A(r, pr));
   }
+  return 0;
+}
+
+}  // namespace orvex
+
+namespace orvex {
+
+int solveScaled(const double* a, int lda, int n, const double* rowScale, const double* colScale, double* x) {
+  if (n <= 0) return 0;
+  if (n > kMaxScaledSize) return -1;
+  constexpr int L = kMaxScaledSize;
+  auto A = [&](int r, int c) { return a[c * lda + r]; };
+  std::array<double, L * L> lu{};
+  auto M = [&](int r, int c) -> double& { return lu[static_cast<std::size_t>(c * L + r)]; };
+  auto at = [](auto& arr, int i) -> auto& { return arr[static_cast<std::size_t>(i)]; };
+  std::array<double, L> d{}, e{};
+  for (int k = 0; k < n; ++k) {
+    at(d, k) = rowScale[k];
+    at(e, k) = colScale[k];
+  }
+  double biggest = 0;
+  for (int c = 0; c < n; ++c)
+    for (int r = 0; r < n; ++r) {
+      M(r, c) = at(d, r) * A(r, c) * at(e, c);
+      biggest = std::max(biggest, std::fabs(M(r, c)));
+    }
+  if (!(biggest > 0) || !std::isfinite(biggest)) return 1;
+
+  // LU factors with complete pivoting: row k of the factors is row
+  // rowOrder[k] of the scaled matrix, column k its column colOrder[k].
+  std::array<int, L> rowOrder{}, colOrder{};
+  for (int k = 0; k < n; ++k) at(rowOrder, k) = at(colOrder, k) = k;
+  for (int k = 0; k < n; ++k) {
+    int pr = k, pc = k;
+    double big = 0;
+    for (int c = k; c < n; ++c)
+      for (int r = k; r < n; ++r)
+        if (std::fabs(M(r, c)) > big) big = std::fabs(M(r, c)), pr = r, pc = c;
+    if (!(big > 1e-14 * biggest)) return 1;
+    if (pr != k) {
+      for (int c = 0; c < n; ++c) std::swap(M(k, c), M(pr, c));
+      std::swap(at(rowOrder, k), at(rowOrder, pr));
+    }
+    if (pc != k) {
+      for (int r = 0; r < n; ++r) std::swap(M(r, k), M(r, pc));
+      std::swap(at(colOrder, k), at(colOrder, pc));
+    }
+    for (int r = k + 1; r < n; ++r) {
+      const double f = M(r, k) / M(k, k);
+      M(r, k) = f;
+      if (f == 0) continue;
+      for (int c = k + 1; c < n; ++c) M(r, c) -= f * M(k, c);
+    }
+  }
+  // Solves the scaled system for the right-hand side b (unscaled) and
+  // returns the unscaled solution in out.
+  auto solve = [&](const std::array<double, L>& b, std::array<double, L>& out) {
+    std::array<double, L> y{};
+    for (int k = 0; k < n; ++k) {
+      double s = b[static_cast<std::size_t>(at(rowOrder, k))] * at(d, at(rowOrder, k));
+      for (int c = 0; c < k; ++c) s -= M(k, c) * at(y, c);
+      at(y, k) = s;
+    }
+    for (int k = n - 1; k >= 0; --k) {
+      double s = at(y, k);
+      for (int c = k + 1; c < n; ++c) s -= M(k, c) * at(y, c);
+      at(y, k) = s / M(k, k);
+    }
+    for (int k = 0; k < n; ++k) at(out, at(colOrder, k)) = at(y, k) * at(e, at(colOrder, k));
+  };
+  std::array<double, L> rhs{}, sol{}, corr{};
+  for (int r = 0; r < n; ++r) at(rhs, r) = A(r, n);
+  solve(rhs, sol);
+  // Two steps of iterative refinement: the potentials come out of the
+  // system directly (not as corrections), so the rounding error of an
+  // ill-conditioned system (a gas of nearly one species) would otherwise
+  // stay in every cycle as noise on the trace species.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::array<double, L> res{};
+    for (int r = 0; r < n; ++r) {
+      double s = A(r, n);
+      for (int c = 0; c < n; ++c) s -= A(r, c) * at(sol, c);
+      at(res, r) = s;
+    }
+    solve(res, corr);
+    for (int c = 0; c < n; ++c) at(sol, c) += at(corr, c);
+  }
+  for (int c = 0; c < n; ++c) x[c] = at(sol, c);
   return 0;
 }
 

@@ -21,4 +21,18 @@ int householderSolve(double* a, int lda, int M, int N, double* x);
 // when scanning column by column. Returns 0, or 1 when a pivot is 0.
 int gaussJordanInvert(double* a, int lda, int n);
 
+// Solves the n x n system stored column by column in `a` (leading dimension
+// `lda`, the right-hand side as column n+1) for a caller that knows the
+// natural size of its rows and unknowns: row i is multiplied by
+// rowScale[i] and unknown j measured in units of colScale[j] before
+// Gaussian elimination with complete pivoting, and two steps of iterative
+// refinement with the residual of the unscaled system follow. Returns 0 and
+// the solution in x[0..n-1]; 1 when a pivot falls below 1e-14 of the
+// largest scaled coefficient (singular to rounding); -1 when n exceeds
+// kMaxScaledSize. `a` is not changed. The careful path of the minimisation
+// uses it: it must tell a regular system of amounts that span many orders
+// of magnitude (a trace of gas beside a condensed phase) from a singular one.
+inline constexpr int kMaxScaledSize = 20;
+int solveScaled(const double* a, int lda, int n, const double* rowScale, const double* colScale, double* x);
+
 }  // namespace orvex

@@ -1,7 +1,9 @@
 #include "engine/minimisation.hpp"
 
 #include "engine/errors.hpp"
+#include "engine/careful_minimisation.hpp"
 #include "engine/linear_solver.hpp"
+#include "engine/minimisation_steps.hpp"
 #include "engine/phase_changes.hpp"
 #include "engine/solution_models.hpp"
 
@@ -10,8 +12,8 @@
 namespace orvex {
 
 namespace {
-
 bool mixedCompound(int model) { return model == 7 || model == 8; }
+}  // namespace
 
 // Step 3: gas amounts, their sum and the gas part of every balance.
 void gasTotals(Engine& e) {
@@ -182,6 +184,7 @@ bool stepIsAdmissible(const Engine& e) {
   return true;
 }
 
+namespace {
 // Step 15: has the minimum for the current assemblage been reached?
 bool converged(const Engine& e, bool largePotential) {
   const SolverState& v = e.sol;
@@ -191,6 +194,8 @@ bool converged(const Engine& e, bool largePotential) {
     if (std::fabs(v.YGSN(i) - v.YGS(i)) / v.YGS(i) >= 0.001) return false;
   return true;
 }
+
+}  // namespace
 
 // Step 16: take the new amounts over.
 void acceptNewAmounts(Engine& e) {
@@ -202,8 +207,8 @@ void acceptNewAmounts(Engine& e) {
   for (int i = 1; i <= v.NKRA; ++i) v.YKR(i) = v.YKRN(i);
 }
 
+namespace {
 enum class CycleEnd { Continue, Success, Failure, Restart };
-
 }  // namespace
 
 double pressureFactorLog(const Engine& e) {
@@ -212,7 +217,7 @@ double pressureFactorLog(const Engine& e) {
   return std::log(arg);
 }
 
-int minimise(Engine& e) {
+int minimiseStandard(Engine& e) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;
   beginCompositionSearch(e);
@@ -335,6 +340,18 @@ int minimise(Engine& e) {
     if (compositionSearchRecovers(e, rc)) continue;
     return rc;
   }
+}
+
+int minimise(Engine& e) {
+  e.sol.recovery = RecoveryNote{};
+  const int rc = minimiseStandard(e);
+  if (rc == 0) {
+    const double imbalance = worstElementBalance(e);
+    if (imbalance > kBalanceTolerance) refineCarefully(e, imbalance);
+    return 0;
+  }
+  if (!recoverable(rc)) return rc;
+  return minimiseCarefully(e, rc);
 }
 
 }  // namespace orvex

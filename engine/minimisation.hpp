@@ -15,6 +15,8 @@ namespace min_code {
 inline constexpr int IterationsExceeded = 1;
 inline constexpr int TooManyUnknowns = 2;
 inline constexpr int NoGasLeft = 3;
+// At constant pressure every element condenses: no gas phase is stable.
+inline constexpr int NoGasPhase = 4;
 inline constexpr int ExchangeBase = 10;   // + the code of Tausch
 inline constexpr int ModelBase = 30;      // + the code of POTMAT or GDiff
 inline constexpr int DependentBase = 50;  // + the dependent column
@@ -24,7 +26,16 @@ inline constexpr int DependentBase = 50;  // + the dependent column
 // Returns 0 with the equilibrium in YGSN, YKRN, YKVN, POTK and FSYS, or a
 // failure code. Non-positive arguments of logarithms and matrix entries that
 // are not numbers end the run with a trace line (TraceAbort).
+//
+// The long-standing iteration runs first; where it ends with a failure that
+// a regular equilibrium must not give (too many cycles, a failed exchange,
+// a dependent column, every gas species eliminated), the careful path of
+// careful_minimisation.hpp computes the equilibrium again from the gas
+// alone and e.sol.recovery records that it did.
 int minimise(Engine& e);
+
+// The long-standing iteration alone, without the careful path.
+int minimiseStandard(Engine& e);
 
 // ln of the pressure factor: ln PVSYS in P mode, ln(R T / V) in V mode.
 double pressureFactorLog(const Engine& e);

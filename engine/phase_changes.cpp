@@ -101,18 +101,12 @@ int dampingStep(Engine& e) {
   if (cand == Kind::Variable) {
     const int m = candPos;
     reported = v.IKV(m);
-    SORTKV(e, m);
-    takeOverLastVariableAmounts(v, m, true);
-    if (v.MODKV(m) == 7) resplitModel7(e, m);
-    --v.NKVA;
+    removeVariablePhase(e, m, true);
     v.ITAUSCH = -1;
   } else if (cand == Kind::Pure) {
     const int i = candPos;
     if (lambda < 1e-30) reported = v.IKR(i);
-    SORTKR(e, i);
-    v.YKR(i) = v.YKR(v.NKRA);
-    v.YKRN(i) = v.YKRN(v.NKRA);
-    --v.NKRA;
+    removePurePhase(e, i, true);
     v.ITAUSCH = -2;
   }
 
@@ -156,25 +150,48 @@ AdditionResult additionTest(Engine& e, int reported) {
   if (cand == 0) return res;
 
   res.added = true;
-  if (cand <= s.NKV) {
-    const int m = cand;
-    v.ITAUSCH = 1;
-    ++v.NKVA;
-    // The phase starts with the trial composition its search found best.
-    for (int k = 1; k <= s.NEC; ++k) v.YKVN(k, v.NKVA) = v.YKV0(k, m);
-    SORTKV(e, m);
-    if (v.MODKV(v.NKVA) == 7 || v.MODKV(v.NKVA) == 8) setEnteringEndMembers(e, v.NKVA);
-    for (int i = 1; i <= 3; ++i) v.HIST(i, v.NKVA) = 0.0;
-    v.NHIST.fill(0);
-    v.LEVEL = 1;
-  } else {
-    const int i = cand - s.NKV;
-    v.ITAUSCH = 2;
-    ++v.NKRA;
-    v.YKRN(v.NKRA) = 0.0;
-    SORTKR(e, i);
-  }
+  if (cand <= s.NKV)
+    enterVariablePhase(e, cand);
+  else
+    enterPurePhase(e, cand - s.NKV);
   return res;
+}
+
+void enterVariablePhase(Engine& e, int m) {
+  SolverState& v = e.sol;
+  v.ITAUSCH = 1;
+  ++v.NKVA;
+  // The phase starts with the trial composition its search found best.
+  for (int k = 1; k <= e.sys.NEC; ++k) v.YKVN(k, v.NKVA) = v.YKV0(k, m);
+  SORTKV(e, m);
+  if (v.MODKV(v.NKVA) == 7 || v.MODKV(v.NKVA) == 8) setEnteringEndMembers(e, v.NKVA);
+  for (int i = 1; i <= 3; ++i) v.HIST(i, v.NKVA) = 0.0;
+  v.NHIST.fill(0);
+  v.LEVEL = 1;
+}
+
+void enterPurePhase(Engine& e, int i) {
+  SolverState& v = e.sol;
+  v.ITAUSCH = 2;
+  ++v.NKRA;
+  v.YKRN(v.NKRA) = 0.0;
+  SORTKR(e, i);
+}
+
+void removeVariablePhase(Engine& e, int m, bool withNew) {
+  SolverState& v = e.sol;
+  SORTKV(e, m);
+  takeOverLastVariableAmounts(v, m, withNew);
+  if (v.MODKV(m) == 7) resplitModel7(e, m);
+  --v.NKVA;
+}
+
+void removePurePhase(Engine& e, int i, bool withNew) {
+  SolverState& v = e.sol;
+  SORTKR(e, i);
+  v.YKR(i) = v.YKR(v.NKRA);
+  if (withNew) v.YKRN(i) = v.YKRN(v.NKRA);
+  --v.NKRA;
 }
 
 int Tausch(Engine& e) {
@@ -229,18 +246,10 @@ int Tausch(Engine& e) {
     if (leave == 1) return 2;
     --leave;
   }
-  if (leave <= oldKV) {
-    const int m = leave;
-    SORTKV(e, m);
-    takeOverLastVariableAmounts(v, m, false);
-    if (v.MODKV(m) == 7) resplitModel7(e, m);
-    --v.NKVA;
-  } else {
-    const int i = leave - oldKV;
-    SORTKR(e, i);
-    v.YKR(i) = v.YKR(v.NKRA);
-    --v.NKRA;
-  }
+  if (leave <= oldKV)
+    removeVariablePhase(e, leave, false);
+  else
+    removePurePhase(e, leave - oldKV, false);
   return 0;
 }
 

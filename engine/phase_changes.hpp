@@ -25,6 +25,18 @@ struct AdditionResult {
 // reported in this cycle (0 for none).
 AdditionResult additionTest(Engine& e, int reported);
 
+// An absent phase at `position` joins the present ones: a variable phase
+// with the trial composition of its driving-force search (YKV0), a pure
+// phase with the amount 0. ITAUSCH records the addition.
+void enterVariablePhase(Engine& e, int position);
+void enterPurePhase(Engine& e, int position);
+
+// The present phase at `position` leaves; the phase from the last present
+// position takes its place with its amounts (the new amounts too when
+// `withNew`).
+void removeVariablePhase(Engine& e, int position, bool withNew);
+void removePurePhase(Engine& e, int position, bool withNew);
+
 // The exchange after a singular system right after an addition. Returns 0
 // on success, 1 when the new phase cannot be expressed by the old ones, 2
 // when the gas phase would have to leave.

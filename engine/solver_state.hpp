@@ -41,6 +41,18 @@ struct CompositionSearch {
   int failureCode = 0;  // code of a search that failed (70 and the like)
 };
 
+// What the careful path of the minimisation did to the last equilibrium:
+// computed it after the long-standing iteration had failed with
+// `failedCode`, or refined a result of the long-standing iteration whose
+// element balances missed the job's amounts by `imbalance` (relative). The
+// listings say so.
+enum class RecoveryKind { None, Recovered, Refined };
+struct RecoveryNote {
+  RecoveryKind kind = RecoveryKind::None;
+  int failedCode = 0;
+  double imbalance = 0;
+};
+
 struct SolverState {
   // Position maps and counts.
   Vec1<int, MaxNG> IGS;
@@ -90,6 +102,9 @@ struct SolverState {
 
   // Inert gas followed through position exchanges (0 = none).
   int inertGasPosition = 0;
+
+  // Set by every minimisation.
+  RecoveryNote recovery;
 };
 
 }  // namespace orvex

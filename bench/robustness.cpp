@@ -1,0 +1,136 @@
+// Robustness of the minimisation on random systems: how many equilibria the
+// independent reference solver finds, how many the engine finds with the
+// same assemblage and amounts, and the engine's failures by code. Not part
+// of the tests (it runs for minutes); its figures are in README.
+//
+//   orvex_robustness [equilibria [transport-jobs [seed]]]
+//
+// Equilibria alternate between constant pressure and fixed volume. A
+// transport job is a source at fixed volume and 2 to 6 sinks 10 to 50 K
+// apart at the source pressure, computed as the run control computes them;
+// every sink is compared with the reference on exactly the sink's element
+// amounts and pressure.
+#include "engine_comparison.hpp"
+#include "random_systems.hpp"
+#include "reference_equilibrium.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace orvex::reference;
+
+constexpr double kTolerance = 1e-6;
+
+struct Tally {
+  int cases = 0;
+  int referenceSolves = 0;
+  int referenceNoGas = 0;
+  int referenceOther = 0;
+  int engineSolves = 0;
+  int engineAgrees = 0;       // on the cases the reference solves
+  int engineMissing = 0;      // the reference solves, the engine does not
+  int engineDisagrees = 0;    // both solve, different answers
+  int engineReportsNoGas = 0;
+  int carefulPath = 0;
+  std::map<int, int> failures;  // engine codes (4000 + code)
+  std::string firstProblem;
+
+  void add(const Problem& p, const Equilibrium& ref, const EngineResult& eng, const std::string& label) {
+    ++cases;
+    if (ref.found) ++referenceSolves;
+    else if (ref.noGasPhase) ++referenceNoGas;
+    else ++referenceOther;
+    if (eng.code == 0) ++engineSolves;
+    else ++failures[4000 + eng.code];
+    if (eng.code == 4) ++engineReportsNoGas;
+    if (eng.recovered) ++carefulPath;
+    if (!ref.found && !ref.noGasPhase && std::getenv("ORVEX_ROBUSTNESS_ALL"))
+      std::fprintf(stderr, "%s: reference finds nothing (%s), engine code %d\n", label.c_str(), ref.note.c_str(), eng.code);
+    if (!ref.found) {
+      if (ref.noGasPhase && eng.code != 4 && firstProblem.empty())
+        firstProblem = label + ": no gas phase is stable, the engine gives code " + std::to_string(4000 + eng.code);
+      return;
+    }
+    if (eng.code != 0) {
+      ++engineMissing;
+      if (firstProblem.empty()) firstProblem = label + ": engine code " + std::to_string(4000 + eng.code);
+      return;
+    }
+    const Agreement a = compare(p, ref, eng);
+    if (a.ok(kTolerance)) {
+      ++engineAgrees;
+    } else {
+      ++engineDisagrees;
+      if (firstProblem.empty()) firstProblem = label + ": " + a.detail;
+      if (std::getenv("ORVEX_ROBUSTNESS_ALL"))
+        std::fprintf(stderr, "%s: %s%s (%s)\n", label.c_str(), a.detail.c_str(), eng.recovered ? " careful" : "",
+                     a.sameAssemblage ? "same assemblage" : "assemblage");
+    }
+  }
+
+  void print(const char* title) const {
+    std::printf("%s: %d\n", title, cases);
+    std::printf("  reference solves %d, finds no gas phase stable %d, finds nothing %d\n", referenceSolves,
+                referenceNoGas, referenceOther);
+    std::printf("  orvex solves %d (careful path %d); on the cases the reference solves: same assemblage and "
+                "amounts %d, different %d, not solved %d\n",
+                engineSolves, carefulPath, engineAgrees, engineDisagrees, engineMissing);
+    std::printf("  orvex failures by code:");
+    if (failures.empty()) std::printf(" none");
+    for (const auto& [code, n] : failures) std::printf(" %d: %d", code, n);
+    std::printf("\n");
+    if (!firstProblem.empty()) std::printf("  first difference: %s\n", firstProblem.c_str());
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int nEquilibria = argc > 1 ? std::atoi(argv[1]) : 2000;
+  const int nTransport = argc > 2 ? std::atoi(argv[2]) : 500;
+  const unsigned long long seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 20261215ULL;
+  const auto start = std::chrono::steady_clock::now();
+
+  Tally pressure, volume, sinks, sources;
+  Random rnd(seed);
+  for (int c = 0; c < nEquilibria; ++c) {
+    RandomJob job = randomEquilibrium(rnd);
+    job.constantPressure = c % 2 == 0;
+    if (!job.constantPressure && job.pv > 1) job.pv = 0.02;
+    const Problem p = job.system.problem(job.T, job.b, job.constantPressure, job.pv);
+    const Equilibrium ref = solve(p);
+    EngineSystem eng(job.system.dataFile());
+    const EngineResult r = eng.equilibrium(job.b, job.constantPressure, job.pv, job.T);
+    (job.constantPressure ? pressure : volume).add(p, ref, r, "equilibrium " + std::to_string(c));
+  }
+  int transportEnded = 0;
+  for (int c = 0; c < nTransport; ++c) {
+    const RandomJob job = randomTransport(rnd);
+    EngineSystem eng(job.system.dataFile());
+    const auto steps = eng.transport(job);
+    bool allSolved = true;
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      const auto& st = steps[s];
+      const Problem p = job.system.problem(st.T, st.b, st.constantPressure, st.pv);
+      const Equilibrium ref = solve(p);
+      (s == 0 ? sources : sinks).add(p, ref, st.result, "transport " + std::to_string(c) + " at " + std::to_string(st.T));
+      allSolved = allSolved && st.result.code == 0;
+    }
+    if (allSolved) ++transportEnded;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("seed %llu, tolerance %.0e relative (gas species above 1e-8 mole fraction, condensed phases)\n", seed,
+              kTolerance);
+  pressure.print("random equilibria at constant pressure");
+  volume.print("random equilibria at fixed volume");
+  sources.print("transport sources (fixed volume)");
+  sinks.print("transport sinks (constant pressure)");
+  std::printf("transport jobs: %d, ended with every step solved: %d\n", nTransport, transportEnded);
+  std::printf("%.1f s\n", seconds);
+  return 0;
+}

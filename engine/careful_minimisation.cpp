@@ -1,0 +1,530 @@
+#include "engine/careful_minimisation.hpp"
+
+#include "engine/condensation_limit.hpp"
+#include "engine/linear_solver.hpp"
+#include "engine/minimisation.hpp"
+#include "engine/minimisation_steps.hpp"
+#include "engine/phase_changes.hpp"
+#include "engine/solution_models.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace orvex {
+
+namespace {
+
+// A gas amount that changes by less than this fraction of itself in a cycle
+// has converged: the Newton step is then far below the accuracy any result
+// file shows.
+constexpr double kSettled = 1e-10;
+// A cycle that no longer lowers the change of the amounts has reached the
+// rounding floor when that change is below this.
+constexpr double kRoundingFloor = 1e-6;
+// Driving forces (in RT) above this are taken as zero: rounding in the
+// potentials of a converged assemblage is orders of magnitude smaller.
+constexpr double kDrivingForceFloor = -1e-9;
+// A held-back candidate whose driving force is still below this at the end
+// means the careful path has not found the equilibrium.
+constexpr double kDrivingForceLimit = -1e-6;
+
+enum class Outcome { Converged, Singular, NoConvergence, NoGas, TooManyUnknowns, ModelFailure };
+
+bool mixedCompoundInSystem(const Engine& e) {
+  for (int m = 1; m <= e.sys.NKV; ++m)
+    if (e.sol.MODKV(m) == 7 || e.sol.MODKV(m) == 8) return true;
+  return false;
+}
+
+// The gas alone, every species at its starting amount from the data file.
+void startFromTheGasAlone(Engine& e) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  v.NKRA = 0;
+  v.NKVA = 0;
+  v.NGA = s.NG;
+  for (int i = 1; i <= s.NG; ++i) v.YGS(i) = v.YGSN(i) = s.YGS0(v.IGS(i));
+  for (int i = 1; i <= s.NKR; ++i) v.YKR(i) = v.YKRN(i) = 0.0;
+  v.ITAUSCH = 0;
+  v.NIT = 0;
+  v.LNPF = pressureFactorLog(e);
+}
+
+double relativeChange(double now, double before) {
+  const double scale = std::max(std::fabs(now), std::fabs(before));
+  return scale > 0 ? std::fabs(now - before) / scale : 0.0;
+}
+
+// The largest relative change of an amount in the last cycle.
+double largestChange(const Engine& e) {
+  const SolverState& v = e.sol;
+  double c = 0;
+  for (int i = 1; i <= v.NGA; ++i) c = std::max(c, relativeChange(v.YGSN(i), v.YGS(i)));
+  for (int i = 1; i <= v.NKRA; ++i) c = std::max(c, relativeChange(v.YKRN(i), v.YKR(i)));
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int k = 1; k <= e.sys.NEC; ++k) c = std::max(c, relativeChange(v.YKVN(k, m), v.YKV(k, m)));
+  return c;
+}
+
+// The natural size of every row and unknown of the linear system: each
+// element balance relative to the element's amount, the gas total in units
+// of the current gas amount, each phase in units of the largest amount the
+// job's elements allow. Scaled so, a trace element or a trace of gas beside
+// a condensed phase keeps its weight in the elimination.
+void naturalScales(const Engine& e, std::array<double, MaxUnknowns>& rows, std::array<double, MaxUnknowns>& units) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  std::size_t j = 0;
+  for (int k = 1; k <= s.NE; ++k, ++j) {
+    const double size = std::max(e.run.BKOMP(k), v.BGS(k));
+    rows[j] = size > 0 ? 1.0 / size : 1.0;
+    units[j] = 1.0;
+  }
+  rows[j] = e.run.PMODUS ? 1.0 : 1.0 / v.NGSUM;
+  units[j++] = v.NGSUM;
+  for (int m = 1; m <= v.NKVA; ++m, ++j) {
+    rows[j] = 1.0;
+    units[j] = v.YKVT(m) > 0 ? v.YKVT(m) : 1.0;
+  }
+  for (int i = 1; i <= v.NKRA; ++i, ++j) {
+    double most = HUGE_VAL;
+    for (int k = 1; k <= s.NEC; ++k)
+      if (v.AKR(i, k) > 0) most = std::min(most, e.run.BKOMP(k) / v.AKR(i, k));
+    rows[j] = 1.0;
+    units[j] = most > 0 && most < HUGE_VAL ? most : 1.0;
+  }
+}
+
+// Identification keys of the phases: variable phases 1..NKV, pure phases
+// NKV + 1..NKV + NKR.
+constexpr int kKeys = MaxNKR + MaxNKV + 1;
+
+int keyOf(const Engine& e, bool variable, int pos) {
+  return variable ? e.sol.IKV(pos) : e.sys.NKV + e.sol.IKR(pos);
+}
+
+// How often a condensed phase may limit a step and keep 1 % of its amount
+// before it leaves.
+constexpr int kShrinksBeforeLeaving = 6;
+
+// Shortens a step that would make an amount negative. A condensed phase
+// that limits the step keeps 1 % of its amount the first few times, as a
+// gas species always does: its equilibrium amount may be a trace (a little
+// Cu2O beside CuO, holding the oxygen of the gas) that the Newton step
+// overshoots, and a phase that left would leave an assemblage without a
+// solution. A phase that limits the step again and again runs out and
+// leaves as in the long-standing damping step.
+void shortenStep(Engine& e, std::array<int, kKeys>& limited) {
+  SolverState& v = e.sol;
+  double lambda = 1.0;
+  int key = 0;  // the limiting phase, 0 for a gas species or none
+  auto limit = [&](double now, double next, int k) {
+    const double l = now / (now - next);
+    if (l <= lambda) lambda = l, key = k;
+  };
+  for (int i = 1; i <= v.NGA; ++i)
+    if (v.YGSN(i) < 0) limit(v.YGS(i), v.YGSN(i), 0);
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int j = 1; j <= MaxNEC && v.IKOKV(j, m) >= 1; ++j) {
+      const int k = v.IKOKV(j, m);
+      if (v.YKVN(k, m) <= 0) limit(v.YKV(k, m), v.YKVN(k, m), keyOf(e, true, m));
+    }
+  for (int i = 1; i <= v.NKRA; ++i)
+    if (v.YKRN(i) < 0) limit(v.YKR(i), v.YKRN(i), keyOf(e, false, i));
+  if (key != 0 && ++limited[static_cast<std::size_t>(key)] > kShrinksBeforeLeaving) {
+    dampingStep(e);  // the phase leaves; ITAUSCH records it
+    return;
+  }
+  const double f = 0.99 * lambda;
+  for (int i = 1; i <= v.NGA; ++i) v.YGSN(i) = v.YGS(i) + f * (v.YGSN(i) - v.YGS(i));
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int j = 1; j <= MaxNEC && v.IKOKV(j, m) >= 1; ++j) {
+      const int k = v.IKOKV(j, m);
+      v.YKVN(k, m) = v.YKV(k, m) + f * (v.YKVN(k, m) - v.YKV(k, m));
+    }
+  for (int i = 1; i <= v.NKRA; ++i) v.YKRN(i) = v.YKR(i) + f * (v.YKRN(i) - v.YKR(i));
+}
+
+struct Converge {
+  Outcome outcome = Outcome::NoConvergence;
+  int code = 0;  // model failure code
+};
+
+// Step 1: Newton cycles for the present assemblage until the amounts have
+// settled. A phase that runs out leaves on the way.
+Converge convergeAssemblage(Engine& e, int& cycles) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  v.FSYS = 0;
+  v.NGA = s.NG;  // gas species eliminated before come back
+  // The careful path has the job's budget of iteration cycles (ITMAX) for
+  // all its cycles together.
+  double bestChange = HUGE_VAL;
+  int sinceBest = 0;
+  std::array<int, kKeys> limited{};
+  for (int c = 1; cycles < s.ITMAX; ++c) {
+    ++cycles;
+    if (v.ITAUSCH != 0) v.NGA = s.NG;
+    v.ITAUSCH = 0;
+    gasTotals(e);
+    gasPotentials(e);
+    if (v.NKVA > 0)
+      if (const int rc = variablePhasePotentials(e)) return {Outcome::ModelFailure, rc};
+    const int N = s.NE + v.NKRA + v.NKVA + 1;
+    if (N > MaxUnknowns) return {Outcome::TooManyUnknowns};
+    buildSystem(e, N);
+    checkNumbers(v);
+    std::array<double, MaxUnknowns> rows{}, units{};
+    naturalScales(e, rows, units);
+    if (solveScaled(v.CMAT.column(1), MaxUnknowns, N, rows.data(), units.data(), v.XVEKT.data()) != 0)
+      return {Outcome::Singular};
+    for (int k = 1; k <= s.NE; ++k) v.POTK(k) = v.XVEKT(k);
+    newAmounts(e);
+    double F = 0;
+    for (int k = 1; k <= s.NE; ++k) F += e.run.BKOMP(k) * v.POTK(k);
+    v.EPS = F - v.FSYS;
+    v.FSYS = F;
+    if (!stepIsAdmissible(e)) {
+      shortenStep(e, limited);
+    } else {
+      // Settled; or at the floor that rounding leaves: a gas of nearly one
+      // species (Cu3Cl3 with a trace of chlorine) determines the difference
+      // of two element potentials only through the trace, and the cycle
+      // then alternates at the level of rounding.
+      const double change = largestChange(e);
+      if (change <= kSettled) return {Outcome::Converged};
+      if (change < 0.5 * bestChange) {
+        bestChange = change;
+        sinceBest = 0;
+      } else if (++sinceBest >= 8 && change <= kRoundingFloor) {
+        return {Outcome::Converged};
+      }
+    }
+    SORTGS(e);
+    if (v.NGA == 0) return {Outcome::NoGas};
+    acceptNewAmounts(e);
+  }
+  return {Outcome::NoConvergence};
+}
+
+// The quantity the minimisation lowers, in RT units: G at constant
+// pressure, G - pV (the Helmholtz energy) at a fixed volume. At converged
+// potentials it is sum_k b_k pi_k, less the gas amount at a fixed volume.
+double energy(const Engine& e) {
+  const SolverState& v = e.sol;
+  double f = v.FSYS;
+  if (!e.run.PMODUS)
+    for (int i = 1; i <= v.NGA; ++i) f -= v.YGSN(i);
+  return f;
+}
+
+// A candidate of the addition: a variable phase (position <= NKV) or a pure
+// phase (NKV + position), with its identification key and driving force.
+struct Candidate {
+  bool variable = false;
+  int key = 0;  // identification number, pure phases after NKV
+  double D = 0;
+};
+
+int positionOf(const Engine& e, const Candidate& c) {
+  const SolverState& v = e.sol;
+  if (c.variable) {
+    for (int m = 1; m <= e.sys.NKV; ++m)
+      if (v.IKV(m) == c.key) return m;
+  } else {
+    for (int i = 1; i <= e.sys.NKR; ++i)
+      if (v.IKR(i) == c.key - e.sys.NKV) return i;
+  }
+  return 0;
+}
+
+// Step 2: the absent phase with the most negative driving force at the
+// converged potentials, held-back phases aside. `rc` receives a model
+// failure of the driving-force search of a variable phase.
+bool bestCandidate(Engine& e, const std::array<bool, kKeys>& held, Candidate& best,
+                   double& heldWorst, int& rc) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  bool found = false;
+  heldWorst = 0;
+  auto consider = [&](bool variable, int key, double D) {
+    if (!(D < kDrivingForceFloor)) return;
+    if (held[static_cast<std::size_t>(key)]) {
+      heldWorst = std::min(heldWorst, D);
+      return;
+    }
+    if (!found || D < best.D) best = {variable, key, D}, found = true;
+  };
+  for (int m = v.NKVA + 1; m <= s.NKV; ++m) {
+    if (v.MODKV(m) == 7 || v.MODKV(m) == 8) continue;
+    double D = 0;
+    if ((rc = GDiff(e, m, D)) != 0) return false;
+    consider(true, keyOf(e, true, m), D);
+  }
+  for (int i = v.NKRA + 1; i <= s.NKR; ++i) {
+    double D = v.G0KR(i);
+    for (int k = 1; k <= s.NEC; ++k) D -= v.POTK(k) * v.AKR(i, k);
+    // The same relative floor as the long-standing addition test.
+    if (D / std::fabs(v.G0KR(i)) < -1e-15) consider(false, keyOf(e, false, i), D);
+  }
+  return found;
+}
+
+// Are the compositions of the present phases (without the one at
+// `leaving`, a key; 0 for none) and of the candidate independent? At
+// constant pressure the gas composition counts as one of them: the phase
+// rule allows no more phases than components.
+bool compositionsIndependent(const Engine& e, int leaving, const Candidate& c) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  std::array<std::array<double, MaxNE>, MaxNEC + MaxNKV + 2> cols{};
+  int n = 0;
+  auto add = [&](auto value) {
+    auto& col = cols[static_cast<std::size_t>(n++)];
+    for (int k = 1; k <= s.NE; ++k) col[static_cast<std::size_t>(k - 1)] = value(k);
+  };
+  if (e.run.PMODUS) {
+    double total = 0;
+    for (int i = 1; i <= v.NGA; ++i) total += v.YGSN(i);
+    add([&](int k) {
+      double b = 0;
+      for (int i = 1; i <= v.NGA; ++i) b += v.AGS(i, k) * v.YGSN(i);
+      return b / total;
+    });
+  }
+  const int maxCols = static_cast<int>(cols.size());
+  for (int m = 1; m <= v.NKVA; ++m) {
+    if (keyOf(e, true, m) == leaving) continue;
+    if (n >= maxCols) return false;
+    double t = 0;
+    for (int k = 1; k <= s.NEC; ++k) t += v.YKVN(k, m);
+    add([&](int k) { return k <= s.NEC ? v.YKVN(k, m) / t : 0.0; });
+  }
+  for (int i = 1; i <= v.NKRA; ++i) {
+    if (keyOf(e, false, i) == leaving) continue;
+    if (n >= maxCols) return false;
+    add([&](int k) { return k <= s.NEC ? v.AKR(i, k) : 0.0; });
+  }
+  if (n >= maxCols) return false;
+  const int pos = positionOf(e, c);
+  if (c.variable) {
+    double t = 0;
+    for (int k = 1; k <= s.NEC; ++k) t += v.YKV0(k, pos);
+    add([&](int k) { return k <= s.NEC ? v.YKV0(k, pos) / t : 0.0; });
+  } else {
+    add([&](int k) { return k <= s.NEC ? v.AKR(pos, k) : 0.0; });
+  }
+  if (n > s.NE) return false;
+  // Gram-Schmidt, done twice, on columns of unit length.
+  std::array<std::array<double, MaxNE>, MaxNEC + MaxNKV + 2> q{};
+  for (int j = 0; j < n; ++j) {
+    auto col = cols[static_cast<std::size_t>(j)];
+    double norm0 = 0;
+    for (double x : col) norm0 += x * x;
+    norm0 = std::sqrt(norm0);
+    if (!(norm0 > 0)) return false;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int t = 0; t < j; ++t) {
+        double d = 0;
+        for (int k = 0; k < s.NE; ++k) d += col[static_cast<std::size_t>(k)] * q[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)];
+        for (int k = 0; k < s.NE; ++k) col[static_cast<std::size_t>(k)] -= d * q[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)];
+      }
+    double norm = 0;
+    for (double x : col) norm += x * x;
+    norm = std::sqrt(norm);
+    if (!(norm > 1e-9 * norm0)) return false;
+    for (int k = 0; k < s.NE; ++k) q[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] = col[static_cast<std::size_t>(k)] / norm;
+  }
+  return true;
+}
+
+void removeByKey(Engine& e, int key) {
+  SolverState& v = e.sol;
+  for (int m = 1; m <= v.NKVA; ++m)
+    if (keyOf(e, true, m) == key) {
+      removeVariablePhase(e, m, true);
+      return;
+    }
+  for (int i = 1; i <= v.NKRA; ++i)
+    if (keyOf(e, false, i) == key) {
+      removePurePhase(e, i, true);
+      return;
+    }
+}
+
+void enter(Engine& e, const Candidate& c) {
+  const int pos = positionOf(e, c);
+  if (c.variable)
+    enterVariablePhase(e, pos);
+  else
+    enterPurePhase(e, pos);
+  // The cycle starts from the current amounts: the entering phase with its
+  // starting amount in the current amounts as well.
+  SolverState& v = e.sol;
+  if (c.variable)
+    for (int k = 1; k <= e.sys.NEC; ++k) v.YKV(k, v.NKVA) = v.YKVN(k, v.NKVA);
+  else
+    v.YKR(v.NKRA) = v.YKRN(v.NKRA);
+}
+
+// The present phases as a set of keys (one bit each).
+std::uint64_t assemblageOf(const Engine& e) {
+  std::uint64_t a = 0;
+  for (int m = 1; m <= e.sol.NKVA; ++m) a |= std::uint64_t{1} << keyOf(e, true, m);
+  for (int i = 1; i <= e.sol.NKRA; ++i) a |= std::uint64_t{1} << keyOf(e, false, i);
+  return a;
+}
+
+// The present phases, by key.
+std::array<int, MaxNKR + MaxNKV> presentKeys(const Engine& e, int& n) {
+  std::array<int, MaxNKR + MaxNKV> keys{};
+  n = 0;
+  for (int m = 1; m <= e.sol.NKVA; ++m) keys[static_cast<std::size_t>(n++)] = keyOf(e, true, m);
+  for (int i = 1; i <= e.sol.NKRA; ++i) keys[static_cast<std::size_t>(n++)] = keyOf(e, false, i);
+  return keys;
+}
+
+}  // namespace
+
+bool recoverable(int code) {
+  return code == min_code::IterationsExceeded || code == min_code::NoGasLeft ||
+         code == min_code::ExchangeBase + 1 || code == min_code::ExchangeBase + 2 ||
+         (code > min_code::DependentBase && code <= min_code::DependentBase + MaxUnknowns);
+}
+
+namespace {
+
+// Steps 2 to 4 from a converged state: phases enter at converged potentials
+// until no absent phase has a negative driving force. Returns 0 with the
+// equilibrium in the solver state, a model failure (with its base) or -1
+// when the search ends without the equilibrium.
+int searchAssemblages(Engine& e, int& cycles) {
+  SolverState& v = e.sol;
+  auto current = std::make_unique<SolverState>(v);
+  auto trial = std::make_unique<SolverState>(v);
+  std::array<bool, kKeys> held{};
+  // The assemblages reached so far: none is entered twice, so the search
+  // cannot go round in a circle.
+  std::array<std::uint64_t, 256> visited{};
+  std::size_t nVisited = 0;
+  auto seen = [&](std::uint64_t a) {
+    for (std::size_t i = 0; i < nVisited; ++i)
+      if (visited[i] == a) return true;
+    return false;
+  };
+  auto remember = [&](std::uint64_t a) {
+    if (nVisited < visited.size()) visited[nVisited++] = a;
+  };
+  remember(assemblageOf(e));
+  const int limit = 50 + 10 * (e.sys.NKR + e.sys.NKV);
+  for (int round = 0; round < limit; ++round) {
+    Candidate c;
+    double heldWorst = 0;
+    int rc = 0;
+    const bool any = bestCandidate(e, held, c, heldWorst, rc);
+    if (rc != 0) return rc + min_code::ModelBase;
+    if (!any) return heldWorst < kDrivingForceLimit ? -1 : 0;
+    // Step 3: the candidate enters, alone or in place of a present phase.
+    *current = v;  // with the trial compositions of the driving-force searches
+    const double now = energy(e);
+    int n = 0;
+    const auto keys = presentKeys(e, n);
+    // A trial counts when it converges to an assemblage not seen before at a
+    // Gibbs energy that is not higher (within rounding: a trace element
+    // changes the energy by less than its last digit); the lowest wins.
+    bool improved = false;
+    double bestEnergy = now + 1e-12 * std::fabs(now);
+    auto attempt = [&](int leaving) {
+      if (!compositionsIndependent(e, leaving, c)) return;
+      if (leaving != 0) removeByKey(e, leaving);
+      enter(e, c);
+      if (convergeAssemblage(e, cycles).outcome == Outcome::Converged && energy(e) <= bestEnergy &&
+          !seen(assemblageOf(e))) {
+        bestEnergy = energy(e);
+        *trial = v;
+        improved = true;
+      }
+      v = *current;
+    };
+    if (compositionsIndependent(e, 0, c)) {
+      attempt(0);
+    } else {
+      for (int j = 0; j < n; ++j) attempt(keys[static_cast<std::size_t>(j)]);
+    }
+    // Step 4: keep the new assemblage, or hold the candidate back.
+    if (improved) {
+      v = *trial;
+      remember(assemblageOf(e));
+      held.fill(false);
+    } else {
+      held[static_cast<std::size_t>(c.key)] = true;
+    }
+  }
+  return -1;
+}
+
+void finish(Engine& e, int cycles, RecoveryNote note) {
+  SolverState& v = e.sol;
+  v.NIT = cycles;
+  v.ITAUSCH = 0;
+  v.recovery = note;
+  ++e.run.amountStep;
+}
+
+}  // namespace
+
+int minimiseCarefully(Engine& e, int failedCode) {
+  if (mixedCompoundInSystem(e)) return failedCode;
+  if (noGasPhaseIsStable(e)) return min_code::NoGasPhase;
+  int cycles = 0;
+  startFromTheGasAlone(e);
+  const Converge first = convergeAssemblage(e, cycles);
+  if (first.outcome == Outcome::ModelFailure) return first.code + min_code::ModelBase;
+  if (first.outcome == Outcome::NoGas) return min_code::NoGasPhase;
+  if (first.outcome != Outcome::Converged) return failedCode;
+  const int rc = searchAssemblages(e, cycles);
+  if (rc > 0) return rc;
+  if (rc < 0) return failedCode;
+  finish(e, cycles, {RecoveryKind::Recovered, failedCode, 0.0});
+  return 0;
+}
+
+double worstElementBalance(const Engine& e) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  double worst = 0;
+  for (int k = 1; k <= s.NE; ++k) {
+    const double b = e.run.BKOMP(k);
+    if (!(b > 0)) continue;
+    double total = 0;
+    for (int i = 1; i <= v.NGA; ++i) total += v.AGS(i, k) * v.YGSN(i);
+    if (k <= s.NEC) {
+      for (int i = 1; i <= v.NKRA; ++i) total += v.AKR(i, k) * v.YKRN(i);
+      for (int m = 1; m <= v.NKVA; ++m) total += v.YKVN(k, m);
+    }
+    worst = std::max(worst, std::fabs(total - b) / b);
+  }
+  return worst;
+}
+
+void refineCarefully(Engine& e, double imbalance) {
+  if (mixedCompoundInSystem(e)) return;
+  SolverState& v = e.sol;
+  const auto standard = std::make_unique<SolverState>(v);
+  const int standardCycles = v.NIT;
+  // The cycles go on from the standard result.
+  acceptNewAmounts(e);
+  int cycles = 0;
+  const Converge c = convergeAssemblage(e, cycles);
+  if (c.outcome == Outcome::Converged && searchAssemblages(e, cycles) == 0 &&
+      worstElementBalance(e) < imbalance) {
+    finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance});
+    --e.run.amountStep;  // the standard iteration has counted this equilibrium
+    return;
+  }
+  v = *standard;  // keep the standard result when the cycles do not improve it
+}
+
+}  // namespace orvex

@@ -1,0 +1,284 @@
+#include "engine/condensation_limit.hpp"
+
+#include "engine/linear_solver.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace orvex {
+
+namespace {
+
+constexpr int kRows = MaxNEC;
+constexpr int kCols = MaxNKR + MaxNEC;  // the phases, then one artificial column per row
+
+// Dense simplex tableau for min c.x, A x = b, x >= 0 with b >= 0.
+struct Tableau {
+  int m = 0, n = 0;  // rows; phase columns (the artificial columns follow)
+  std::array<std::array<double, kCols + 1>, kRows> t{};  // rows of [A | I | b]
+  std::array<int, kRows> basis{};
+  std::array<double, kCols> cost{};
+
+  int columns() const { return n + m; }
+  double& rhs(int r) { return t[static_cast<std::size_t>(r)][static_cast<std::size_t>(columns())]; }
+
+  void pivot(int r, int c) {
+    auto& pr = t[static_cast<std::size_t>(r)];
+    const double p = pr[static_cast<std::size_t>(c)];
+    for (int j = 0; j <= columns(); ++j) pr[static_cast<std::size_t>(j)] /= p;
+    for (int i = 0; i < m; ++i) {
+      if (i == r) continue;
+      auto& row = t[static_cast<std::size_t>(i)];
+      const double f = row[static_cast<std::size_t>(c)];
+      if (f == 0) continue;
+      for (int j = 0; j <= columns(); ++j) row[static_cast<std::size_t>(j)] -= f * pr[static_cast<std::size_t>(j)];
+    }
+    basis[static_cast<std::size_t>(r)] = c;
+  }
+
+  double reducedCost(int c) const {
+    double d = cost[static_cast<std::size_t>(c)];
+    for (int i = 0; i < m; ++i)
+      d -= cost[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])] *
+           t[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)];
+    return d;
+  }
+
+  // Simplex iterations over the columns below `limit` with Bland's rule
+  // (the lowest entering and leaving indices), which cannot cycle.
+  bool optimise(int limit, double tol) {
+    for (int iter = 0; iter < 1000; ++iter) {
+      int enter = -1;
+      for (int c = 0; c < limit && enter < 0; ++c)
+        if (reducedCost(c) < -tol) enter = c;
+      if (enter < 0) return true;
+      int leave = -1;
+      double best = 0;
+      for (int i = 0; i < m; ++i) {
+        const double a = t[static_cast<std::size_t>(i)][static_cast<std::size_t>(enter)];
+        if (a <= 1e-12) continue;
+        const double ratio = rhs(i) / a;
+        if (leave < 0 || ratio < best - 1e-15 ||
+            (ratio <= best + 1e-15 && basis[static_cast<std::size_t>(i)] < basis[static_cast<std::size_t>(leave)]))
+          leave = i, best = ratio;
+      }
+      if (leave < 0) return false;  // unbounded
+      pivot(leave, enter);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+namespace {
+
+using Potentials = std::array<double, kRows>;
+
+// The condensed elements with a positive amount and the pure phases made of
+// them only: the rows and columns of the linear programme.
+struct Programme {
+  std::array<int, kRows> element{};  // element number of each row
+  std::array<int, MaxNKR> phase{};   // position of each column
+  int m = 0, n = 0;
+};
+
+// Total vapour pressure (atm) over condensed phases that impose the
+// element potentials pi; species of an element with no amount are absent.
+double vapourPressure(const Engine& e, const Programme& lp, const Potentials& pi) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  double p = 0;
+  for (int i = 1; i <= s.NG; ++i) {
+    double x = -v.G0GS(i);
+    bool present = true;
+    for (int k = 1; k <= s.NE && present; ++k) {
+      if (v.AGS(i, k) == 0) continue;
+      present = false;
+      for (int r = 0; r < lp.m; ++r)
+        if (lp.element[static_cast<std::size_t>(r)] == k) {
+          x += v.AGS(i, k) * pi[static_cast<std::size_t>(r)];
+          present = true;
+        }
+    }
+    if (present) p += std::exp(x);
+  }
+  return p;
+}
+
+// The potentials imposed by the phases of a basis (columns of the
+// programme): A_B pi = G0_B. False when the basis is singular.
+bool potentialsOf(const Engine& e, const Programme& lp, const std::array<int, kRows>& basis, Potentials& pi) {
+  const SolverState& v = e.sol;
+  std::array<double, kRows*(kRows + 1)> a{};
+  const int m = lp.m;
+  for (int q = 0; q < m; ++q) {
+    const int pos = lp.phase[static_cast<std::size_t>(basis[static_cast<std::size_t>(q)])];
+    for (int r = 0; r < m; ++r)
+      a[static_cast<std::size_t>(r * kRows + q)] = v.AKR(pos, lp.element[static_cast<std::size_t>(r)]);
+    a[static_cast<std::size_t>(m * kRows + q)] = v.G0KR(pos);
+  }
+  return householderSolve(a.data(), kRows, m, m, pi.data()) == 0;
+}
+
+// No phase of the programme has a negative driving force at pi.
+bool dualFeasible(const Engine& e, const Programme& lp, const Potentials& pi) {
+  const SolverState& v = e.sol;
+  for (int j = 0; j < lp.n; ++j) {
+    const int pos = lp.phase[static_cast<std::size_t>(j)];
+    double D = v.G0KR(pos);
+    for (int r = 0; r < lp.m; ++r) D -= v.AKR(pos, lp.element[static_cast<std::size_t>(r)]) * pi[static_cast<std::size_t>(r)];
+    if (D < -1e-9 * std::max(1.0, std::fabs(v.G0KR(pos)))) return false;
+  }
+  return true;
+}
+
+// The smallest vapour pressure over the optimal dual face of a degenerate
+// programme (the amounts lie exactly on a composition of fewer phases than
+// elements, e.g. a pure compound): its vertices are the bases that contain
+// the phases with positive amounts and are dual feasible; the pressure is
+// convex in pi, so between two vertices a golden-section search finds the
+// lowest point of the edge.
+double lowestPressureOverFace(const Engine& e, const Programme& lp, const std::array<bool, MaxNKR>& support) {
+  std::array<int, kRows> basis{};
+  int fixed = 0;
+  std::array<int, MaxNKR> free{};
+  int nFree = 0;
+  for (int j = 0; j < lp.n; ++j) {
+    if (support[static_cast<std::size_t>(j)])
+      basis[static_cast<std::size_t>(fixed++)] = j;
+    else
+      free[static_cast<std::size_t>(nFree++)] = j;
+  }
+  const int d = lp.m - fixed;
+  // Combinations of d free phases; too many to try means no answer.
+  double combos = 1;
+  for (int t = 0; t < d; ++t) combos = combos * (nFree - t) / (t + 1);
+  if (d <= 0 || d > nFree || combos > 20000) return HUGE_VAL;
+  constexpr int kMaxVertices = 64;
+  std::array<Potentials, kMaxVertices> vertex{};
+  int nv = 0;
+  std::array<int, kRows> pick{};
+  for (int t = 0; t < d; ++t) pick[static_cast<std::size_t>(t)] = t;
+  for (;;) {
+    for (int t = 0; t < d; ++t) basis[static_cast<std::size_t>(fixed + t)] = free[static_cast<std::size_t>(pick[static_cast<std::size_t>(t)])];
+    Potentials pi{};
+    if (potentialsOf(e, lp, basis, pi) && dualFeasible(e, lp, pi) && nv < kMaxVertices) vertex[static_cast<std::size_t>(nv++)] = pi;
+    int t = d - 1;
+    while (t >= 0 && pick[static_cast<std::size_t>(t)] == nFree - d + t) --t;
+    if (t < 0) break;
+    ++pick[static_cast<std::size_t>(t)];
+    for (int u = t + 1; u < d; ++u) pick[static_cast<std::size_t>(u)] = pick[static_cast<std::size_t>(u - 1)] + 1;
+  }
+  double lowest = HUGE_VAL;
+  for (int a = 0; a < nv; ++a) lowest = std::min(lowest, vapourPressure(e, lp, vertex[static_cast<std::size_t>(a)]));
+  for (int a = 0; a < nv; ++a)
+    for (int b = a + 1; b < nv; ++b) {
+      auto at = [&](double t) {
+        Potentials pi{};
+        for (int r = 0; r < lp.m; ++r)
+          pi[static_cast<std::size_t>(r)] = (1 - t) * vertex[static_cast<std::size_t>(a)][static_cast<std::size_t>(r)] +
+                                            t * vertex[static_cast<std::size_t>(b)][static_cast<std::size_t>(r)];
+        return vapourPressure(e, lp, pi);
+      };
+      const double g = 0.5 * (std::sqrt(5.0) - 1);
+      double lo = 0, hi = 1, x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo), f1 = at(x1), f2 = at(x2);
+      for (int it = 0; it < 80; ++it) {
+        if (f1 < f2) {
+          hi = x2, x2 = x1, f2 = f1, x1 = hi - g * (hi - lo), f1 = at(x1);
+        } else {
+          lo = x1, x1 = x2, f1 = f2, x2 = lo + g * (hi - lo), f2 = at(x2);
+        }
+      }
+      lowest = std::min({lowest, f1, f2});
+    }
+  return lowest;
+}
+
+}  // namespace
+
+bool noGasPhaseIsStable(const Engine& e) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  const RunState& run = e.run;
+  if (!run.PMODUS || s.NKV > 0 || s.NKR == 0 || s.NEC == 0) return false;
+  // An element held only by gas species keeps a gas phase.
+  for (int k = s.NEC + 1; k <= s.NE; ++k)
+    if (run.BKOMP(k) > 0) return false;
+  Programme lp;
+  double btotal = 0;
+  for (int k = 1; k <= s.NEC; ++k)
+    if (run.BKOMP(k) > 0) {
+      lp.element[static_cast<std::size_t>(lp.m++)] = k;
+      btotal += run.BKOMP(k);
+    }
+  if (lp.m == 0) return false;
+  for (int j = 1; j <= s.NKR; ++j) {
+    bool usable = true;
+    for (int k = 1; k <= s.NEC; ++k)
+      if (v.AKR(j, k) != 0 && !(run.BKOMP(k) > 0)) usable = false;
+    if (usable) lp.phase[static_cast<std::size_t>(lp.n++)] = j;
+  }
+  if (lp.n == 0) return false;
+
+  Tableau tab;
+  tab.m = lp.m;
+  tab.n = lp.n;
+  for (int r = 0; r < tab.m; ++r) {
+    auto& row = tab.t[static_cast<std::size_t>(r)];
+    const int k = lp.element[static_cast<std::size_t>(r)];
+    for (int j = 0; j < tab.n; ++j) row[static_cast<std::size_t>(j)] = v.AKR(lp.phase[static_cast<std::size_t>(j)], k);
+    row[static_cast<std::size_t>(tab.n + r)] = 1.0;
+    tab.rhs(r) = run.BKOMP(k) / btotal;
+    tab.basis[static_cast<std::size_t>(r)] = tab.n + r;
+  }
+  // Phase 1: the artificial columns out.
+  for (int j = 0; j < tab.columns(); ++j) tab.cost[static_cast<std::size_t>(j)] = j < tab.n ? 0.0 : 1.0;
+  if (!tab.optimise(tab.columns(), 1e-12)) return false;
+  double infeasibility = 0;
+  for (int r = 0; r < tab.m; ++r)
+    if (tab.basis[static_cast<std::size_t>(r)] >= tab.n) infeasibility += tab.rhs(r);
+  if (infeasibility > 1e-10) return false;  // the pure phases cannot hold these amounts
+  for (int r = 0; r < tab.m; ++r) {
+    if (tab.basis[static_cast<std::size_t>(r)] < tab.n) continue;
+    for (int j = 0; j < tab.n; ++j)
+      if (std::fabs(tab.t[static_cast<std::size_t>(r)][static_cast<std::size_t>(j)]) > 1e-9) {
+        tab.pivot(r, j);
+        break;
+      }
+  }
+  // Phase 2: the cheapest condensed assemblage.
+  double gmax = 0;
+  for (int j = 0; j < tab.n; ++j) gmax = std::max(gmax, std::fabs(v.G0KR(lp.phase[static_cast<std::size_t>(j)])));
+  for (int j = 0; j < tab.columns(); ++j)
+    tab.cost[static_cast<std::size_t>(j)] = j < tab.n ? v.G0KR(lp.phase[static_cast<std::size_t>(j)]) : 0.0;
+  if (!tab.optimise(tab.n, 1e-12 * std::max(gmax, 1.0))) return false;
+
+  // The phases with a positive amount; when they are as many as the
+  // elements, the element potentials are unique: pi = c_B B^-1, B^-1 being
+  // the artificial block.
+  std::array<bool, MaxNKR> support{};
+  int nSupport = 0;
+  for (int r = 0; r < tab.m; ++r) {
+    const int c = tab.basis[static_cast<std::size_t>(r)];
+    if (c < tab.n && tab.rhs(r) > 1e-12) support[static_cast<std::size_t>(c)] = true, ++nSupport;
+  }
+  double p;
+  if (nSupport == tab.m) {
+    Potentials pi{};
+    for (int k = 0; k < tab.m; ++k) {
+      double y = 0;
+      for (int r = 0; r < tab.m; ++r)
+        y += tab.cost[static_cast<std::size_t>(tab.basis[static_cast<std::size_t>(r)])] *
+             tab.t[static_cast<std::size_t>(r)][static_cast<std::size_t>(tab.n + k)];
+      pi[static_cast<std::size_t>(k)] = y;
+    }
+    p = vapourPressure(e, lp, pi);
+  } else {
+    p = lowestPressureOverFace(e, lp, support);
+  }
+  return p < run.PVSYS * (1 - 1e-9);
+}
+
+}  // namespace orvex
