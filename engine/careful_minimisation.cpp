@@ -243,14 +243,14 @@ int positionOf(const Engine& e, const Candidate& c) {
 // Step 2: the absent phase with the most negative driving force at the
 // converged potentials, held-back phases aside. `rc` receives a model
 // failure of the driving-force search of a variable phase.
-bool bestCandidate(Engine& e, const std::array<bool, kKeys>& held, Candidate& best,
-                   double& heldWorst, int& rc) {
+bool bestCandidate(Engine& e, const std::array<bool, kKeys>& held, const std::array<bool, kKeys>& excluded,
+                   Candidate& best, double& heldWorst, int& rc) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;
   bool found = false;
   heldWorst = 0;
   auto consider = [&](bool variable, int key, double D) {
-    if (!(D < kDrivingForceFloor)) return;
+    if (!(D < kDrivingForceFloor) || excluded[static_cast<std::size_t>(key)]) return;
     if (held[static_cast<std::size_t>(key)]) {
       heldWorst = std::min(heldWorst, D);
       return;
@@ -272,10 +272,13 @@ bool bestCandidate(Engine& e, const std::array<bool, kKeys>& held, Candidate& be
   return found;
 }
 
-// Are the compositions of the present phases (without the one at
-// `leaving`, a key; 0 for none) and of the candidate independent? At
-// constant pressure the gas composition counts as one of them: the phase
-// rule allows no more phases than components.
+// Are the compositions of the present condensed phases (without the one
+// at `leaving`, a key; 0 for none) and of the candidate independent, and
+// does the phase rule leave room for them? At constant pressure the gas
+// counts as one more phase, so the condensed phases may number at most the
+// components less one. The gas composition itself is not a column: it
+// follows the potentials and would make an independent phase look
+// dependent while the assemblage is still far from converged.
 bool compositionsIndependent(const Engine& e, int leaving, const Candidate& c) {
   const SystemModel& s = e.sys;
   const SolverState& v = e.sol;
@@ -285,15 +288,9 @@ bool compositionsIndependent(const Engine& e, int leaving, const Candidate& c) {
     auto& col = cols[static_cast<std::size_t>(n++)];
     for (int k = 1; k <= s.NE; ++k) col[static_cast<std::size_t>(k - 1)] = value(k);
   };
-  if (e.run.PMODUS) {
-    double total = 0;
-    for (int i = 1; i <= v.NGA; ++i) total += v.YGSN(i);
-    add([&](int k) {
-      double b = 0;
-      for (int i = 1; i <= v.NGA; ++i) b += v.AGS(i, k) * v.YGSN(i);
-      return b / total;
-    });
-  }
+  int components = 0;
+  for (int k = 1; k <= s.NE; ++k)
+    if (e.run.BKOMP(k) > 0) ++components;
   const int maxCols = static_cast<int>(cols.size());
   for (int m = 1; m <= v.NKVA; ++m) {
     if (keyOf(e, true, m) == leaving) continue;
@@ -316,7 +313,7 @@ bool compositionsIndependent(const Engine& e, int leaving, const Candidate& c) {
   } else {
     add([&](int k) { return k <= s.NEC ? v.AKR(pos, k) : 0.0; });
   }
-  if (n > s.NE) return false;
+  if (n + (e.run.PMODUS ? 1 : 0) > components) return false;
   // Gram-Schmidt, done twice, on columns of unit length.
   std::array<std::array<double, MaxNE>, MaxNEC + MaxNKV + 2> q{};
   for (int j = 0; j < n; ++j) {
@@ -386,6 +383,45 @@ std::array<int, MaxNKR + MaxNKV> presentKeys(const Engine& e, int& n) {
   return keys;
 }
 
+// Elements of the data file that the job holds none of (at a sink, an
+// element that stays in a condensed phase at the source). Their balance row
+// would be empty, and the linear system singular, once their gas species
+// have died out; the careful path therefore carries such an element at a
+// trace 1e-20 of the job's amount, far below every digit of the results,
+// and never lets a condensed phase holding it enter. The job's amount is
+// restored when the minimisation ends.
+class AbsentElements {
+ public:
+  explicit AbsentElements(Engine& e) : e_(e) {
+    const SystemModel& s = e.sys;
+    double total = 0;
+    for (int k = 1; k <= s.NE; ++k) total += std::max(e.run.BKOMP(k), 0.0);
+    for (int k = 1; k <= s.NE; ++k) {
+      if (e.run.BKOMP(k) > 0) continue;
+      absent_[static_cast<std::size_t>(k)] = true;
+      e.run.BKOMP(k) = 1e-20 * total;
+    }
+    for (int i = 1; i <= s.NKR; ++i)
+      for (int k = 1; k <= s.NEC; ++k)
+        if (absent_[static_cast<std::size_t>(k)] && e.sol.AKR(i, k) != 0) phases[static_cast<std::size_t>(keyOf(e, false, i))] = true;
+    for (int m = 1; m <= s.NKV; ++m)
+      for (int j = 1; j <= MaxNEC && e.sol.IKOKV(j, m) >= 1; ++j)
+        if (absent_[static_cast<std::size_t>(e.sol.IKOKV(j, m))]) phases[static_cast<std::size_t>(keyOf(e, true, m))] = true;
+  }
+  ~AbsentElements() {
+    for (int k = 1; k <= e_.sys.NE; ++k)
+      if (absent_[static_cast<std::size_t>(k)]) e_.run.BKOMP(k) = 0.0;
+  }
+  AbsentElements(const AbsentElements&) = delete;
+  AbsentElements& operator=(const AbsentElements&) = delete;
+
+  std::array<bool, kKeys> phases{};  // condensed phases that may not enter, by key
+
+ private:
+  Engine& e_;
+  std::array<bool, MaxNE + 1> absent_{};
+};
+
 }  // namespace
 
 bool recoverable(int code) {
@@ -400,7 +436,7 @@ namespace {
 // until no absent phase has a negative driving force. Returns 0 with the
 // equilibrium in the solver state, a model failure (with its base) or -1
 // when the search ends without the equilibrium.
-int searchAssemblages(Engine& e, int& cycles) {
+int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& excluded) {
   SolverState& v = e.sol;
   auto current = std::make_unique<SolverState>(v);
   auto trial = std::make_unique<SolverState>(v);
@@ -423,7 +459,7 @@ int searchAssemblages(Engine& e, int& cycles) {
     Candidate c;
     double heldWorst = 0;
     int rc = 0;
-    const bool any = bestCandidate(e, held, c, heldWorst, rc);
+    const bool any = bestCandidate(e, held, excluded, c, heldWorst, rc);
     if (rc != 0) return rc + min_code::ModelBase;
     if (!any) return heldWorst < kDrivingForceLimit ? -1 : 0;
     // Step 3: the candidate enters, alone or in place of a present phase.
@@ -478,13 +514,14 @@ void finish(Engine& e, int cycles, RecoveryNote note) {
 int minimiseCarefully(Engine& e, int failedCode) {
   if (mixedCompoundInSystem(e)) return failedCode;
   if (noGasPhaseIsStable(e)) return min_code::NoGasPhase;
+  const AbsentElements absent(e);
   int cycles = 0;
   startFromTheGasAlone(e);
   const Converge first = convergeAssemblage(e, cycles);
   if (first.outcome == Outcome::ModelFailure) return first.code + min_code::ModelBase;
   if (first.outcome == Outcome::NoGas) return min_code::NoGasPhase;
   if (first.outcome != Outcome::Converged) return failedCode;
-  const int rc = searchAssemblages(e, cycles);
+  const int rc = searchAssemblages(e, cycles, absent.phases);
   if (rc > 0) return rc;
   if (rc < 0) return failedCode;
   finish(e, cycles, {RecoveryKind::Recovered, failedCode, 0.0});
@@ -518,7 +555,7 @@ void refineCarefully(Engine& e, double imbalance) {
   acceptNewAmounts(e);
   int cycles = 0;
   const Converge c = convergeAssemblage(e, cycles);
-  if (c.outcome == Outcome::Converged && searchAssemblages(e, cycles) == 0 &&
+  if (c.outcome == Outcome::Converged && searchAssemblages(e, cycles, std::array<bool, kKeys>{}) == 0 &&
       worstElementBalance(e) < imbalance) {
     finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance});
     --e.run.amountStep;  // the standard iteration has counted this equilibrium

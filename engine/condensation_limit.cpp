@@ -196,6 +196,140 @@ double lowestPressureOverFace(const Engine& e, const Programme& lp, const std::a
   return lowest;
 }
 
+// The lowest vapour pressure on the affine set of the potentials that the
+// phases with positive amounts impose (A_S^T pi = G0_S), the other phases'
+// limits aside, found by Newton's method in the directions the support
+// leaves free, from the dual solution `start` of the programme. The
+// pressure is a sum of exponentials of pi, so convex: its minimum on the
+// set is the minimum on the face whenever no other phase has a negative
+// driving force there. False when it does (or the search does not settle).
+bool lowestPressureOnSupport(const Engine& e, const Programme& lp, const std::array<bool, MaxNKR>& support,
+                             const Potentials& start, Potentials& best, double& p) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  const int m = lp.m;
+  // Orthonormal basis of the support's compositions, then of its complement.
+  std::array<Potentials, kRows> q{};
+  int nq = 0;
+  auto orthogonalise = [&](Potentials x) {
+    double n0 = 0;
+    for (int r = 0; r < m; ++r) n0 += x[static_cast<std::size_t>(r)] * x[static_cast<std::size_t>(r)];
+    n0 = std::sqrt(n0);
+    for (int pass = 0; pass < 2; ++pass)
+      for (int t = 0; t < nq; ++t) {
+        double d = 0;
+        for (int r = 0; r < m; ++r) d += x[static_cast<std::size_t>(r)] * q[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)];
+        for (int r = 0; r < m; ++r) x[static_cast<std::size_t>(r)] -= d * q[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)];
+      }
+    double n = 0;
+    for (int r = 0; r < m; ++r) n += x[static_cast<std::size_t>(r)] * x[static_cast<std::size_t>(r)];
+    n = std::sqrt(n);
+    if (!(n > 1e-9 * n0)) return false;
+    for (int r = 0; r < m; ++r) q[static_cast<std::size_t>(nq)][static_cast<std::size_t>(r)] = x[static_cast<std::size_t>(r)] / n;
+    ++nq;
+    return true;
+  };
+  for (int j = 0; j < lp.n; ++j) {
+    if (!support[static_cast<std::size_t>(j)]) continue;
+    Potentials a{};
+    for (int r = 0; r < m; ++r) a[static_cast<std::size_t>(r)] = v.AKR(lp.phase[static_cast<std::size_t>(j)], lp.element[static_cast<std::size_t>(r)]);
+    orthogonalise(a);
+  }
+  const int fixed = nq;
+  for (int r = 0; r < m && nq < m; ++r) {
+    Potentials unit{};
+    unit[static_cast<std::size_t>(r)] = 1.0;
+    orthogonalise(unit);
+  }
+  const int d = nq - fixed;  // free directions: q[fixed .. nq)
+  if (d <= 0) return false;
+  // Each gas species made of the programme's elements: exp(x0 + u.z).
+  struct Term {
+    double x0 = 0;
+    std::array<double, kRows> u{};
+  };
+  std::array<Term, MaxNG> terms{};
+  int nt = 0;
+  for (int i = 1; i <= s.NG; ++i) {
+    Term t;
+    t.x0 = -v.G0GS(i);
+    bool present = true;
+    for (int k = 1; k <= s.NE && present; ++k) {
+      if (v.AGS(i, k) == 0) continue;
+      present = false;
+      for (int r = 0; r < m; ++r)
+        if (lp.element[static_cast<std::size_t>(r)] == k) {
+          t.x0 += v.AGS(i, k) * start[static_cast<std::size_t>(r)];
+          for (int c = 0; c < d; ++c)
+            t.u[static_cast<std::size_t>(c)] += v.AGS(i, k) * q[static_cast<std::size_t>(fixed + c)][static_cast<std::size_t>(r)];
+          present = true;
+        }
+    }
+    if (present) terms[static_cast<std::size_t>(nt++)] = t;
+  }
+  std::array<double, kRows> z{};
+  auto value = [&](const std::array<double, kRows>& at) {
+    double f = 0;
+    for (int i = 0; i < nt; ++i) {
+      double x = terms[static_cast<std::size_t>(i)].x0;
+      for (int c = 0; c < d; ++c) x += terms[static_cast<std::size_t>(i)].u[static_cast<std::size_t>(c)] * at[static_cast<std::size_t>(c)];
+      f += std::exp(x);
+    }
+    return f;
+  };
+  double f = value(z);
+  bool settled = false;
+  for (int it = 0; it < 200 && !settled; ++it) {
+    std::array<double, kRows> g{};
+    std::array<double, kRows*(kRows + 1)> h{};  // d x d Hessian, then -g, column-major
+    for (int i = 0; i < nt; ++i) {
+      const Term& t = terms[static_cast<std::size_t>(i)];
+      double x = t.x0;
+      for (int c = 0; c < d; ++c) x += t.u[static_cast<std::size_t>(c)] * z[static_cast<std::size_t>(c)];
+      const double w = std::exp(x);
+      for (int a = 0; a < d; ++a) {
+        g[static_cast<std::size_t>(a)] += w * t.u[static_cast<std::size_t>(a)];
+        for (int b = 0; b < d; ++b)
+          h[static_cast<std::size_t>(b * kRows + a)] += w * t.u[static_cast<std::size_t>(a)] * t.u[static_cast<std::size_t>(b)];
+      }
+    }
+    double trace = 0;
+    for (int a = 0; a < d; ++a) trace += h[static_cast<std::size_t>(a * kRows + a)];
+    // In units of the current pressure, so that the solver's absolute
+    // threshold of dependence does not see a pressure of 1e-20 atm as zero.
+    for (int a = 0; a < d; ++a) {
+      h[static_cast<std::size_t>(a * kRows + a)] += 1e-12 * trace;
+      h[static_cast<std::size_t>(d * kRows + a)] = -g[static_cast<std::size_t>(a)];
+    }
+    for (double& x : h) x /= f;
+    std::array<double, kRows> dz{};
+    if (householderSolve(h.data(), kRows, d, d, dz.data()) != 0) return false;
+    double slope = 0;
+    for (int a = 0; a < d; ++a) slope += g[static_cast<std::size_t>(a)] * dz[static_cast<std::size_t>(a)];
+    if (!(slope < 0)) break;
+    if (-slope <= 1e-14 * f) settled = true;
+    double step = 1.0;
+    for (int halving = 0; halving < 60; ++halving, step *= 0.5) {
+      std::array<double, kRows> trial = z;
+      for (int a = 0; a < d; ++a) trial[static_cast<std::size_t>(a)] += step * dz[static_cast<std::size_t>(a)];
+      const double ft = value(trial);
+      if (ft <= f + 1e-4 * step * slope) {
+        z = trial;
+        f = ft;
+        break;
+      }
+    }
+  }
+  if (!settled) return false;
+  best = start;
+  for (int c = 0; c < d; ++c)
+    for (int r = 0; r < m; ++r)
+      best[static_cast<std::size_t>(r)] += z[static_cast<std::size_t>(c)] * q[static_cast<std::size_t>(fixed + c)][static_cast<std::size_t>(r)];
+  if (!dualFeasible(e, lp, best)) return false;
+  p = f;
+  return true;
+}
+
 }  // namespace
 
 bool noGasPhaseIsStable(const Engine& e) {
@@ -264,19 +398,25 @@ bool noGasPhaseIsStable(const Engine& e) {
     const int c = tab.basis[static_cast<std::size_t>(r)];
     if (c < tab.n && tab.rhs(r) > 1e-12) support[static_cast<std::size_t>(c)] = true, ++nSupport;
   }
+  // The dual solution pi = c_B B^-1 (B^-1 being the artificial block); an
+  // artificial column left in a degenerate basis costs nothing.
+  Potentials pi{};
+  for (int k = 0; k < tab.m; ++k) {
+    double y = 0;
+    for (int r = 0; r < tab.m; ++r)
+      y += tab.cost[static_cast<std::size_t>(tab.basis[static_cast<std::size_t>(r)])] *
+           tab.t[static_cast<std::size_t>(r)][static_cast<std::size_t>(tab.n + k)];
+    pi[static_cast<std::size_t>(k)] = y;
+  }
   double p;
   if (nSupport == tab.m) {
-    Potentials pi{};
-    for (int k = 0; k < tab.m; ++k) {
-      double y = 0;
-      for (int r = 0; r < tab.m; ++r)
-        y += tab.cost[static_cast<std::size_t>(tab.basis[static_cast<std::size_t>(r)])] *
-             tab.t[static_cast<std::size_t>(r)][static_cast<std::size_t>(tab.n + k)];
-      pi[static_cast<std::size_t>(k)] = y;
-    }
     p = vapourPressure(e, lp, pi);
   } else {
-    p = lowestPressureOverFace(e, lp, support);
+    // Fewer phases than elements: the potentials are not unique. The lowest
+    // pressure lies at the unconstrained minimum on the support's set when
+    // no other phase limits it, else on the face's vertices and edges.
+    Potentials lowest{};
+    if (!lowestPressureOnSupport(e, lp, support, pi, lowest, p)) p = lowestPressureOverFace(e, lp, support);
   }
   return p < run.PVSYS * (1 - 1e-9);
 }

@@ -5,6 +5,7 @@
 #include "engine/potentials.hpp"
 #include "engine/transport.hpp"
 
+#include <charconv>
 #include <cmath>
 
 namespace orvex {
@@ -65,6 +66,21 @@ void writeSeriesLines(Engine& e, std::ostream& series, const GasPhase& g) {
     fmt::writeList(series, s.NE, 8, "", [&](std::string& l, int i) { l += fmt::E(12, 4, balanceOf(e, i + 1).gas); });
 }
 
+// One line for the reader of the listing when the careful path of the
+// minimisation gave this equilibrium; nothing otherwise.
+void writeRecoveryLine(const SolverState& v, std::ostream& os) {
+  const RecoveryNote& r = v.recovery;
+  if (r.kind == RecoveryKind::Recovered) {
+    os << " Careful path: the standard iteration failed (code " << 4000 + r.failedCode
+       << "); the equilibrium was found from the gas alone, phases entering at converged potentials.\n";
+  } else if (r.kind == RecoveryKind::Refined) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, r.imbalance, std::chars_format::scientific, 1);
+    os << " Careful path: element balances closed; the standard iteration had left them off by "
+       << std::string(buf, end.ptr) << " (relative).\n";
+  }
+}
+
 }  // namespace
 
 int kelvin(double T) { return static_cast<int>(T); }
@@ -77,6 +93,7 @@ void writeSummary(Engine& e, std::ostream& os) {
   const GasPhase g = gasPhase(e, false);
   const double T = e.run.TSYS;
   os << "\n\n\n Minimum reached after " << fmt::I(4, v.NIT) << " iteration cycles\n" << std::string(41, '=') << '\n';
+  writeRecoveryLine(v, os);
   os << "Temperature: " << fmt::I(4, kelvin(T)) << " K" << fmt::X(4) << fmt::I(4, celsius(T)) << " \u00B0C\n";
   os << "\n Amount (mol), partial pressure (bar) and name of vapor species:\n";
   for (int id = 1; id <= s.NG; ++id) {
@@ -162,6 +179,7 @@ void writeListing(Engine& e, std::ostream& res, std::ostream& series, bool sink)
       << fmt::X(3) << fmt::F(19, 5, run.PVSYS) << fmt::X(3) << fmt::I(4, kelvin(T)) << " /" << fmt::I(4, celsius(T))
       << '\n';
   res << "\n Results:\n" << std::string(10, '=') << '\n';
+  writeRecoveryLine(v, res);
   if (run.PMODUS)
     res << "\n Vapor volume:   V=" << fmt::D(15, 7, kGasConstantLatm * T / g.r) << " L\n";
   else

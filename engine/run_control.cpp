@@ -16,6 +16,7 @@
 #include "engine/transport.hpp"
 #include "engine/variations.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <ostream>
@@ -69,6 +70,26 @@ void openResultFiles(Engine& e) {
 // A step of a series lies beyond its last temperature (that one is still
 // computed) in the direction of the step.
 bool beyond(double T, double last, double DT) { return DT > 0 ? T > last : T < last; }
+
+// A number as a chemist writes it in a message: at most six significant
+// digits, no trailing zeros, a point in every locale.
+std::string plainNumber(double x) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6);
+  return std::string(buf, r.ptr);
+}
+
+// The failure of a minimisation. Where no gas phase can exist at the given
+// pressure the message names the temperature and pressure and says what
+// helps.
+EngineFailure minimisationFailure(const Engine& e, int rc) {
+  if (rc == min_code::NoGasPhase && e.run.PMODUS)
+    return EngineFailure(4000 + rc, "At " + plainNumber(e.run.TSYS) + " K and " + plainNumber(e.run.PVSYS) +
+                                        " atm no gas phase is stable: the vapour pressure of the condensed phases "
+                                        "is lower than the total pressure, so everything condenses. A lower "
+                                        "pressure or a calculation at fixed volume will give the equilibrium.");
+  return EngineFailure(4000 + rc);
+}
 
 void clearAdditionMemory(SolverState& v) {
   v.HIST.fill(0.0);
@@ -160,7 +181,7 @@ void transport(Engine& e) {
         ++run.amountStep;
         continue;
       }
-      throw EngineFailure(4000 + rc);
+      throw minimisationFailure(e, rc);
     }
     afterSuccess(e);
     // 42
@@ -224,7 +245,7 @@ bool runPass(Engine& e) {
     }
     const int rc = minimiseWithVariations(e, run.ITYP == 2);  // 27, 28
     if (rc != 0) {                                            // 29
-      if (!run.switches.cluster) throw EngineFailure(4000 + rc);
+      if (!run.switches.cluster) throw minimisationFailure(e, rc);
       recordClusterSourceFailure(e);
       break;
     }

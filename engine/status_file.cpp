@@ -61,6 +61,11 @@ std::vector<std::string> errorMessageLines(int code) {
       return {
           "The Algorithm \"eliminated\" all vapor species, because of a too low partial pressure. This is likly "
           "because the thermodynamic data are wrong or all entered vapor species are really not stable."};
+    case 4004:
+      return {
+          "No gas phase is stable at the given temperature and pressure: the vapour pressure of the condensed "
+          "phases is lower than the total pressure, so everything condenses. A lower pressure or a calculation at "
+          "fixed volume will give the equilibrium."};
     case 4011:
       return {
           "There was an error in the \"Tausch\"-part of the program. This part is only active, when there was an "

@@ -22,6 +22,7 @@ EngineSystem::EngineSystem(const std::string& dataFileText) : e_(makeEngine(".",
   if (readDataFile(e, r) != 0 || readStartingAmounts(e, r) != 0)
     throw std::runtime_error("the engine refuses the data file");
   readNameBlock(e, r);
+  if (e.sys.altInput && readAlternativeBlock(e, r) != 0) throw std::runtime_error("the engine refuses the term lists");
   e.run.IFORM = 0;
   e.run.NE = e.sys.NE;
   e.run.resetNKRA = e.sol.NKRA;

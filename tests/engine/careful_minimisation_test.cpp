@@ -1,0 +1,291 @@
+// Equilibria that the long-standing iteration cannot finish: the careful path
+// of the minimisation must find them, and agree with answers found without
+// the engine: an independent minimiser's amounts (expected.csv of the
+// fixtures) and the reference solver of tests/reference, on chosen and on
+// random systems. Where no gas phase can exist the run ends with code 4004
+// and says why.
+#include "engine/careful_minimisation.hpp"
+#include "engine/condensation_limit.hpp"
+#include "engine/minimisation.hpp"
+#include "engine/potentials.hpp"
+#include "engine_comparison.hpp"
+#include "random_systems.hpp"
+#include "reference_equilibrium.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace orvex {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ref = orvex::reference;
+using test::TempDir;
+
+const fs::path kCases = fs::path(ORVEX_TESTS_DIR) / "engine" / "equilibria";
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+double number(std::string_view t) {
+  while (!t.empty() && (t.back() == '\r' || t.back() == ' ')) t.remove_suffix(1);
+  double x = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), x);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) throw std::runtime_error("not a number: " + std::string(t));
+  return x;
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string t; in >> t;) w.push_back(t);
+  return w;
+}
+
+// A single equilibrium at constant pressure as its command file gives it.
+struct CaseJob {
+  std::string dataFile;
+  std::vector<double> b;
+  double P = 0, T = 0;
+};
+
+CaseJob readJob(const fs::path& dir) {
+  const auto l = test::lines(readText(dir / "GM.TMP"));
+  CaseJob j;
+  j.dataFile = words(l.at(0)).at(0);
+  for (const auto& w : words(l.at(3))) j.b.push_back(number(w));
+  j.P = number(words(l.at(4)).at(0));
+  j.T = number(words(l.at(5)).at(0));
+  return j;
+}
+
+// expected.csv: kind,name,mol (a condensed phase with 0 mol is absent).
+std::map<std::string, double> readExpected(const fs::path& file) {
+  std::map<std::string, double> m;
+  for (const auto& line : test::lines(readText(file))) {
+    if (line.empty() || line[0] == '#' || line.rfind("kind,", 0) == 0) continue;
+    const auto a = line.find(',');
+    const auto b = line.find(',', a + 1);
+    m[line.substr(a + 1, b - a - 1)] = number(line.substr(b + 1));
+  }
+  return m;
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+class EquilibriumCases : public ::testing::TestWithParam<const char*> {};
+
+// The run ends with status 0 and the amounts agree with the independent
+// minimiser to 1e-6 (species above 1e-8 of the system), with the same
+// condensed phases; the reference solver of the tests agrees as well.
+TEST_P(EquilibriumCases, AgreeWithTheIndependentMinimiser) {
+  const fs::path dir = kCases / GetParam();
+  const CaseJob job = readJob(dir);
+  {
+    TempDir run;
+    run.write("GM.TMP", readText(dir / "GM.TMP"));
+    run.write(job.dataFile, readText(dir / job.dataFile));
+    const auto r = test::runIn(run);
+    EXPECT_EQ(r.exitStatus, 0) << r.out;
+    EXPECT_EQ(r.rc, " 0\n") << r.out;
+  }
+  ref::EngineSystem eng(readText(dir / job.dataFile));
+  const ref::EngineResult got = eng.equilibrium(job.b, true, job.P, job.T);
+  ASSERT_EQ(got.code, 0);
+  const SystemModel& s = eng.engine().sys;
+  std::map<std::string, double> engine;
+  for (int i = 1; i <= s.NG; ++i) engine[trimmed(s.NAMGS(i))] = got.gas[static_cast<std::size_t>(i - 1)];
+  for (int i = 1; i <= s.NKR; ++i) engine[trimmed(s.NAMKR(i))] = got.condensed[static_cast<std::size_t>(i - 1)];
+
+  const auto expected = readExpected(dir / "expected.csv");
+  double total = 0;
+  for (const auto& [name, n] : expected) total += n;
+  for (const auto& [name, n] : expected) {
+    ASSERT_TRUE(engine.count(name)) << name;
+    const double mine = engine[name];
+    if (n > 1e-8 * total)
+      EXPECT_NEAR(mine, n, 1e-6 * n) << GetParam() << ": " << name;
+    else
+      EXPECT_LT(mine, 1e-8 * total) << GetParam() << ": " << name << " should be absent or a trace";
+  }
+
+  const ref::Problem p = ref::problemOf(eng.engine());
+  const ref::Equilibrium reference = ref::solve(p);
+  ASSERT_TRUE(reference.found) << reference.note;
+  const ref::Agreement a = ref::compare(p, reference, got);
+  EXPECT_TRUE(a.ok(1e-6)) << a.detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EquilibriumCases,
+                         ::testing::Values("alcl_650", "cuclo_900", "fecl_850", "fecl_950", "ticl_750"));
+
+// Where the long-standing iteration fails, the listing says in one line that
+// the careful path found the equilibrium: RES.DAT and standard output carry
+// it, the files other programs read do not. In the Fe-Cl transport from
+// 800 K the sinks need the careful path.
+TEST(CarefulPath, TheListingSaysThatItFoundTheEquilibrium) {
+  const std::string line = " Careful path: the standard iteration failed (code 40";
+  {
+    const fs::path dir = kCases / "fecl_950";
+    TempDir run;
+    run.write("GM.TMP", readText(dir / "GM.TMP"));
+    run.write("fecl_950.dat", readText(dir / "fecl_950.dat"));
+    const auto r = test::runIn(run);
+    ASSERT_EQ(r.exitStatus, 0) << r.out;
+    EXPECT_NE(r.out.find(std::string(41, '=') + "\n" + line), std::string::npos) << r.out;
+  }
+  const fs::path dir = fs::path(ORVEX_EXAMPLES_DIR) / "transport-fecl-800-750";
+  TempDir run;
+  run.write("GM.TMP", readText(dir / "GM.TMP"));
+  run.write("fecl_800_750.dat", readText(dir / "fecl_800_750.dat"));
+  const auto r = test::runIn(run);
+  ASSERT_EQ(r.exitStatus, 0) << r.out;
+  EXPECT_NE(run.read("RES.DAT").find(" Results:\n==========\n" + line), std::string::npos);
+  EXPECT_NE(r.out.find(std::string(41, '=') + "\n" + line), std::string::npos);
+  EXPECT_EQ(run.read("TRANSP").find("Careful"), std::string::npos);
+}
+
+// A job that the long-standing iteration solves keeps its result and its
+// count of iteration cycles: the careful path is not taken.
+TEST(CarefulPath, IsNotTakenWhereTheStandardIterationSucceeds) {
+  const fs::path dir = kCases / "alcl_650";
+  const CaseJob job = readJob(dir);
+  ref::EngineSystem eng(readText(dir / job.dataFile));
+  ASSERT_EQ(eng.equilibrium(job.b, true, job.P, job.T).code, 0);
+  EXPECT_EQ(eng.engine().sol.recovery.kind, RecoveryKind::None);
+}
+
+// The copper example at 800 K and 1 atm: the vapour pressure over CuCl,
+// CuO and Cu2O is far below 1 atm, so no gas phase exists. The reference
+// says so as well; the run ends with code 4004 and names T and P.
+TEST(NoGasPhase, EverythingCondensesAtOneAtmosphere) {
+  TempDir run;
+  run.write("cu-o-cl.dat", test::example("cu-o-cl.dat"));
+  run.write("GM.TMP", test::commandFile("cu-o-cl.dat", 0, 1, "P ", {0.002, 0.001, 0.001}, 1.0, "800."));
+  const auto r = test::runIn(run);
+  EXPECT_EQ(r.exitStatus, exit_status::Failed);
+  EXPECT_EQ(r.rc.substr(0, 24), " 1\nErrorcode       4004\n") << r.rc;
+  EXPECT_NE(r.rc.find("At 800 K and 1 atm no gas phase is stable"), std::string::npos) << r.rc;
+
+  ref::EngineSystem eng(test::example("cu-o-cl.dat"));
+  const ref::EngineResult got = eng.equilibrium({0.002, 0.001, 0.001}, true, 1.0, 800.0);
+  EXPECT_EQ(got.code, min_code::NoGasPhase);
+  const ref::Equilibrium reference = ref::solve(ref::problemOf(eng.engine()));
+  EXPECT_TRUE(reference.noGasPhase) << reference.note;
+
+  // At a pressure below the vapour pressure the same amounts have a gas.
+  const ref::EngineResult low = eng.equilibrium({0.002, 0.001, 0.001}, true, 1e-9, 800.0);
+  const ref::Equilibrium lowReference = ref::solve(ref::problemOf(eng.engine()));
+  ASSERT_TRUE(lowReference.found) << lowReference.note;
+  EXPECT_EQ(low.code, 0);
+}
+
+// The condensation limit on a compound AB2 with the exact stoichiometry of
+// the job (the degenerate case: the compound alone holds every element).
+// The gas is AB2 with traces of A and B2 (their standard potentials put
+// them 1e-11 below AB2 at the vapour pressure), so the lowest pressure a gas
+// can have is the vapour pressure exp(G0_cond - G0_gas) of AB2: above it
+// everything condenses, below it the compound evaporates completely.
+TEST(NoGasPhase, TheLimitOfAStoichiometricCompoundIsItsVapourPressure) {
+  test::DataFileSpec d;
+  d.elements = {"A", "B"};
+  d.NEC = 2;
+  // G0/RT at 1000 K: gas (H - T S)/RT with Cp = 0.
+  // G0/RT = -55.36 (AB2 gas), -50.33 (AB2 solid), -5.17 (A and B2: half the
+  // solid's plus 20, so that p(A) p(B2) = exp(-40) atm^2 over the solid).
+  d.gases = {{"AB2", {-50000., -60., 0, 0, 0, 298.1}, {1, 2}},
+             {"A", {-10270., 0., 0, 0, 0, 298.1}, {1, 0}},
+             {"B2", {-10270., 0., 0, 0, 0, 298.1}, {0, 2}}};
+  d.phases = {{"AB2(s)", {-70000., -30., 0, 0, 0, 298.1}, {1., 2.}}};
+  const std::string text = test::writeLayout0(d);
+  ref::EngineSystem eng(text);
+  // The vapour pressure from the engine's own standard potentials.
+  eng.engine().run.TSYS = 1000.0;
+  ASSERT_EQ(GDAT(eng.engine()), 0);
+  const double pstar = std::exp(eng.engine().sol.G0KR(1) - eng.engine().sol.G0GS(1));
+  ASSERT_GT(pstar, 1e-6);
+  ASSERT_LT(pstar, 1e3);
+  struct Case {
+    double factor;
+    bool noGas;
+  };
+  for (const Case c : {Case{1.01, true}, Case{0.99, false}, Case{10.0, true}, Case{0.1, false}}) {
+    const double P = c.factor * pstar;
+    const ref::EngineResult got = eng.equilibrium({1e-3, 2e-3}, true, P, 1000.0);
+    EXPECT_EQ(got.code, c.noGas ? min_code::NoGasPhase : 0) << c.factor;
+    const ref::Equilibrium reference = ref::solve(ref::problemOf(eng.engine()));
+    EXPECT_EQ(reference.noGasPhase, c.noGas) << c.factor;
+    if (!c.noGas) {
+      ASSERT_EQ(got.code, 0);
+      EXPECT_NEAR(got.gas[0], 1e-3, 1e-12) << "all of AB2 in the gas below its vapour pressure";
+      EXPECT_LT(got.condensed[0], 1e-12);
+    }
+  }
+}
+
+// The property test: random but plausible systems (2 to 4 elements, gas and
+// condensed phases that compete) at constant pressure and at fixed volume.
+// Wherever the reference finds an equilibrium the engine finds the same
+// one; where the reference finds no gas phase stable, the engine says so.
+TEST(RandomSystems, TheEngineFindsWhatTheReferenceFinds) {
+  ref::Random rnd(20261215);
+  for (int c = 0; c < 50; ++c) {
+    ref::RandomJob job = ref::randomEquilibrium(rnd);
+    job.constantPressure = c % 2 == 0;
+    if (!job.constantPressure && job.pv > 1) job.pv = 0.02;
+    const ref::Problem p = job.system.problem(job.T, job.b, job.constantPressure, job.pv);
+    const ref::Equilibrium reference = ref::solve(p);
+    ref::EngineSystem eng(job.system.dataFile());
+    const ref::EngineResult got = eng.equilibrium(job.b, job.constantPressure, job.pv, job.T);
+    SCOPED_TRACE("random system " + std::to_string(c));
+    ASSERT_TRUE(reference.found || reference.noGasPhase) << reference.note;
+    if (reference.noGasPhase) {
+      EXPECT_EQ(got.code, min_code::NoGasPhase);
+      continue;
+    }
+    ASSERT_EQ(got.code, 0);
+    const ref::Agreement a = ref::compare(p, reference, got);
+    EXPECT_TRUE(a.ok(1e-6)) << a.detail;
+  }
+}
+
+// Random transport jobs: every sink the reference solves, the engine solves
+// with the same result.
+TEST(RandomSystems, EverySinkOfARandomTransportIsFound) {
+  ref::Random rnd(77);
+  for (int c = 0; c < 12; ++c) {
+    const ref::RandomJob job = ref::randomTransport(rnd);
+    ref::EngineSystem eng(job.system.dataFile());
+    const auto steps = eng.transport(job);
+    for (const auto& st : steps) {
+      SCOPED_TRACE("random transport " + std::to_string(c) + " at " + std::to_string(st.T) + " K");
+      const ref::Problem p = job.system.problem(st.T, st.b, st.constantPressure, st.pv);
+      const ref::Equilibrium reference = ref::solve(p);
+      ASSERT_TRUE(reference.found || reference.noGasPhase) << reference.note;
+      if (reference.noGasPhase) {
+        EXPECT_EQ(st.result.code, min_code::NoGasPhase);
+        continue;
+      }
+      ASSERT_EQ(st.result.code, 0);
+      const ref::Agreement a = ref::compare(p, reference, st.result);
+      EXPECT_TRUE(a.ok(1e-6)) << a.detail;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvex
