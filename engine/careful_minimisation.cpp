@@ -524,7 +524,7 @@ int minimiseCarefully(Engine& e, int failedCode) {
   const int rc = searchAssemblages(e, cycles, absent.phases);
   if (rc > 0) return rc;
   if (rc < 0) return failedCode;
-  finish(e, cycles, {RecoveryKind::Recovered, failedCode, 0.0});
+  finish(e, cycles, {RecoveryKind::Recovered, failedCode, 0.0, 0.0});
   return 0;
 }
 
@@ -546,7 +546,25 @@ double worstElementBalance(const Engine& e) {
   return worst;
 }
 
-void refineCarefully(Engine& e, double imbalance) {
+double worstGasResidual(const Engine& e) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  double gas = 0, all = 0;
+  for (int i = 1; i <= v.NGA; ++i) gas += v.YGSN(i);
+  for (int k = 1; k <= s.NE; ++k) all += std::max(e.run.BKOMP(k), 0.0);
+  if (!(gas > 0)) return 0.0;
+  const double lnTotal = e.run.PMODUS ? std::log(gas) : 0.0;
+  double worst = 0;
+  for (int i = 1; i <= v.NGA; ++i) {
+    if (!(v.YGSN(i) > 1e-14 * all)) continue;  // below, a species carries no digit of any result
+    double d = v.LNPF + std::log(v.YGSN(i)) - lnTotal + v.G0GS(i);
+    for (int k = 1; k <= s.NE; ++k) d -= v.AGS(i, k) * v.POTK(k);
+    worst = std::max(worst, std::fabs(d));
+  }
+  return worst;
+}
+
+void refineCarefully(Engine& e, double imbalance, double residual) {
   if (mixedCompoundInSystem(e)) return;
   SolverState& v = e.sol;
   const auto standard = std::make_unique<SolverState>(v);
@@ -556,8 +574,8 @@ void refineCarefully(Engine& e, double imbalance) {
   int cycles = 0;
   const Converge c = convergeAssemblage(e, cycles);
   if (c.outcome == Outcome::Converged && searchAssemblages(e, cycles, std::array<bool, kKeys>{}) == 0 &&
-      worstElementBalance(e) < imbalance) {
-    finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance});
+      worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3)) {
+    finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance, residual});
     --e.run.amountStep;  // the standard iteration has counted this equilibrium
     return;
   }

@@ -65,13 +65,25 @@ int minimiseCarefully(Engine& e, int failedCode);
 // amounts (YGSN, YKRN, YKVN) and the job's amount BKOMP.
 double worstElementBalance(const Engine& e);
 
-// Continues the minimisation from a successful result of the long-standing
-// iteration whose balances miss by `imbalance` (relative). Keeps the refined
-// equilibrium when it closes the balances better (e.sol.recovery records
-// it), the standard result otherwise.
-void refineCarefully(Engine& e, double imbalance);
+// The largest difference, in RT, between the chemical potential of a gas
+// species and the sum of its element potentials, over the species above
+// 1e-14 of the system's amount: the relative change of its amount that one
+// more Newton cycle would still make.
+double worstGasResidual(const Engine& e);
 
-// Element balances that miss by more than this (relative) are refined.
+// Continues the minimisation from a successful result of the long-standing
+// iteration whose balances miss by `imbalance` (relative) or whose gas
+// amounts have not settled. Keeps the refined equilibrium when it converges
+// with balances that are not worse (e.sol.recovery records it), the
+// standard result otherwise.
+void refineCarefully(Engine& e, double imbalance, double residual);
+
+// Element balances that miss by more than kBalanceTolerance (relative), or
+// gas potentials that miss by more than kResidualTolerance (RT), are
+// refined: the long-standing iteration stops on its own test, which may
+// leave a trace species or a small deposit 1e-5 from the minimum. Results
+// within these bounds are kept as they are, to the last printed digit.
 inline constexpr double kBalanceTolerance = 1e-7;
+inline constexpr double kResidualTolerance = 5e-7;
 
 }  // namespace orvex

@@ -347,7 +347,8 @@ int minimise(Engine& e) {
   const int rc = minimiseStandard(e);
   if (rc == 0) {
     const double imbalance = worstElementBalance(e);
-    if (imbalance > kBalanceTolerance) refineCarefully(e, imbalance);
+    const double residual = worstGasResidual(e);
+    if (imbalance > kBalanceTolerance || residual > kResidualTolerance) refineCarefully(e, imbalance, residual);
     return 0;
   }
   if (!recoverable(rc)) return rc;

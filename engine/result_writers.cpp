@@ -74,10 +74,13 @@ void writeRecoveryLine(const SolverState& v, std::ostream& os) {
     os << " Careful path: the standard iteration failed (code " << 4000 + r.failedCode
        << "); the equilibrium was found from the gas alone, phases entering at converged potentials.\n";
   } else if (r.kind == RecoveryKind::Refined) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, r.imbalance, std::chars_format::scientific, 1);
-    os << " Careful path: element balances closed; the standard iteration had left them off by "
-       << std::string(buf, end.ptr) << " (relative).\n";
+    auto sci = [](double x) {
+      char buf[32];
+      const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 1);
+      return std::string(buf, end.ptr);
+    };
+    os << " Careful path: the standard iteration's result refined (it had left the element balances off by "
+       << sci(r.imbalance) << " relative, the gas potentials by " << sci(r.residual) << " RT).\n";
   }
 }
 

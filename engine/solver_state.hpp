@@ -44,13 +44,15 @@ struct CompositionSearch {
 // What the careful path of the minimisation did to the last equilibrium:
 // computed it after the long-standing iteration had failed with
 // `failedCode`, or refined a result of the long-standing iteration whose
-// element balances missed the job's amounts by `imbalance` (relative). The
-// listings say so.
+// element balances missed the job's amounts by `imbalance` (relative) or
+// whose gas potentials missed the element potentials by `residual` (RT).
+// The listings say so.
 enum class RecoveryKind { None, Recovered, Refined };
 struct RecoveryNote {
   RecoveryKind kind = RecoveryKind::None;
   int failedCode = 0;
   double imbalance = 0;
+  double residual = 0;
 };
 
 struct SolverState {

@@ -237,6 +237,34 @@ TEST(NoGasPhase, TheLimitOfAStoichiometricCompoundIsItsVapourPressure) {
   }
 }
 
+// The reference solver itself against closed forms: the dissociation
+// A2 = 2 A at constant pressure (p_A^2 / p_A2 = K, p_A + p_A2 = P) and the
+// same gas over solid A, whose vapour fixes p_A = exp(g_s - g_A).
+TEST(ReferenceSolver, AgreesWithClosedForms) {
+  ref::Problem p;
+  p.b = {1e-3};
+  p.gas = {{"A", {1.0}, -10.0}, {"A2", {2.0}, -21.0}};
+  p.constantPressure = true;
+  p.P = 0.5;
+  const double K = std::exp(2 * 10.0 - 21.0);  // exp(g_A2 - 2 g_A) with g = G0/RT
+  const double pA = (-K + std::sqrt(K * K + 4 * K * p.P)) / 2;
+  const ref::Equilibrium r = ref::solve(p);
+  ASSERT_TRUE(r.found) << r.note;
+  const double n = r.gas[0] + r.gas[1];
+  EXPECT_NEAR(r.gas[0] / n * p.P, pA, 1e-12);
+  EXPECT_NEAR(r.gas[0] + 2 * r.gas[1], 1e-3, 1e-16);
+
+  // With the solid (g_s = -12) at a fixed volume: p_A = exp(-2), p_A2 = exp(-3).
+  p.condensed = {{"A(s)", {1.0}, -12.0}};
+  p.constantPressure = false;
+  p.RToverV = 1e4;  // atm/mol: a small ampoule, the solid stays
+  const ref::Equilibrium s2 = ref::solve(p);
+  ASSERT_TRUE(s2.found) << s2.note;
+  EXPECT_NEAR(s2.gas[0] * p.RToverV, std::exp(-2.0), 1e-12);
+  EXPECT_NEAR(s2.gas[1] * p.RToverV, std::exp(-3.0), 1e-12);
+  EXPECT_NEAR(s2.condensed[0], 1e-3 - (std::exp(-2.0) + 2 * std::exp(-3.0)) / p.RToverV, 1e-15);
+}
+
 // The property test: random but plausible systems (2 to 4 elements, gas and
 // condensed phases that compete) at constant pressure and at fixed volume.
 // Wherever the reference finds an equilibrium the engine finds the same

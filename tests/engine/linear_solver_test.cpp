@@ -106,5 +106,52 @@ TEST(GaussJordan, InvertsWithCompletePivoting) {
   EXPECT_EQ(gaussJordanInvert(singular.data(), 2, 2), 1);
 }
 
+// The scaled solver of the careful path: rows and unknowns that span many
+// orders of magnitude, as a trace of gas beside a condensed phase gives.
+// Built from a known solution, so the answer is exact up to rounding.
+TEST(ScaledSolve, RecoversUnknownsOfEveryMagnitude) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (int n : {2, 5, 12}) {
+    std::vector<double> rowSize(static_cast<std::size_t>(n)), unit(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      rowSize[static_cast<std::size_t>(i)] = std::pow(10.0, -12.0 * (i % 3));  // 1, 1e-12, 1e-24
+      unit[static_cast<std::size_t>(i)] = std::pow(10.0, 10.0 * ((i + 1) % 3) - 10.0);  // 1, 1e10, 1e-10
+    }
+    std::vector<double> a(static_cast<std::size_t>(n * (n + 1))), want(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) want[static_cast<std::size_t>(c)] = (1.5 + u(rng)) * unit[static_cast<std::size_t>(c)];
+    for (int c = 0; c < n; ++c)
+      for (int r = 0; r < n; ++r)
+        a[static_cast<std::size_t>(c * n + r)] =
+            (u(rng) + (r == c ? n : 0)) * rowSize[static_cast<std::size_t>(r)] / unit[static_cast<std::size_t>(c)];
+    for (int r = 0; r < n; ++r) {
+      double s = 0;
+      for (int c = 0; c < n; ++c) s += a[static_cast<std::size_t>(c * n + r)] * want[static_cast<std::size_t>(c)];
+      a[static_cast<std::size_t>(n * n + r)] = s;
+    }
+    std::vector<double> rows(static_cast<std::size_t>(n)), x(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) rows[static_cast<std::size_t>(r)] = 1.0 / rowSize[static_cast<std::size_t>(r)];
+    const std::vector<double> before = a;
+    ASSERT_EQ(solveScaled(a.data(), n, n, rows.data(), unit.data(), x.data()), 0) << n;
+    EXPECT_EQ(a, before) << "the matrix is left as it was";
+    for (int c = 0; c < n; ++c)
+      EXPECT_NEAR(x[static_cast<std::size_t>(c)], want[static_cast<std::size_t>(c)],
+                  1e-12 * std::fabs(want[static_cast<std::size_t>(c)]))
+          << n << " unknown " << c;
+  }
+}
+
+TEST(ScaledSolve, ReportsASingularSystemAndTooManyUnknowns) {
+  // The second unknown is measured in units of 1e20: scaled so, its column
+  // is (1, 0, 1), and the third column (2, 2, 4) is the sum of the first two.
+  auto a = columns({{1, 2, 3}, {1e-20, 0, 1e-20}, {2, 2, 4}, {1, 1, 1}});
+  const double rows[] = {1, 1, 1}, units[] = {1, 1e20, 1};
+  double x[3];
+  EXPECT_EQ(solveScaled(a.data(), 3, 3, rows, units, x), 1);
+  std::vector<double> big(static_cast<std::size_t>((kMaxScaledSize + 1) * (kMaxScaledSize + 2)), 1.0);
+  std::vector<double> ones(static_cast<std::size_t>(kMaxScaledSize + 1), 1.0), y(ones.size());
+  EXPECT_EQ(solveScaled(big.data(), kMaxScaledSize + 1, kMaxScaledSize + 1, ones.data(), ones.data(), y.data()), -1);
+}
+
 }  // namespace
 }  // namespace orvex
