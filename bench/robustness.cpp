@@ -9,7 +9,9 @@
 // transport job is a source at fixed volume and 2 to 6 sinks 10 to 50 K
 // apart at the source pressure, computed as the run control computes them;
 // every sink is compared with the reference on exactly the sink's element
-// amounts and pressure.
+// amounts and pressure. ORVEX_ROBUSTNESS_ALL=1 lists every difference on
+// standard error; ORVEX_ROBUSTNESS_KEEP=DIR writes each transport job that
+// does not end with every step solved into DIR (data file and GM.TMP).
 #include "engine_comparison.hpp"
 #include "random_systems.hpp"
 #include "reference_equilibrium.hpp"
@@ -17,6 +19,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -122,6 +126,14 @@ int main(int argc, char** argv) {
       allSolved = allSolved && st.result.code == 0;
     }
     if (allSolved) ++transportEnded;
+    // ORVEX_ROBUSTNESS_KEEP=DIR: the jobs the engine does not finish, as
+    // files to run orvex on.
+    if (const char* keep = std::getenv("ORVEX_ROBUSTNESS_KEEP"); keep && !allSolved) {
+      const std::string dir = std::string(keep) + "/transport-" + std::to_string(c);
+      std::filesystem::create_directories(dir);
+      std::ofstream(dir + "/random.dat") << job.system.dataFile();
+      std::ofstream(dir + "/GM.TMP") << job.commandFile("random.dat", 3);
+    }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("seed %llu, tolerance %.0e relative (gas species above 1e-8 mole fraction, condensed phases)\n", seed,
