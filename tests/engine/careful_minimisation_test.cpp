@@ -18,7 +18,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -30,13 +29,6 @@ namespace ref = orvex::reference;
 using test::TempDir;
 
 const fs::path kCases = fs::path(ORVEX_TESTS_DIR) / "engine" / "equilibria";
-
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 double number(std::string_view t) {
   while (!t.empty() && (t.back() == '\r' || t.back() == ' ')) t.remove_suffix(1);
@@ -61,7 +53,7 @@ struct CaseJob {
 };
 
 CaseJob readJob(const fs::path& dir) {
-  const auto l = test::lines(readText(dir / "GM.TMP"));
+  const auto l = test::lines(test::readFile(dir / "GM.TMP"));
   CaseJob j;
   j.dataFile = words(l.at(0)).at(0);
   for (const auto& w : words(l.at(3))) j.b.push_back(number(w));
@@ -73,7 +65,7 @@ CaseJob readJob(const fs::path& dir) {
 // expected.csv: kind,name,mol (a condensed phase with 0 mol is absent).
 std::map<std::string, double> readExpected(const fs::path& file) {
   std::map<std::string, double> m;
-  for (const auto& line : test::lines(readText(file))) {
+  for (const auto& line : test::lines(test::readFile(file))) {
     if (line.empty() || line[0] == '#' || line.rfind("kind,", 0) == 0) continue;
     const auto a = line.find(',');
     const auto b = line.find(',', a + 1);
@@ -97,13 +89,12 @@ TEST_P(EquilibriumCases, AgreeWithTheIndependentMinimiser) {
   const CaseJob job = readJob(dir);
   {
     TempDir run;
-    run.write("GM.TMP", readText(dir / "GM.TMP"));
-    run.write(job.dataFile, readText(dir / job.dataFile));
+    test::copyJob(run, dir, job.dataFile);
     const auto r = test::runIn(run);
     EXPECT_EQ(r.exitStatus, 0) << r.out;
     EXPECT_EQ(r.rc, " 0\n") << r.out;
   }
-  ref::EngineSystem eng(readText(dir / job.dataFile));
+  ref::EngineSystem eng(test::readFile(dir / job.dataFile));
   const ref::EngineResult got = eng.equilibrium(job.b, true, job.P, job.T);
   ASSERT_EQ(got.code, 0);
   const SystemModel& s = eng.engine().sys;
@@ -142,16 +133,14 @@ TEST(CarefulPath, TheListingSaysThatItFoundTheEquilibrium) {
   {
     const fs::path dir = kCases / "fecl_950";
     TempDir run;
-    run.write("GM.TMP", readText(dir / "GM.TMP"));
-    run.write("fecl_950.dat", readText(dir / "fecl_950.dat"));
+    test::copyJob(run, dir, "fecl_950.dat");
     const auto r = test::runIn(run);
     ASSERT_EQ(r.exitStatus, 0) << r.out;
     EXPECT_NE(r.out.find(std::string(41, '=') + "\n" + line), std::string::npos) << r.out;
   }
   const fs::path dir = fs::path(ORVEX_EXAMPLES_DIR) / "transport-fecl-800-750";
   TempDir run;
-  run.write("GM.TMP", readText(dir / "GM.TMP"));
-  run.write("fecl_800_750.dat", readText(dir / "fecl_800_750.dat"));
+  test::copyJob(run, dir, "fecl_800_750.dat");
   const auto r = test::runIn(run);
   ASSERT_EQ(r.exitStatus, 0) << r.out;
   EXPECT_NE(run.read("RES.DAT").find(" Results:\n==========\n" + line), std::string::npos);
@@ -164,7 +153,7 @@ TEST(CarefulPath, TheListingSaysThatItFoundTheEquilibrium) {
 TEST(CarefulPath, IsNotTakenWhereTheStandardIterationSucceeds) {
   const fs::path dir = kCases / "alcl_650";
   const CaseJob job = readJob(dir);
-  ref::EngineSystem eng(readText(dir / job.dataFile));
+  ref::EngineSystem eng(test::readFile(dir / job.dataFile));
   ASSERT_EQ(eng.equilibrium(job.b, true, job.P, job.T).code, 0);
   EXPECT_EQ(eng.engine().sol.recovery.kind, RecoveryKind::None);
 }

@@ -134,12 +134,19 @@ std::string commandFile(const std::string& dataFile, int iform, int ityp, const 
   return os.str();
 }
 
-std::string example(const std::string& name) {
-  std::ifstream in(std::string(ORVEX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream os;
   os << in.rdbuf();
   return os.str();
 }
+
+void copyJob(const TempDir& dir, const std::filesystem::path& folder, const std::string& dataFile) {
+  dir.write("GM.TMP", readFile(folder / "GM.TMP"));
+  dir.write(dataFile, readFile(folder / dataFile));
+}
+
+std::string example(const std::string& name) { return readFile(std::filesystem::path(ORVEX_EXAMPLES_DIR) / name); }
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;

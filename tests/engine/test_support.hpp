@@ -75,8 +75,13 @@ struct RunResult {
   std::string rc;   // "RC.dat"
 };
 
-// The text of a file of examples/, and a text split into its lines.
+// The text of a file (empty when missing), of a file of examples/, and a
+// text split into its lines.
+std::string readFile(const std::filesystem::path& path);
 std::string example(const std::string& name);
+// Writes the command file "GM.TMP" and the data file of the job in `folder`
+// into `dir`.
+void copyJob(const TempDir& dir, const std::filesystem::path& folder, const std::string& dataFile);
 std::vector<std::string> lines(const std::string& text);
 
 // Runs the engine in `dir`.

@@ -9,7 +9,6 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -19,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
-
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A number as the listing writes it (Fortran D exponents included).
 double listed(std::string t) {
@@ -79,8 +71,7 @@ TEST_P(TransportExamples, EndAndReportTheDepositTimesTheRateFactor) {
   const Example& x = GetParam();
   const fs::path dir = fs::path(ORVEX_EXAMPLES_DIR) / x.folder;
   TempDir run;
-  run.write("GM.TMP", readText(dir / "GM.TMP"));
-  run.write(x.dataFile, readText(dir / x.dataFile));
+  test::copyJob(run, dir, x.dataFile);
   const auto r = test::runIn(run);
   ASSERT_EQ(r.exitStatus, 0) << r.out;
   ASSERT_EQ(r.rc, " 0\n") << r.out;
