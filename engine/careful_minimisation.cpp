@@ -163,10 +163,12 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
   // all its cycles together.
   double bestChange = HUGE_VAL;
   int sinceBest = 0;
+  std::array<double, MaxUnknowns> last{};  // the last cycle's solution
+  int lastN = 0;
   std::array<int, kKeys> limited{};
   for (int c = 1; cycles < s.ITMAX; ++c) {
     ++cycles;
-    if (v.ITAUSCH != 0) v.NGA = s.NG;
+    if (v.ITAUSCH != 0) v.NGA = s.NG, lastN = 0;
     v.ITAUSCH = 0;
     gasTotals(e);
     gasPotentials(e);
@@ -178,8 +180,18 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
     checkNumbers(v);
     std::array<double, MaxUnknowns> rows{}, units{};
     naturalScales(e, rows, units);
-    if (solveScaled(v.CMAT.column(1), MaxUnknowns, N, rows.data(), units.data(), v.XVEKT.data()) != 0)
-      return {Outcome::Singular};
+    if (solveScaled(v.CMAT.column(1), MaxUnknowns, N, rows.data(), units.data(), v.XVEKT.data()) != 0) {
+      // Singular to rounding: where the last cycle solved the same system,
+      // the potentials its data leave undetermined keep their values (a gas
+      // of nearly one species fixes only a sum of its elements' potentials
+      // beyond the last digit of the job's amounts).
+      if (lastN != N) return {Outcome::Singular};
+      if (solveScaledNear(v.CMAT.column(1), MaxUnknowns, N, rows.data(), units.data(), last.data(),
+                          v.XVEKT.data()) != 0)
+        return {Outcome::Singular};
+    }
+    for (int j = 0; j < N; ++j) last[static_cast<std::size_t>(j)] = v.XVEKT(j + 1);
+    lastN = N;
     for (int k = 1; k <= s.NE; ++k) v.POTK(k) = v.XVEKT(k);
     newAmounts(e);
     double F = 0;

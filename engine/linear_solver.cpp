@@ -85,7 +85,14 @@ int gaussJordanInvert(double* a, int lda, int n) {
 
 namespace orvex {
 
-int solveScaled(const double* a, int lda, int n, const double* rowScale, const double* colScale, double* x) {
+namespace {
+
+// Gaussian elimination with complete pivoting on the scaled system. With
+// `x0` null a pivot below the threshold means failure; otherwise the rank
+// found is used and the solution is x0 plus the correction that leaves the
+// undetermined directions unchanged.
+int scaledElimination(const double* a, int lda, int n, const double* rowScale, const double* colScale,
+                      const double* x0, double* x) {
   if (n <= 0) return 0;
   if (n > kMaxScaledSize) return -1;
   constexpr int L = kMaxScaledSize;
@@ -110,13 +117,18 @@ int solveScaled(const double* a, int lda, int n, const double* rowScale, const d
   // rowOrder[k] of the scaled matrix, column k its column colOrder[k].
   std::array<int, L> rowOrder{}, colOrder{};
   for (int k = 0; k < n; ++k) at(rowOrder, k) = at(colOrder, k) = k;
+  int rank = n;
   for (int k = 0; k < n; ++k) {
     int pr = k, pc = k;
     double big = 0;
     for (int c = k; c < n; ++c)
       for (int r = k; r < n; ++r)
         if (std::fabs(M(r, c)) > big) big = std::fabs(M(r, c)), pr = r, pc = c;
-    if (!(big > 1e-14 * biggest)) return 1;
+    if (!(big > 1e-14 * biggest)) {
+      if (x0 == nullptr) return 1;
+      rank = k;
+      break;
+    }
     if (pr != k) {
       for (int c = 0; c < n; ++c) std::swap(M(k, c), M(pr, c));
       std::swap(at(rowOrder, k), at(rowOrder, pr));
@@ -141,16 +153,25 @@ int solveScaled(const double* a, int lda, int n, const double* rowScale, const d
       for (int c = 0; c < k; ++c) s -= M(k, c) * at(y, c);
       at(y, k) = s;
     }
-    for (int k = n - 1; k >= 0; --k) {
+    for (int k = rank; k < n; ++k) at(y, k) = 0.0;
+    for (int k = rank - 1; k >= 0; --k) {
       double s = at(y, k);
-      for (int c = k + 1; c < n; ++c) s -= M(k, c) * at(y, c);
+      for (int c = k + 1; c < rank; ++c) s -= M(k, c) * at(y, c);
       at(y, k) = s / M(k, k);
     }
     for (int k = 0; k < n; ++k) at(out, at(colOrder, k)) = at(y, k) * at(e, at(colOrder, k));
   };
   std::array<double, L> rhs{}, sol{}, corr{};
   for (int r = 0; r < n; ++r) at(rhs, r) = A(r, n);
-  solve(rhs, sol);
+  if (x0 != nullptr) {
+    // The correction to x0: rhs - A x0.
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) at(rhs, r) -= A(r, c) * x0[c];
+    solve(rhs, sol);
+    for (int c = 0; c < n; ++c) at(sol, c) += x0[c];
+  } else {
+    solve(rhs, sol);
+  }
   // Two steps of iterative refinement: the potentials come out of the
   // system directly (not as corrections), so the rounding error of an
   // ill-conditioned system (a gas of nearly one species) would otherwise
@@ -167,6 +188,17 @@ int solveScaled(const double* a, int lda, int n, const double* rowScale, const d
   }
   for (int c = 0; c < n; ++c) x[c] = at(sol, c);
   return 0;
+}
+
+}  // namespace
+
+int solveScaled(const double* a, int lda, int n, const double* rowScale, const double* colScale, double* x) {
+  return scaledElimination(a, lda, n, rowScale, colScale, nullptr, x);
+}
+
+int solveScaledNear(const double* a, int lda, int n, const double* rowScale, const double* colScale,
+                    const double* x0, double* x) {
+  return scaledElimination(a, lda, n, rowScale, colScale, x0, x);
 }
 
 }  // namespace orvex
