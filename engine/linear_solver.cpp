@@ -88,9 +88,8 @@ namespace orvex {
 namespace {
 
 // Gaussian elimination with complete pivoting on the scaled system. With
-// `x0` null a pivot below the threshold means failure; otherwise the rank
-// found is used and the solution is x0 plus the correction that leaves the
-// undetermined directions unchanged.
+// `x0` null a pivot below the threshold means failure; otherwise the
+// unknowns of the columns left without a pivot keep their values from x0.
 int scaledElimination(const double* a, int lda, int n, const double* rowScale, const double* colScale,
                       const double* x0, double* x) {
   if (n <= 0) return 0;

@@ -38,9 +38,9 @@ int solveScaled(const double* a, int lda, int n, const double* rowScale, const d
 // As solveScaled, for a system that may be singular to rounding (a gas of
 // nearly one species fixes only a sum of its elements' potentials; the
 // single ones differ through traces far below the last digit of the
-// amounts): the solution nearest to x0 in the directions the system leaves
-// undetermined, i.e. x0 plus a correction with no part in them. Returns 0,
-// or -1 when n exceeds kMaxScaledSize.
+// amounts): the unknowns whose pivots fall below the threshold keep their
+// values from x0, the others are solved for. Returns 0, or -1 when n
+// exceeds kMaxScaledSize.
 int solveScaledNear(const double* a, int lda, int n, const double* rowScale, const double* colScale,
                     const double* x0, double* x);
 

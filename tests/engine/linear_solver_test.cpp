@@ -153,5 +153,21 @@ TEST(ScaledSolve, ReportsASingularSystemAndTooManyUnknowns) {
   EXPECT_EQ(solveScaled(big.data(), kMaxScaledSize + 1, kMaxScaledSize + 1, ones.data(), ones.data(), y.data()), -1);
 }
 
+// A system that fixes only the sum of two unknowns (a gas of one species
+// AB fixes pi_A + pi_B): one of the two keeps its value from x0, the other
+// meets the sum exactly.
+TEST(ScaledSolve, NearestSolutionOfASystemSingularToRounding) {
+  // x + y = 3 (twice, once with a rounding-level difference), z = 1.
+  auto a = columns({{1, 1, 0}, {1, 1 + 1e-17, 0}, {0, 0, 1}, {3, 3, 1}});
+  const double ones[] = {1, 1, 1};
+  double x[3];
+  EXPECT_EQ(solveScaled(a.data(), 3, 3, ones, ones, x), 1);
+  const double x0[] = {5.0, -1.0, 0.0};  // difference 6
+  ASSERT_EQ(solveScaledNear(a.data(), 3, 3, ones, ones, x0, x), 0);
+  EXPECT_NEAR(x[0] + x[1], 3.0, 1e-14);
+  EXPECT_TRUE(x[0] == x0[0] || x[1] == x0[1]) << x[0] << " " << x[1];
+  EXPECT_NEAR(x[2], 1.0, 1e-14);
+}
+
 }  // namespace
 }  // namespace orvex
