@@ -5,10 +5,15 @@
 // - Mod7Test: descent over decades k..kmax: steps on while the energy falls,
 //   turns and refines the decade when it rises.
 // - Mod7Scan (model-7 scan modes 1, 2 and 3): tabulates the energy along the
-//   composition. Modes 1 and 2 write the table to standard output and end
-//   the engine at the end of the range; mode 3 keeps it and refines round
-//   its lowest point.
+//   composition, on both sides of the start. Modes 1 and 2 write the table
+//   to standard output and end the engine when both sides reach the end of
+//   the range; mode 3 keeps it and refines round its lowest point, again on
+//   both sides of it.
 // - Modell8: the tabulating scan of a model-8 phase.
+//
+// Every search ends at the lowest energy it has evaluated. A trial
+// composition at which the minimisation eliminates the phase is a point
+// like any other (the energy without the phase); the search goes on.
 #include "common/fixed_format.hpp"
 #include "engine/amount_resets.hpp"
 #include "engine/errors.hpp"
@@ -103,9 +108,23 @@ void recordPoint(Engine& e, bool table, int rc, double value) {
   }
 }
 
+// The range of the composition value of the searched phase.
+struct Range {
+  double lo, hi;
+  bool holds(double y) const { return y >= lo && y <= hi; }
+};
+
+Range rangeOf(const SolverState& v, int m) {
+  if (v.MODKV(m) == 7) return {0.0, v.PKV(7, m)};
+  return {v.PKV(3, m), v.PKV(4, m)};
+}
+
 // Refines the table round its lowest solved point with the next decade,
-// or ends the search when the last decade is done.
-SearchOutcome refineTable(Engine& e, double& value) {
+// or ends the search when the last decade is done. The refined sweep runs
+// over both neighbours of the best point, best + 10^-k .. best - 10^-k in
+// steps of 10^-(k+1) (as far as the range allows): the lowest energy of a
+// finer step may lie on either side of the best point of the coarser one.
+SearchOutcome refineTable(Engine& e, double& value, Range r) {
   CompositionSearch& q = e.sol.search;
   const int last = q.tableIndex - 1;
   int best = 0;
@@ -115,21 +134,42 @@ SearchOutcome refineTable(Engine& e, double& value) {
     q.failureCode = kNoSolvableComposition;
     return SearchOutcome::Failed;
   }
+  const double centre = q.YSCAN(best);
   ++q.k;
   q.solvedPoints = 0;
   if (q.k >= q.kmax) {
     q.finished = true;
-    value = q.YSCAN(best);
+    value = centre;
     return SearchOutcome::Continue;
   }
-  const int start = best == 1 ? 1 : best - 1;
-  q.tableLimit = (best == 1 || best == last) ? 11 : 21;
-  value = q.YSCAN(start);
+  const double step = stepOf(q.k);
+  int j = 10;
+  while (j > 0 && !r.holds(centre + j * step * q.d)) --j;
+  q.origin = centre + j * step * q.d;
+  q.sweepStep = 0;
+  q.otherSide = true;  // the sweep ends with its table or with the range
+  q.tableLimit = j + 11;
+  value = q.origin;
   q.ESCAN.fill(0.0);
   q.YSCAN.fill(0.0);
   q.SOLVED.fill(false);
   q.tableIndex = 1;
   return SearchOutcome::Continue;
+}
+
+// The next point of a scan: one step further from the origin; when that
+// leaves the range on the first side, the sweep turns and goes on from the
+// origin the other way. False when both sides are done.
+bool nextScanPoint(CompositionSearch& q, double& y, Range r) {
+  ++q.sweepStep;
+  y = q.origin - q.sweepStep * stepOf(q.k) * q.d;
+  if (r.holds(y)) return true;
+  if (q.otherSide) return false;
+  q.otherSide = true;
+  q.d = -q.d;
+  q.sweepStep = 1;
+  y = q.origin - stepOf(q.k) * q.d;
+  return r.holds(y);
 }
 
 [[noreturn]] void scanComplete(const char* routine) {
@@ -198,16 +238,14 @@ SearchOutcome Mod7Scan(Engine& e, int m, int rc) {
   double& y = e.sol.Yaktuell;
   const int mode = scanModeOf(e.sol, m);
   const bool table = mode == 3;
+  const Range r = rangeOf(e.sol, m);
   recordPoint(e, table, rc, y);
   ++q.tableIndex;
   if (table && q.tableIndex > q.tableLimit) {
-    if (refineTable(e, y) == SearchOutcome::Failed) return SearchOutcome::Failed;
-  } else {
-    y -= stepOf(q.k) * q.d;
-    if (y < 0 || y > e.sol.PKV(7, m)) {
-      if (!table) scanComplete("Mod7Scan");
-      if (refineTable(e, y) == SearchOutcome::Failed) return SearchOutcome::Failed;
-    }
+    if (refineTable(e, y, r) == SearchOutcome::Failed) return SearchOutcome::Failed;
+  } else if (!nextScanPoint(q, y, r)) {
+    if (!table) scanComplete("Mod7Scan");
+    if (refineTable(e, y, r) == SearchOutcome::Failed) return SearchOutcome::Failed;
   }
   newComposition(e, "Abbruch: Mod7Scan-->ZSYS");
   return SearchOutcome::Continue;
@@ -219,17 +257,15 @@ SearchOutcome Modell8(Engine& e, int m, int rc) {
   const int mode = scanModeOf(e.sol, m);
   const int NEQU = e.run.amountStep;
   const bool lines = (mode == 1 && NEQU == 1) || (mode == 2 && NEQU == 2);
+  const Range r = rangeOf(e.sol, m);
   recordPoint(e, !lines, rc, x);
   ++q.tableIndex;
   // Every scan that fills the table refines it when the table is full.
   if (!lines && q.tableIndex > q.tableLimit) {
-    if (refineTable(e, x) == SearchOutcome::Failed) return SearchOutcome::Failed;
-  } else {
-    x -= stepOf(q.k) * q.d;
-    if (x < e.sol.PKV(3, m) || x > e.sol.PKV(4, m)) {
-      if (!(mode == 0 || (mode == 2 && NEQU == 1))) scanComplete("Modell8");
-      if (refineTable(e, x) == SearchOutcome::Failed) return SearchOutcome::Failed;
-    }
+    if (refineTable(e, x, r) == SearchOutcome::Failed) return SearchOutcome::Failed;
+  } else if (!nextScanPoint(q, x, r)) {
+    if (!(mode == 0 || (mode == 2 && NEQU == 1))) scanComplete("Modell8");
+    if (refineTable(e, x, r) == SearchOutcome::Failed) return SearchOutcome::Failed;
   }
   newComposition(e, "Abbruch: Modell8-->ZSYS");
   return SearchOutcome::Continue;
@@ -274,10 +310,21 @@ void beginCompositionSearch(Engine& e) {
     const double first = v.XKV8(m) - stepOf(q.k);
     q.d = first < v.PKV(3, m) ? -1 : (first <= v.PKV(4, m) ? 1 : -1);
   }
+  q.origin = q.model == 7 ? v.Yaktuell : v.XKV8(m);
+  q.returnsWithReset = m <= v.NKVA;
   placeComposition(e, m);
 }
 
-bool compositionSearchActive(const Engine& e) { return e.sol.search.active && searchPosition(e) <= e.sol.NKVA; }
+bool compositionSearchActive(const Engine& e) {
+  const CompositionSearch& q = e.sol.search;
+  if (!q.active) return false;
+  if (searchPosition(e) <= e.sol.NKVA) return true;
+  // Eliminated at a trial composition: that point is the energy without the
+  // phase, and the search goes on (the reset before the next composition
+  // brings the phase back), so that the result does not depend on a trial
+  // point. A search that has finished ends here.
+  return q.returnsWithReset && !q.finished;
+}
 
 SearchOutcome compositionSearchStep(Engine& e) {
   CompositionSearch& q = e.sol.search;
