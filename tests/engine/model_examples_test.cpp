@@ -123,6 +123,11 @@ TEST(ModelExamples, ScanMode3DepositsTheMixedCrystalAsTheDescentDoes) {
   ASSERT_EQ(r0.rc, " 0\n") << r0.out;
   ASSERT_EQ(r3.rc, " 0\n") << r3.out;
   EXPECT_EQ(checkBalances(d3.read("RES.DAT"), 4), 6);
+  // The source: the scan tried the compositions above its start too and
+  // ends where the descent does (y = 0.5002, not the start 0.5000).
+  const auto sourceY = [](const std::string& transp) { return std::stod(lines(transp)[14].substr(4)); };
+  EXPECT_NEAR(sourceY(d3.read("TRANSP")), sourceY(d0.read("TRANSP")), 1e-5);
+  EXPECT_GT(sourceY(d3.read("TRANSP")), 0.50005);
   const auto s0 = sinks(d0.read("TRANSP"));
   const auto s3 = sinks(d3.read("TRANSP"));
   ASSERT_EQ(s0.size(), 5u);
