@@ -195,13 +195,39 @@ void takeStep(CompositionSearch& q, double& y, double lo, double hi) {
   }
 }
 
-SearchOutcome Mod7Test(Engine& e, int m) {
+// Where the phase is absent both at the best point and here, the energy is
+// that of the system without it, the same at every such composition: the
+// descent cannot tell a direction and would stop on the plateau. It walks
+// on in its direction at its decade, from the best point the other way once
+// the range ends, and finishes at the best point when the phase is absent
+// on both sides.
+void walkPlateau(CompositionSearch& q, double& y, Range r) {
+  y -= stepOf(q.k) * q.d;
+  if (r.holds(y)) return;
+  if (!q.plateauTurned) {
+    q.plateauTurned = true;
+    q.d = -q.d;
+    y = q.YBEST - stepOf(q.k) * q.d;
+    if (r.holds(y)) return;
+  }
+  q.finished = true;
+  y = q.YBEST;
+}
+
+// `rc` is the code of the minimisation at y: a composition that could not
+// be solved is a point no better than the best one (the caller lets that
+// happen only once there is a best point).
+SearchOutcome Mod7Test(Engine& e, int m, int rc = 0) {
   CompositionSearch& q = e.sol.search;
   double& y = e.sol.Yaktuell;
   const double X = e.sol.PKV(7, m);
-  q.ESYS = ESYS(e);
-  if (q.ESYS < q.EminGlobal) {
+  const bool absent = searchPosition(e) > e.sol.NKVA;
+  if (rc == 0) q.ESYS = ESYS(e);
+  if (rc == 0 && absent && q.bestAbsent && !(q.ESYS < q.EminGlobal)) {
+    walkPlateau(q, y, {0.0, X});
+  } else if (rc == 0 && q.ESYS < q.EminGlobal) {
     q.improved = true;
+    q.bestAbsent = absent;
     q.EminGlobal = q.ESYS;
     q.YBEST = y;
     q.stepCounter = 0;
@@ -344,9 +370,14 @@ bool compositionSearchRecovers(Engine& e, int& rc) {
   if (!q.active || q.finished || rc == kNoSolvableComposition) return false;
   const int m = searchPosition(e);
   if (m > e.sys.NKV) return false;
-  // A scan takes a composition that cannot be solved as one of its points;
-  // the descent of Mod7Test cannot.
-  if (q.model == 7 && !model7Scans(e, m)) return false;
+  // The descent takes a composition that cannot be solved as a point no
+  // better than its best one and goes on, so that one trial point does not
+  // end the equilibrium; before it has a solved point the failure stands.
+  if (q.model == 7 && !model7Scans(e, m)) {
+    if (!(q.EminGlobal < HUGE_VAL)) return false;
+    Mod7Test(e, m, rc);
+    return true;
+  }
   if (e.run.switches.inertGas) inertGasVariation(e, rc);
   if (q.model == 7) placeComposition(e, searchPosition(e));
   const int pos = searchPosition(e);

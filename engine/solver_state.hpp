@@ -49,6 +49,10 @@ struct CompositionSearch {
   // reset before each new composition brings it back: the search goes on
   // past a trial composition at which the phase was eliminated.
   bool returnsWithReset = false;
+  // Mod7Test: the phase was absent at the best point; the descent has
+  // walked a plateau without the phase to the end of the range once.
+  bool bestAbsent = false;
+  bool plateauTurned = false;
 };
 
 // What the careful path of the minimisation did to the last equilibrium:

@@ -58,18 +58,20 @@ std::vector<double> model7Params(int k0, int last, int scanMode) {
 
 struct Result {
   int rc = -1;
+  bool present = false;  // the mixed compound is in the final assemblage
   double y = 0, E = 0;
 };
 
-Result equilibriumOf7(double y0, int k0, int last, int scanMode) {
+Result equilibriumOf7(double y0, int k0, int last, int scanMode, double amountA = 1e-3) {
   auto l = test::loadSystem(
-      test::writeLayout0(mixedSystem(7, model7Params(k0, last, scanMode), {y0 * 1e-3, (1 - y0) * 1e-3})), {1e-3, 2e-3},
-      false, kV);
+      test::writeLayout0(mixedSystem(7, model7Params(k0, last, scanMode), {y0 * 1e-3, (1 - y0) * 1e-3})),
+      {amountA, 2e-3}, false, kV);
   Engine& e = *l->e;
   Result r;
   r.rc = test::equilibrate(e, kT);
   if (r.rc != 0) return r;
   test::expectEquilibrium(e);
+  r.present = e.sol.NKVA == 1;
   r.y = e.sol.Yaktuell;
   r.E = ESYS(e);
   EXPECT_NEAR(r.E, e.sol.FSYS, 1e-7 * std::fabs(r.E));
@@ -247,8 +249,8 @@ struct ScanCase {
 // The model-8 end member of these cases: the minimum lies in the middle.
 constexpr double kG8 = -25000.0;
 
-double heldEnergy(int model, double y) {
-  const Result r = model == 7 ? equilibriumOf7(y, 5, 3, 0) : equilibriumOf8(model8Params(y, y, y, 3, 4, 0, kG8));
+double heldEnergy(int model, double y, double amountA) {
+  const Result r = model == 7 ? equilibriumOf7(y, 5, 3, 0, amountA) : equilibriumOf8(model8Params(y, y, y, 3, 4, 0, kG8));
   if (r.rc != 0) return std::nan("");
   EXPECT_NEAR(r.y, y, 1e-12);
   return r.E;
@@ -258,13 +260,14 @@ double heldEnergy(int model, double y) {
 // of `around`. A held composition far from the optimum may miss the
 // termination test of its minimisation (the rounding of the element
 // potentials); such a point is left out, but only a few may be.
-Minimum latticeMinimum(int model, double start, double lo, double hi, double step, double around, double width) {
+Minimum latticeMinimum(int model, double start, double lo, double hi, double step, double around, double width,
+                       double amountA = 1e-3) {
   Minimum best;
   int failed = 0;
   for (int j = -2000; j <= 2000; ++j) {
     const double y = start + j * step;
     if (y < lo - 1e-12 || y > hi + 1e-12 || std::fabs(y - around) > width + 1e-12) continue;
-    const double E = heldEnergy(model, y);
+    const double E = heldEnergy(model, y, amountA);
     if (std::isnan(E))
       ++failed;
     else if (E < best.E)
@@ -381,6 +384,29 @@ TEST(MixedCompoundSearch, EveryScanModeEndsAtTheLowestEnergyOfABruteForceScan) {
         EXPECT_TRUE(r.listed.empty());
         break;
     }
+  }
+}
+
+TEST(MixedCompoundSearch, AMixedCompoundEliminatedAtATrialCompositionDoesNotEndTheSearch) {
+  // With 0.1 mmol of A the A-rich compositions are not stable (y >= 0.85:
+  // the phase is eliminated and the gas holds everything), the B-rich ones
+  // are. A search that meets such a composition must go on, the descent
+  // across the plateau without the phase and past a composition whose
+  // minimisation fails.
+  constexpr double kA = 1e-4;
+  ASSERT_FALSE(equilibriumOf7(0.95, 5, 3, 0, kA).present);
+  struct Case {
+    int mode;
+    double start;
+  };
+  for (const Case c : {Case{0, 0.95}, Case{0, 0.5}, Case{3, 0.95}, Case{3, 0.5}}) {
+    SCOPED_TRACE("scan mode " + std::to_string(c.mode) + ", start " + std::to_string(c.start));
+    const Result r = equilibriumOf7(c.start, 1, 3, c.mode, kA);
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_TRUE(r.present);
+    EXPECT_LT(r.y, 0.85);
+    const Minimum coarse = latticeMinimum(7, c.start, 0.0, 1.0, 0.1, c.start, 1.0, kA);
+    EXPECT_LE(r.E, coarse.E + 1e-9 * std::fabs(coarse.E));
   }
 }
 
