@@ -163,6 +163,28 @@ TEST(ModelExamples, ScanMode2WritesTheEnergiesOfTheWholeRangeAtTheFirstSink) {
   EXPECT_GT(*std::max_element(E.begin(), E.end()) - *std::min_element(E.begin(), E.end()), 0.0);
 }
 
+TEST(ModelExamples, ZincCadmiumSulfideSeriesWhereATrialCompositionFails) {
+  // At 1173 and 1223 K one trial composition of the descent does not
+  // converge; the descent goes on past it and every step has its
+  // equilibrium, the mixed crystal near y = 0.5 as in the whole source.
+  test::TempDir dir;
+  dir.write("zn-cd-s-ar.dat", example("zn-cd-s-ar.dat"));
+  dir.write("GM.TMP",
+            "zn-cd-s-ar.dat\n0 2 4\nV \n  0.0010000000  0.0010000000  0.0020000000  0.0001000000\n0.02\n1173. 1273. "
+            "50.\n");
+  const auto r = test::runIn(dir);
+  ASSERT_EQ(r.rc, " 0\n") << r.out;
+  EXPECT_EQ(checkBalances(dir.read("RES.DAT"), 4), 3);
+  const auto v = lines(dir.read("GASPH"));
+  int steps = 0;
+  for (std::size_t i = 0; i + 1 < v.size(); ++i)
+    if (v[i] == "   1" && v[i + 1].rfind("   1 ", 0) == 0) {
+      EXPECT_NEAR(std::stod(v[i + 1].substr(4)), 0.5, 0.01);
+      ++steps;
+    }
+  EXPECT_EQ(steps, 3);
+}
+
 TEST(ModelExamples, NonstoichiometricZincSulfide) {
   test::TempDir dir;
   const auto r = runExample(dir, "zns-x-ar.dat", "zns-x-ar-transport.gm");
