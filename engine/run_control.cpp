@@ -239,7 +239,7 @@ bool runPass(Engine& e) {
     }
     afterSuccess(e);  // 30
     anyEquilibrium = true;
-    writeSeriesHeaderOnce(e);  // 31
+    writeSeriesHeaderOnce(e);                                  // 31
     writeEquilibriumSummary(e);                                // 32
     if (run.ITYP == 1 || std::fabs(run.DT) < 1e-4) {           // 33
       restoreInertGasAfterOutput(e);

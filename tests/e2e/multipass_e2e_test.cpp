@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace pelkaro::test {
 namespace {
 
@@ -39,7 +38,8 @@ void runAndImport(const MultiPassCase& c) {
 }
 
 TEST(MultiPassE2E, TransportFileOfTheLastPassIsReadByTheImport) {
-  for (const MultiPassCase c : {MultiPassCase{"cluster-run", " 5\n", "0 5"}, MultiPassCase{"time-run", " 6\n", "0 6"}}) {
+  for (const MultiPassCase c :
+       {MultiPassCase{"cluster-run", " 5\n", "0 5"}, MultiPassCase{"time-run", " 6\n", "0 6"}}) {
     SCOPED_TRACE(c.folder);
     runAndImport(c);
   }

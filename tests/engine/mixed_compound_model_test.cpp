@@ -250,7 +250,8 @@ struct ScanCase {
 constexpr double kG8 = -25000.0;
 
 double heldEnergy(int model, double y, double amountA) {
-  const Result r = model == 7 ? equilibriumOf7(y, 5, 3, 0, amountA) : equilibriumOf8(model8Params(y, y, y, 3, 4, 0, kG8));
+  const Result r =
+      model == 7 ? equilibriumOf7(y, 5, 3, 0, amountA) : equilibriumOf8(model8Params(y, y, y, 3, 4, 0, kG8));
   if (r.rc != 0) return std::nan("");
   EXPECT_NEAR(r.y, y, 1e-12);
   return r.E;

@@ -99,8 +99,7 @@ TEST_P(Golden, ResultFilesMatchByteForByte) {
     }
     ASSERT_TRUE(fs::exists(dir / "expected" / name)) << name << ": no golden file (run tests/golden/regenerate)";
     const std::string expected = ReadAll(dir / "expected" / name);
-    EXPECT_TRUE(actual == expected) << name << " differs from its golden file at "
-                                    << firstDifference(expected, actual);
+    EXPECT_TRUE(actual == expected) << name << " differs from its golden file at " << firstDifference(expected, actual);
   }
   // The golden files are exactly the files of the table.
   for (const auto& f : fs::directory_iterator(dir / "expected"))
