@@ -304,10 +304,10 @@ SearchRun runSearch(const ScanCase& c) {
   const bool seven = c.model == 7;
   // Decades 0.1 .. 0.001 for both models (model 7 counts its last one
   // inclusive, model 8 exclusive).
-  const DataFileSpec spec = seven ? mixedSystem(7, model7Params(1, 3, c.mode), {c.start * 1e-3, (1 - c.start) * 1e-3})
+  const DataFileSpec file = seven ? mixedSystem(7, model7Params(1, 3, c.mode), {c.start * 1e-3, (1 - c.start) * 1e-3})
                                   : mixedSystem(8, model8Params(0.05, 0.95, c.start, 1, 4, c.mode, kG8), {1.0, 1.0});
-  auto l = seven ? test::loadSystem(test::writeLayout0(spec), {1e-3, 2e-3}, false, kV)
-                 : test::loadSystem(test::writeLayout0(spec), {0.6, 1.0}, false, 1000.0);
+  auto l = seven ? test::loadSystem(test::writeLayout0(file), {1e-3, 2e-3}, false, kV)
+                 : test::loadSystem(test::writeLayout0(file), {0.6, 1.0}, false, 1000.0);
   Engine& e = *l->e;
   if (c.NEQU == 2) asLaterEquilibrium(e);
   SearchRun r;
