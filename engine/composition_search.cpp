@@ -5,10 +5,15 @@
 // - Mod7Test: descent over decades k..kmax: steps on while the energy falls,
 //   turns and refines the decade when it rises.
 // - Mod7Scan (model-7 scan modes 1, 2 and 3): tabulates the energy along the
-//   composition. Modes 1 and 2 write the table to standard output and end
-//   the engine at the end of the range; mode 3 keeps it and refines round
-//   its lowest point.
+//   composition, on both sides of the start. Modes 1 and 2 write the table
+//   to standard output and end the engine when both sides reach the end of
+//   the range; mode 3 keeps it and refines round its lowest point, again on
+//   both sides of it.
 // - Modell8: the tabulating scan of a model-8 phase.
+//
+// Every search ends at the lowest energy it has evaluated. A trial
+// composition at which the minimisation eliminates the phase is a point
+// like any other (the energy without the phase); the search goes on.
 #include "common/fixed_format.hpp"
 #include "engine/amount_resets.hpp"
 #include "engine/errors.hpp"
@@ -103,9 +108,23 @@ void recordPoint(Engine& e, bool table, int rc, double value) {
   }
 }
 
+// The range of the composition value of the searched phase.
+struct Range {
+  double lo, hi;
+  bool holds(double y) const { return y >= lo && y <= hi; }
+};
+
+Range rangeOf(const SolverState& v, int m) {
+  if (v.MODKV(m) == 7) return {0.0, v.PKV(7, m)};
+  return {v.PKV(3, m), v.PKV(4, m)};
+}
+
 // Refines the table round its lowest solved point with the next decade,
-// or ends the search when the last decade is done.
-SearchOutcome refineTable(Engine& e, double& value) {
+// or ends the search when the last decade is done. The refined sweep runs
+// over both neighbours of the best point, best + 10^-k .. best - 10^-k in
+// steps of 10^-(k+1) (as far as the range allows): the lowest energy of a
+// finer step may lie on either side of the best point of the coarser one.
+SearchOutcome refineTable(Engine& e, double& value, Range r) {
   CompositionSearch& q = e.sol.search;
   const int last = q.tableIndex - 1;
   int best = 0;
@@ -115,21 +134,42 @@ SearchOutcome refineTable(Engine& e, double& value) {
     q.failureCode = kNoSolvableComposition;
     return SearchOutcome::Failed;
   }
+  const double centre = q.YSCAN(best);
   ++q.k;
   q.solvedPoints = 0;
   if (q.k >= q.kmax) {
     q.finished = true;
-    value = q.YSCAN(best);
+    value = centre;
     return SearchOutcome::Continue;
   }
-  const int start = best == 1 ? 1 : best - 1;
-  q.tableLimit = (best == 1 || best == last) ? 11 : 21;
-  value = q.YSCAN(start);
+  const double step = stepOf(q.k);
+  int j = 10;
+  while (j > 0 && !r.holds(centre + j * step * q.d)) --j;
+  q.origin = centre + j * step * q.d;
+  q.sweepStep = 0;
+  q.otherSide = true;  // the sweep ends with its table or with the range
+  q.tableLimit = j + 11;
+  value = q.origin;
   q.ESCAN.fill(0.0);
   q.YSCAN.fill(0.0);
   q.SOLVED.fill(false);
   q.tableIndex = 1;
   return SearchOutcome::Continue;
+}
+
+// The next point of a scan: one step further from the origin; when that
+// leaves the range on the first side, the sweep turns and goes on from the
+// origin the other way. False when both sides are done.
+bool nextScanPoint(CompositionSearch& q, double& y, Range r) {
+  ++q.sweepStep;
+  y = q.origin - q.sweepStep * stepOf(q.k) * q.d;
+  if (r.holds(y)) return true;
+  if (q.otherSide) return false;
+  q.otherSide = true;
+  q.d = -q.d;
+  q.sweepStep = 1;
+  y = q.origin - stepOf(q.k) * q.d;
+  return r.holds(y);
 }
 
 [[noreturn]] void scanComplete(const char* routine) {
@@ -155,13 +195,39 @@ void takeStep(CompositionSearch& q, double& y, double lo, double hi) {
   }
 }
 
-SearchOutcome Mod7Test(Engine& e, int m) {
+// Where the phase is absent both at the best point and here, the energy is
+// that of the system without it, the same at every such composition: the
+// descent cannot tell a direction and would stop on the plateau. It walks
+// on in its direction at its decade, from the best point the other way once
+// the range ends, and finishes at the best point when the phase is absent
+// on both sides.
+void walkPlateau(CompositionSearch& q, double& y, Range r) {
+  y -= stepOf(q.k) * q.d;
+  if (r.holds(y)) return;
+  if (!q.plateauTurned) {
+    q.plateauTurned = true;
+    q.d = -q.d;
+    y = q.YBEST - stepOf(q.k) * q.d;
+    if (r.holds(y)) return;
+  }
+  q.finished = true;
+  y = q.YBEST;
+}
+
+// `rc` is the code of the minimisation at y: a composition that could not
+// be solved is a point no better than the best one (the caller lets that
+// happen only once there is a best point).
+SearchOutcome Mod7Test(Engine& e, int m, int rc = 0) {
   CompositionSearch& q = e.sol.search;
   double& y = e.sol.Yaktuell;
   const double X = e.sol.PKV(7, m);
-  q.ESYS = ESYS(e);
-  if (q.ESYS < q.EminGlobal) {
+  const bool absent = searchPosition(e) > e.sol.NKVA;
+  if (rc == 0) q.ESYS = ESYS(e);
+  if (rc == 0 && absent && q.bestAbsent && !(q.ESYS < q.EminGlobal)) {
+    walkPlateau(q, y, {0.0, X});
+  } else if (rc == 0 && q.ESYS < q.EminGlobal) {
     q.improved = true;
+    q.bestAbsent = absent;
     q.EminGlobal = q.ESYS;
     q.YBEST = y;
     q.stepCounter = 0;
@@ -198,16 +264,14 @@ SearchOutcome Mod7Scan(Engine& e, int m, int rc) {
   double& y = e.sol.Yaktuell;
   const int mode = scanModeOf(e.sol, m);
   const bool table = mode == 3;
+  const Range r = rangeOf(e.sol, m);
   recordPoint(e, table, rc, y);
   ++q.tableIndex;
   if (table && q.tableIndex > q.tableLimit) {
-    if (refineTable(e, y) == SearchOutcome::Failed) return SearchOutcome::Failed;
-  } else {
-    y -= stepOf(q.k) * q.d;
-    if (y < 0 || y > e.sol.PKV(7, m)) {
-      if (!table) scanComplete("Mod7Scan");
-      if (refineTable(e, y) == SearchOutcome::Failed) return SearchOutcome::Failed;
-    }
+    if (refineTable(e, y, r) == SearchOutcome::Failed) return SearchOutcome::Failed;
+  } else if (!nextScanPoint(q, y, r)) {
+    if (!table) scanComplete("Mod7Scan");
+    if (refineTable(e, y, r) == SearchOutcome::Failed) return SearchOutcome::Failed;
   }
   newComposition(e, "Abbruch: Mod7Scan-->ZSYS");
   return SearchOutcome::Continue;
@@ -219,17 +283,15 @@ SearchOutcome Modell8(Engine& e, int m, int rc) {
   const int mode = scanModeOf(e.sol, m);
   const int NEQU = e.run.amountStep;
   const bool lines = (mode == 1 && NEQU == 1) || (mode == 2 && NEQU == 2);
+  const Range r = rangeOf(e.sol, m);
   recordPoint(e, !lines, rc, x);
   ++q.tableIndex;
   // Every scan that fills the table refines it when the table is full.
   if (!lines && q.tableIndex > q.tableLimit) {
-    if (refineTable(e, x) == SearchOutcome::Failed) return SearchOutcome::Failed;
-  } else {
-    x -= stepOf(q.k) * q.d;
-    if (x < e.sol.PKV(3, m) || x > e.sol.PKV(4, m)) {
-      if (!(mode == 0 || (mode == 2 && NEQU == 1))) scanComplete("Modell8");
-      if (refineTable(e, x) == SearchOutcome::Failed) return SearchOutcome::Failed;
-    }
+    if (refineTable(e, x, r) == SearchOutcome::Failed) return SearchOutcome::Failed;
+  } else if (!nextScanPoint(q, x, r)) {
+    if (!(mode == 0 || (mode == 2 && NEQU == 1))) scanComplete("Modell8");
+    if (refineTable(e, x, r) == SearchOutcome::Failed) return SearchOutcome::Failed;
   }
   newComposition(e, "Abbruch: Modell8-->ZSYS");
   return SearchOutcome::Continue;
@@ -274,10 +336,21 @@ void beginCompositionSearch(Engine& e) {
     const double first = v.XKV8(m) - stepOf(q.k);
     q.d = first < v.PKV(3, m) ? -1 : (first <= v.PKV(4, m) ? 1 : -1);
   }
+  q.origin = q.model == 7 ? v.Yaktuell : v.XKV8(m);
+  q.returnsWithReset = m <= v.NKVA;
   placeComposition(e, m);
 }
 
-bool compositionSearchActive(const Engine& e) { return e.sol.search.active && searchPosition(e) <= e.sol.NKVA; }
+bool compositionSearchActive(const Engine& e) {
+  const CompositionSearch& q = e.sol.search;
+  if (!q.active) return false;
+  if (searchPosition(e) <= e.sol.NKVA) return true;
+  // Eliminated at a trial composition: that point is the energy without the
+  // phase, and the search goes on (the reset before the next composition
+  // brings the phase back), so that the result does not depend on a trial
+  // point. A search that has finished ends here.
+  return q.returnsWithReset && !q.finished;
+}
 
 SearchOutcome compositionSearchStep(Engine& e) {
   CompositionSearch& q = e.sol.search;
@@ -297,9 +370,14 @@ bool compositionSearchRecovers(Engine& e, int& rc) {
   if (!q.active || q.finished || rc == kNoSolvableComposition) return false;
   const int m = searchPosition(e);
   if (m > e.sys.NKV) return false;
-  // A scan takes a composition that cannot be solved as one of its points;
-  // the descent of Mod7Test cannot.
-  if (q.model == 7 && !model7Scans(e, m)) return false;
+  // The descent takes a composition that cannot be solved as a point no
+  // better than its best one and goes on, so that one trial point does not
+  // end the equilibrium; before it has a solved point the failure stands.
+  if (q.model == 7 && !model7Scans(e, m)) {
+    if (!(q.EminGlobal < HUGE_VAL)) return false;
+    Mod7Test(e, m, rc);
+    return true;
+  }
   if (e.run.switches.inertGas) inertGasVariation(e, rc);
   if (q.model == 7) placeComposition(e, searchPosition(e));
   const int pos = searchPosition(e);

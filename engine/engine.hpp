@@ -23,6 +23,10 @@ struct RunFiles {
   std::ofstream partial;     // "Partialdruecke.dat"
   std::ofstream cluster;     // "Cluster"
   std::ofstream timeCourse;  // "Zeitverlauf"
+  // "GASPH"/"TRANSP" has been opened for this pass and has no header yet.
+  // Every pass of a cluster or time-dependent run opens the file afresh, so
+  // every pass writes its header.
+  bool seriesHeaderDue = false;
 
   void closeAll();
 };

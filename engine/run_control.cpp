@@ -60,11 +60,20 @@ void openResultFiles(Engine& e) {
   RunState& run = e.run;
   if (run.ITYP == 2) e.files.series.open(common::prepareForWrite(e.workDir, "GASPH"));
   if (run.ITYP == 3) e.files.series.open(common::prepareForWrite(e.workDir, "TRANSP"));
+  e.files.seriesHeaderDue = e.files.series.is_open();
   // "Partialdruecke.dat" collects the equilibria of every pass of the run.
   if (run.switches.partialPressures && !e.files.partial.is_open()) {
     e.files.partial.open(common::prepareForWrite(e.workDir, "Partialdruecke.dat"));
     writePartialPressureHeader(e, e.files.partial);
   }
+}
+
+// Step 31: the header of "GASPH"/"TRANSP", at the first equilibrium of the
+// pass that opened the file.
+void writeSeriesHeaderOnce(Engine& e) {
+  if (!e.files.seriesHeaderDue) return;
+  writeSeriesHeader(e, e.files.series);
+  e.files.seriesHeaderDue = false;
 }
 
 // A step of a series lies beyond its last temperature (that one is still
@@ -251,7 +260,7 @@ bool runPass(Engine& e) {
     }
     afterSuccess(e);  // 30
     anyEquilibrium = true;
-    if (run.ISTEP == 1) writeSeriesHeader(e, e.files.series);  // 31
+    writeSeriesHeaderOnce(e);                                  // 31
     writeEquilibriumSummary(e);                                // 32
     if (run.ITYP == 1 || std::fabs(run.DT) < 1e-4) {           // 33
       restoreInertGasAfterOutput(e);
@@ -264,7 +273,9 @@ bool runPass(Engine& e) {
     transport(e);
     break;
   }
-  // 43
+  // 43: a pass without a single equilibrium (a cluster cell whose source
+  // failed) still leaves a file that begins with its header.
+  writeSeriesHeaderOnce(e);
   if (e.files.res.is_open()) e.files.res.close();
   if (e.files.series.is_open()) e.files.series.close();
   if (run.switches.cluster) {

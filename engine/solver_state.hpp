@@ -39,6 +39,20 @@ struct CompositionSearch {
   Vec1<bool, 1000> SOLVED;  // the minimisation at YSCAN(n) succeeded
   int tableIndex = 1, tableLimit = 1000, solvedPoints = 0;
   int failureCode = 0;  // code of a search that failed (70 and the like)
+  // The scans sweep both sides of an origin: from the origin in direction d
+  // to the end of the range (or of the sweep), then from the origin the
+  // other way. The points of a sweep lie on origin - j * 10^-k * d.
+  double origin = 0;
+  int sweepStep = 0;       // j of the current point
+  bool otherSide = false;  // the sweep has turned (or has only one side)
+  // The phase was in the assemblage when the search began, so the amount
+  // reset before each new composition brings it back: the search goes on
+  // past a trial composition at which the phase was eliminated.
+  bool returnsWithReset = false;
+  // Mod7Test: the phase was absent at the best point; the descent has
+  // walked a plateau without the phase to the end of the range once.
+  bool bestAbsent = false;
+  bool plateauTurned = false;
 };
 
 // What the careful path of the minimisation did to the last equilibrium:

@@ -58,18 +58,20 @@ std::vector<double> model7Params(int k0, int last, int scanMode) {
 
 struct Result {
   int rc = -1;
+  bool present = false;  // the mixed compound is in the final assemblage
   double y = 0, E = 0;
 };
 
-Result equilibriumOf7(double y0, int k0, int last, int scanMode) {
+Result equilibriumOf7(double y0, int k0, int last, int scanMode, double amountA = 1e-3) {
   auto l = test::loadSystem(
-      test::writeLayout0(mixedSystem(7, model7Params(k0, last, scanMode), {y0 * 1e-3, (1 - y0) * 1e-3})), {1e-3, 2e-3},
-      false, kV);
+      test::writeLayout0(mixedSystem(7, model7Params(k0, last, scanMode), {y0 * 1e-3, (1 - y0) * 1e-3})),
+      {amountA, 2e-3}, false, kV);
   Engine& e = *l->e;
   Result r;
   r.rc = test::equilibrate(e, kT);
   if (r.rc != 0) return r;
   test::expectEquilibrium(e);
+  r.present = e.sol.NKVA == 1;
   r.y = e.sol.Yaktuell;
   r.E = ESYS(e);
   EXPECT_NEAR(r.E, e.sol.FSYS, 1e-7 * std::fabs(r.E));
@@ -148,9 +150,10 @@ TEST(MixedCompoundSearch, TheFirstStepTurnsWhenItWouldLeaveTheRange) {
 
 // Model 8: A_x B with the built-in reference end member (x = 0) and the end
 // member AB (constant G).
-std::vector<double> model8Params(double lo, double hi, double start, int k0, int last, int scanMode) {
+std::vector<double> model8Params(double lo, double hi, double start, int k0, int last, int scanMode,
+                                 double G = -18000.0) {
   std::vector<double> p{1.0, lo, hi, start, 0.0, double(k0), double(last), double(scanMode)};
-  for (double g : constantG(-18000.0)) p.push_back(g);
+  for (double g : constantG(G)) p.push_back(g);
   return p;
 }
 
@@ -226,6 +229,186 @@ TEST(MixedCompoundSearch, AModel8ScanThatFillsItsTableRefinesIt) {
   EXPECT_LE(e.sol.XKV8(1), 0.5);
   EXPECT_GE(e.sol.XKV8(1), 0.4001 - 1e-9);
   EXPECT_EQ(l->out.str().find("x="), std::string::npos) << "the scan went to its table";
+}
+
+// Every scan mode of models 7 and 8, at the first equilibrium of an amount
+// step (NEQU = 1) and at a later one (NEQU = 2), from a start on either side
+// of the minimum. A search that ends must end at the lowest energy of a
+// brute-force scan of the lattice it walks (start + j * finest step); a scan
+// that writes its energies must write both sides of its start, its lowest
+// energy that of the brute-force scan at its step.
+enum class Outcome { Ends, Lists, Stops };
+struct ScanCase {
+  int model, mode, NEQU;
+  double start;
+  Outcome outcome;
+};
+
+// The energy with the composition held (a search whose first decade is
+// beyond its last stops at its start); NaN where that minimisation fails.
+// The model-8 end member of these cases: the minimum lies in the middle.
+constexpr double kG8 = -25000.0;
+
+double heldEnergy(int model, double y, double amountA) {
+  const Result r =
+      model == 7 ? equilibriumOf7(y, 5, 3, 0, amountA) : equilibriumOf8(model8Params(y, y, y, 3, 4, 0, kG8));
+  if (r.rc != 0) return std::nan("");
+  EXPECT_NEAR(r.y, y, 1e-12);
+  return r.E;
+}
+
+// The lowest energy on start + j * step within [lo, hi] and within `width`
+// of `around`. A held composition far from the optimum may miss the
+// termination test of its minimisation (the rounding of the element
+// potentials); such a point is left out, but only a few may be.
+Minimum latticeMinimum(int model, double start, double lo, double hi, double step, double around, double width,
+                       double amountA = 1e-3) {
+  Minimum best;
+  int failed = 0;
+  for (int j = -2000; j <= 2000; ++j) {
+    const double y = start + j * step;
+    if (y < lo - 1e-12 || y > hi + 1e-12 || std::fabs(y - around) > width + 1e-12) continue;
+    const double E = heldEnergy(model, y, amountA);
+    if (std::isnan(E))
+      ++failed;
+    else if (E < best.E)
+      best = {y, E};
+  }
+  EXPECT_LE(failed, 2) << "held compositions that did not converge";
+  return best;
+}
+
+// The second equilibrium of an amount step: each new composition starts
+// from the second amount reset, here back to the starting state.
+void asLaterEquilibrium(Engine& e) {
+  e.run.amountStep = 2;
+  auto& src = e.transport.source;
+  src.NKVA = e.sol.NKVA;
+  src.IKV = e.sol.IKV;
+  src.IGS = e.sol.IGS;
+  src.IKR = e.sol.IKR;
+  for (int i = 1; i <= e.sys.NG; ++i) src.YGS(i) = e.sol.YGS(i);
+  src.YKV = e.sol.YKV;
+  src.NGA = e.sys.NG;
+  src.PVSYS = e.run.PVSYS;
+}
+
+struct SearchRun {
+  int rc = -1;
+  bool stopped = false;
+  double y = 0, E = 0;
+  std::vector<Minimum> listed;  // the "x= ... Emin=" lines
+};
+
+SearchRun runSearch(const ScanCase& c) {
+  const bool seven = c.model == 7;
+  // Decades 0.1 .. 0.001 for both models (model 7 counts its last one
+  // inclusive, model 8 exclusive).
+  const DataFileSpec file = seven ? mixedSystem(7, model7Params(1, 3, c.mode), {c.start * 1e-3, (1 - c.start) * 1e-3})
+                                  : mixedSystem(8, model8Params(0.05, 0.95, c.start, 1, 4, c.mode, kG8), {1.0, 1.0});
+  auto l = seven ? test::loadSystem(test::writeLayout0(file), {1e-3, 2e-3}, false, kV)
+                 : test::loadSystem(test::writeLayout0(file), {0.6, 1.0}, false, 1000.0);
+  Engine& e = *l->e;
+  if (c.NEQU == 2) asLaterEquilibrium(e);
+  SearchRun r;
+  try {
+    r.rc = test::equilibrate(e, kT);
+  } catch (const ImmediateStop&) {
+    r.stopped = true;
+  }
+  if (r.rc == 0) {
+    test::expectEquilibrium(e);
+    r.y = seven ? e.sol.Yaktuell : e.sol.XKV8(1);
+    r.E = ESYS(e);
+  }
+  for (const std::string& line : test::lines(l->out.str())) {
+    const auto at = line.find("Emin=");
+    if (line.rfind("x=", 0) != 0 || at == std::string::npos) continue;
+    std::string E = line.substr(at + 5);
+    for (char& ch : E)
+      if (ch == 'D') ch = 'E';
+    r.listed.push_back({std::stod(line.substr(2, at - 2)), std::stod(E)});
+  }
+  return r;
+}
+
+TEST(MixedCompoundSearch, EveryScanModeEndsAtTheLowestEnergyOfABruteForceScan) {
+  // The minimum lies near y = 0.33 (model 7) and x = 0.45 (model 8); the
+  // starts lie below and above it.
+  const ScanCase cases[] = {
+      {7, 0, 1, 0.15, Outcome::Ends},  {7, 0, 1, 0.85, Outcome::Ends},  {7, 0, 2, 0.15, Outcome::Ends},
+      {7, 0, 2, 0.85, Outcome::Ends},  {7, 1, 1, 0.15, Outcome::Lists}, {7, 1, 1, 0.85, Outcome::Lists},
+      {7, 1, 2, 0.15, Outcome::Ends},  {7, 1, 2, 0.85, Outcome::Ends},  {7, 2, 1, 0.15, Outcome::Ends},
+      {7, 2, 1, 0.85, Outcome::Ends},  {7, 2, 2, 0.15, Outcome::Lists}, {7, 2, 2, 0.85, Outcome::Lists},
+      {7, 3, 1, 0.15, Outcome::Ends},  {7, 3, 1, 0.85, Outcome::Ends},  {7, 3, 2, 0.15, Outcome::Ends},
+      {7, 3, 2, 0.85, Outcome::Ends},  {8, 0, 1, 0.25, Outcome::Ends},  {8, 0, 1, 0.85, Outcome::Ends},
+      {8, 0, 2, 0.25, Outcome::Ends},  {8, 0, 2, 0.85, Outcome::Ends},  {8, 1, 1, 0.25, Outcome::Lists},
+      {8, 1, 1, 0.85, Outcome::Lists}, {8, 1, 2, 0.25, Outcome::Stops}, {8, 2, 1, 0.25, Outcome::Ends},
+      {8, 2, 1, 0.85, Outcome::Ends},  {8, 2, 2, 0.25, Outcome::Lists}, {8, 2, 2, 0.85, Outcome::Lists},
+      {8, 3, 1, 0.85, Outcome::Stops},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE("model " + std::to_string(c.model) + ", scan mode " + std::to_string(c.mode) + ", NEQU " +
+                 std::to_string(c.NEQU) + ", start " + std::to_string(c.start));
+    const double lo = c.model == 7 ? 0.0 : 0.05, hi = c.model == 7 ? 1.0 : 0.95;
+    const SearchRun r = runSearch(c);
+    const Minimum coarse = latticeMinimum(c.model, c.start, lo, hi, 0.1, c.start, 1.0);
+    switch (c.outcome) {
+      case Outcome::Ends: {
+        ASSERT_EQ(r.rc, 0);
+        ASSERT_FALSE(r.stopped);
+        const Minimum fine = latticeMinimum(c.model, c.start, lo, hi, 1e-3, coarse.y, 0.1);
+        EXPECT_NEAR(r.y, fine.y, 1.5e-3);
+        EXPECT_LE(r.E, fine.E + 1e-9 * std::fabs(fine.E));
+        // Not a trivial answer: the minimum lies away from the start.
+        EXPECT_GT(std::fabs(fine.y - c.start), 0.1);
+        break;
+      }
+      case Outcome::Lists: {
+        ASSERT_TRUE(r.stopped);
+        ASSERT_FALSE(r.listed.empty());
+        Minimum low, first = r.listed.front(), last = r.listed.front();
+        for (const Minimum& p : r.listed) {
+          if (p.E < low.E) low = p;
+          if (p.y < first.y) first = p;
+          if (p.y > last.y) last = p;
+        }
+        // Both sides of the start, to the ends of the range.
+        EXPECT_LE(first.y, lo + 0.1 + 1e-9);
+        EXPECT_GE(last.y, hi - 0.1 - 1e-9);
+        EXPECT_NEAR(low.y, coarse.y, 1e-9);
+        EXPECT_NEAR(low.E, coarse.E, 1e-9 * std::fabs(coarse.E));
+        break;
+      }
+      case Outcome::Stops:
+        EXPECT_TRUE(r.stopped);
+        EXPECT_TRUE(r.listed.empty());
+        break;
+    }
+  }
+}
+
+TEST(MixedCompoundSearch, AMixedCompoundEliminatedAtATrialCompositionDoesNotEndTheSearch) {
+  // With 0.1 mmol of A the A-rich compositions are not stable (y >= 0.85:
+  // the phase is eliminated and the gas holds everything), the B-rich ones
+  // are. A search that meets such a composition must go on, the descent
+  // across the plateau without the phase and past a composition whose
+  // minimisation fails.
+  constexpr double kA = 1e-4;
+  ASSERT_FALSE(equilibriumOf7(0.95, 5, 3, 0, kA).present);
+  struct Case {
+    int mode;
+    double start;
+  };
+  for (const Case c : {Case{0, 0.95}, Case{0, 0.5}, Case{3, 0.95}, Case{3, 0.5}}) {
+    SCOPED_TRACE("scan mode " + std::to_string(c.mode) + ", start " + std::to_string(c.start));
+    const Result r = equilibriumOf7(c.start, 1, 3, c.mode, kA);
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_TRUE(r.present);
+    EXPECT_LT(r.y, 0.85);
+    const Minimum coarse = latticeMinimum(7, c.start, 0.0, 1.0, 0.1, c.start, 1.0, kA);
+    EXPECT_LE(r.E, coarse.E + 1e-9 * std::fabs(coarse.E));
+  }
 }
 
 TEST(MixedCompoundRun, ScanMode1WritesTheEnergiesAndStopsWithoutStatus) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -94,6 +95,94 @@ TEST(ModelExamples, ZincCadmiumSulfideMixedCrystal) {
   }
   // The first deposit is richer in zinc than the source (y = 0.5).
   EXPECT_GT(s[0].x, 0.6);
+}
+
+// The example with its mixed crystal searched in another scan mode: the
+// "1.  6.  0." of its model parameters (decades 1 to 6, mode 0) with the
+// mode replaced.
+std::string zincCadmiumInScanMode(int mode) {
+  std::string data = example("zn-cd-s-ar.dat");
+  const std::string from = " 1.  6.  0.  0.  12000.";
+  const auto at = data.find(from);
+  EXPECT_NE(at, std::string::npos);
+  data.replace(at, from.size(), " 1.  6.  " + std::to_string(mode) + ".  0.  12000.");
+  return data;
+}
+
+TEST(ModelExamples, ScanMode3DepositsTheMixedCrystalAsTheDescentDoes) {
+  // At a sink the first trial compositions of the scan lie far from the
+  // deposit, where the minimisation eliminates the mixed crystal; the scan
+  // must go on and find the deposit, as the descent of mode 0 does.
+  test::TempDir d0, d3;
+  d0.write("zn-cd-s-ar.dat", zincCadmiumInScanMode(0));
+  d3.write("zn-cd-s-ar.dat", zincCadmiumInScanMode(3));
+  d0.write("GM.TMP", example("zn-cd-s-ar-transport.gm"));
+  d3.write("GM.TMP", example("zn-cd-s-ar-transport.gm"));
+  const auto r0 = test::runIn(d0);
+  const auto r3 = test::runIn(d3);
+  ASSERT_EQ(r0.rc, " 0\n") << r0.out;
+  ASSERT_EQ(r3.rc, " 0\n") << r3.out;
+  EXPECT_EQ(checkBalances(d3.read("RES.DAT"), 4), 6);
+  // The source: the scan tried the compositions above its start too and
+  // ends where the descent does (y = 0.5002, not the start 0.5000).
+  const auto sourceY = [](const std::string& transp) { return std::stod(lines(transp)[14].substr(4)); };
+  EXPECT_NEAR(sourceY(d3.read("TRANSP")), sourceY(d0.read("TRANSP")), 1e-5);
+  EXPECT_GT(sourceY(d3.read("TRANSP")), 0.50005);
+  const auto s0 = sinks(d0.read("TRANSP"));
+  const auto s3 = sinks(d3.read("TRANSP"));
+  ASSERT_EQ(s0.size(), 5u);
+  ASSERT_EQ(s3.size(), 5u);
+  for (std::size_t i = 0; i < s3.size(); ++i) {
+    SCOPED_TRACE("sink " + std::to_string(i + 1));
+    EXPECT_GT(s3[i].rate, 0.0);
+    // The energy of the system varies little with the composition of a
+    // deposit of a few micromoles: the two searches agree to a few 1e-3.
+    EXPECT_NEAR(s3[i].x, s0[i].x, 5e-3);
+    EXPECT_NEAR(s3[i].rate, s0[i].rate, 0.02 * s0[i].rate);
+  }
+}
+
+TEST(ModelExamples, ScanMode2WritesTheEnergiesOfTheWholeRangeAtTheFirstSink) {
+  // Mode 2 scans from the second equilibrium on: at the first sink it
+  // writes E(y) on both sides of the start, y = 0.0 .. 1.0, then ends.
+  test::TempDir dir;
+  dir.write("zn-cd-s-ar.dat", zincCadmiumInScanMode(2));
+  dir.write("GM.TMP", example("zn-cd-s-ar-transport.gm"));
+  const auto r = test::runIn(dir);
+  EXPECT_EQ(r.rc, "");
+  std::vector<double> E;
+  for (int j = 0; j <= 10; ++j) {
+    const std::string y = "x=             " + std::string(j == 10 ? "1" : "0") + "." +
+                          (j == 10 ? std::string("0") : std::to_string(j)) + "000000000Emin=";
+    const auto at = r.out.find(y);
+    ASSERT_NE(at, std::string::npos) << y << "\n" << r.out;
+    E.push_back(number(r.out.substr(at + y.size(), 25)));
+  }
+  // Not the energy of the system without the mixed crystal everywhere: the
+  // energies differ along the composition.
+  EXPECT_GT(*std::max_element(E.begin(), E.end()) - *std::min_element(E.begin(), E.end()), 0.0);
+}
+
+TEST(ModelExamples, ZincCadmiumSulfideSeriesWhereATrialCompositionFails) {
+  // At 1173 and 1223 K one trial composition of the descent does not
+  // converge; the descent goes on past it and every step has its
+  // equilibrium, the mixed crystal near y = 0.5 as in the whole source.
+  test::TempDir dir;
+  dir.write("zn-cd-s-ar.dat", example("zn-cd-s-ar.dat"));
+  dir.write("GM.TMP",
+            "zn-cd-s-ar.dat\n0 2 4\nV \n  0.0010000000  0.0010000000  0.0020000000  0.0001000000\n0.02\n1173. 1273. "
+            "50.\n");
+  const auto r = test::runIn(dir);
+  ASSERT_EQ(r.rc, " 0\n") << r.out;
+  EXPECT_EQ(checkBalances(dir.read("RES.DAT"), 4), 3);
+  const auto v = lines(dir.read("GASPH"));
+  int steps = 0;
+  for (std::size_t i = 0; i + 1 < v.size(); ++i)
+    if (v[i] == "   1" && v[i + 1].rfind("   1 ", 0) == 0) {
+      EXPECT_NEAR(std::stod(v[i + 1].substr(4)), 0.5, 0.01);
+      ++steps;
+    }
+  EXPECT_EQ(steps, 3);
 }
 
 TEST(ModelExamples, NonstoichiometricZincSulfide) {
