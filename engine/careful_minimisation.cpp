@@ -147,6 +147,31 @@ void shortenStep(Engine& e, std::array<int, kKeys>& limited) {
   for (int i = 1; i <= v.NKRA; ++i) v.YKRN(i) = v.YKR(i) + f * (v.YKRN(i) - v.YKR(i));
 }
 
+// Gas species eliminated on the way (an overshooting Newton step took them
+// below 1e-40 mol) whose amount at the converged potentials counts: they
+// come back at that amount, and the cycles go on. True when any came back.
+bool reviveEliminatedGas(Engine& e) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  if (v.NGA >= s.NG) return false;
+  double total = 0;
+  for (int i = 1; i <= v.NGA; ++i) total += v.YGSN(i);
+  if (!(total > 0)) return false;
+  const double lnTotal = e.run.PMODUS ? std::log(total) : 0.0;
+  bool any = false;
+  for (int i = v.NGA + 1; i <= s.NG; ++i) {
+    double x = lnTotal - v.LNPF - v.G0GS(i);
+    for (int k = 1; k <= s.NE; ++k) x += v.AGS(i, k) * v.POTK(k);
+    const double y = std::exp(std::min(x, 700.0));
+    if (y > 1e-30 * total) {
+      v.YGS(i) = v.YGSN(i) = y;
+      any = true;
+    }
+  }
+  if (any) v.NGA = s.NG;
+  return any;
+}
+
 struct Converge {
   Outcome outcome = Outcome::NoConvergence;
   int code = 0;  // model failure code
@@ -165,6 +190,7 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
   int sinceBest = 0;
   std::array<double, MaxUnknowns> last{};  // the last cycle's solution
   int lastN = 0;
+  int revivals = 0;
   std::array<int, kKeys> limited{};
   for (int c = 1; cycles < s.ITMAX; ++c) {
     ++cycles;
@@ -206,12 +232,18 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
       // of two element potentials only through the trace, and the cycle
       // then alternates at the level of rounding.
       const double change = largestChange(e);
-      if (change <= kSettled) return {Outcome::Converged};
       if (change < 0.5 * bestChange) {
         bestChange = change;
         sinceBest = 0;
-      } else if (++sinceBest >= 8 && change <= kRoundingFloor) {
-        return {Outcome::Converged};
+      } else {
+        ++sinceBest;
+      }
+      if (change <= kSettled || (sinceBest >= 8 && change <= kRoundingFloor)) {
+        if (revivals >= 3 || !reviveEliminatedGas(e)) return {Outcome::Converged};
+        ++revivals;
+        bestChange = HUGE_VAL;
+        sinceBest = 0;
+        lastN = 0;
       }
     }
     SORTGS(e);
