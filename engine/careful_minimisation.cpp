@@ -608,6 +608,65 @@ double worstGasResidual(const Engine& e) {
   return worst;
 }
 
+bool balanceMissesASmallPart(const Engine& e) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  double system = 0;
+  for (int k = 1; k <= s.NE; ++k) system += std::max(e.run.BKOMP(k), 0.0);
+  const double counts = 1e-8 * system;
+  for (int k = 1; k <= s.NE; ++k) {
+    const double b = e.run.BKOMP(k);
+    if (!(b > 0)) continue;
+    double gas = 0, total = 0;
+    for (int i = 1; i <= v.NGA; ++i) gas += v.AGS(i, k) * v.YGSN(i);
+    total = gas;
+    if (k <= s.NEC) {
+      for (int i = 1; i <= v.NKRA; ++i) total += v.AKR(i, k) * v.YKRN(i);
+      for (int m = 1; m <= v.NKVA; ++m) total += v.YKVN(k, m);
+    }
+    const double miss = std::fabs(total - b) / kBalanceTolerance;
+    auto small = [&](double part) { return part > counts && miss > part; };
+    if (small(gas)) return true;
+    if (k > s.NEC) continue;
+    for (int i = 1; i <= v.NKRA; ++i)
+      if (small(v.AKR(i, k) * v.YKRN(i))) return true;
+    for (int m = 1; m <= v.NKVA; ++m)
+      if (small(v.YKVN(k, m))) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The amounts of an equilibrium by identification number: gas species,
+// pure phases, then the components of each variable phase.
+std::array<double, MaxNG + MaxNKR + MaxNKV * MaxNEC> amountsById(const Engine& e, const SolverState& v) {
+  const SystemModel& s = e.sys;
+  std::array<double, MaxNG + MaxNKR + MaxNKV * MaxNEC> a{};
+  for (int p = 1; p <= v.NGA; ++p) a[static_cast<std::size_t>(v.IGS(p) - 1)] = v.YGSN(p);
+  for (int p = 1; p <= v.NKRA; ++p) a[static_cast<std::size_t>(MaxNG + v.IKR(p) - 1)] = v.YKRN(p);
+  for (int p = 1; p <= v.NKVA; ++p)
+    for (int k = 1; k <= s.NEC; ++k)
+      a[static_cast<std::size_t>(MaxNG + MaxNKR + (v.IKV(p) - 1) * MaxNEC + k - 1)] = v.YKVN(k, p);
+  return a;
+}
+
+// Does the refined equilibrium differ from the standard one by more than
+// `tolerance` (relative) in an amount above 1e-8 of the system?
+bool differsFrom(const Engine& e, const SolverState& standard, double tolerance) {
+  const auto a = amountsById(e, e.sol);
+  const auto b = amountsById(e, standard);
+  double system = 0;
+  for (double x : a) system += x;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const double big = std::max(std::fabs(a[i]), std::fabs(b[i]));
+    if (big > 1e-8 * system && std::fabs(a[i] - b[i]) > tolerance * big) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void refineCarefully(Engine& e, double imbalance, double residual) {
   if (mixedCompoundInSystem(e)) return;
   SolverState& v = e.sol;
@@ -617,8 +676,13 @@ void refineCarefully(Engine& e, double imbalance, double residual) {
   acceptNewAmounts(e);
   int cycles = 0;
   const Converge c = convergeAssemblage(e, cycles);
+  // The refined result replaces the standard one only where it changes an
+  // amount that counts by more than half the digits a comparison at 1e-6
+  // allows: a result the standard iteration got right stays as it was, to
+  // the last printed digit.
   if (c.outcome == Outcome::Converged && searchAssemblages(e, cycles, std::array<bool, kKeys>{}) == 0 &&
-      worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3)) {
+      worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3) &&
+      differsFrom(e, *standard, kResidualTolerance)) {
     finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance, residual});
     --e.run.amountStep;  // the standard iteration has counted this equilibrium
     return;
