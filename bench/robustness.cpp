@@ -10,8 +10,9 @@
 // apart at the source pressure, computed as the run control computes them;
 // every sink is compared with the reference on exactly the sink's element
 // amounts and pressure. ORVEX_ROBUSTNESS_ALL=1 lists every difference on
-// standard error; ORVEX_ROBUSTNESS_KEEP=DIR writes each transport job that
-// does not end with every step solved into DIR (data file and GM.TMP).
+// standard error; ORVEX_ROBUSTNESS_KEEP=DIR writes each transport job where
+// the engine misses or differs from the reference at a step into DIR (data
+// file and GM.TMP).
 #include "engine_comparison.hpp"
 #include "random_systems.hpp"
 #include "reference_equilibrium.hpp"
@@ -44,7 +45,8 @@ struct Tally {
   std::map<int, int> failures;  // engine codes (4000 + code)
   std::string firstProblem;
 
-  void add(const Problem& p, const Equilibrium& ref, const EngineResult& eng, const std::string& label) {
+  // Returns false where the engine misses or differs from the reference.
+  bool add(const Problem& p, const Equilibrium& ref, const EngineResult& eng, const std::string& label) {
     ++cases;
     if (ref.found) ++referenceSolves;
     else if (ref.noGasPhase) ++referenceNoGas;
@@ -58,22 +60,24 @@ struct Tally {
     if (!ref.found) {
       if (ref.noGasPhase && eng.code != 4 && firstProblem.empty())
         firstProblem = label + ": no gas phase is stable, the engine gives code " + std::to_string(4000 + eng.code);
-      return;
+      return !ref.noGasPhase || eng.code == 4;
     }
     if (eng.code != 0) {
       ++engineMissing;
       if (firstProblem.empty()) firstProblem = label + ": engine code " + std::to_string(4000 + eng.code);
-      return;
+      return false;
     }
     const Agreement a = compare(p, ref, eng);
     if (a.ok(kTolerance)) {
       ++engineAgrees;
+      return true;
     } else {
       ++engineDisagrees;
       if (firstProblem.empty()) firstProblem = label + ": " + a.detail;
       if (std::getenv("ORVEX_ROBUSTNESS_ALL"))
         std::fprintf(stderr, "%s: %s%s (%s)\n", label.c_str(), a.detail.c_str(), eng.recovered ? " careful" : "",
                      a.sameAssemblage ? "same assemblage" : "assemblage");
+      return false;
     }
   }
 
@@ -117,18 +121,18 @@ int main(int argc, char** argv) {
     const RandomJob job = randomTransport(rnd);
     EngineSystem eng(job.system.dataFile());
     const auto steps = eng.transport(job);
-    bool allSolved = true;
+    bool allSolved = true, allAgree = true;
     for (std::size_t s = 0; s < steps.size(); ++s) {
       const auto& st = steps[s];
       const Problem p = job.system.problem(st.T, st.b, st.constantPressure, st.pv);
       const Equilibrium ref = solve(p);
-      (s == 0 ? sources : sinks).add(p, ref, st.result, "transport " + std::to_string(c) + " at " + std::to_string(st.T));
+      allAgree = (s == 0 ? sources : sinks).add(p, ref, st.result, "transport " + std::to_string(c) + " at " + std::to_string(st.T)) && allAgree;
       allSolved = allSolved && st.result.code == 0;
     }
     if (allSolved) ++transportEnded;
-    // ORVEX_ROBUSTNESS_KEEP=DIR: the jobs the engine does not finish, as
-    // files to run orvex on.
-    if (const char* keep = std::getenv("ORVEX_ROBUSTNESS_KEEP"); keep && !allSolved) {
+    // ORVEX_ROBUSTNESS_KEEP=DIR: the jobs where the engine misses or differs
+    // from the reference, as files to run orvex on.
+    if (const char* keep = std::getenv("ORVEX_ROBUSTNESS_KEEP"); keep && !allAgree) {
       const std::string dir = std::string(keep) + "/transport-" + std::to_string(c);
       std::filesystem::create_directories(dir);
       std::ofstream(dir + "/random.dat") << job.system.dataFile();

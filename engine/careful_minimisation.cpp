@@ -608,34 +608,6 @@ double worstGasResidual(const Engine& e) {
   return worst;
 }
 
-bool balanceMissesASmallPart(const Engine& e) {
-  const SystemModel& s = e.sys;
-  const SolverState& v = e.sol;
-  double system = 0;
-  for (int k = 1; k <= s.NE; ++k) system += std::max(e.run.BKOMP(k), 0.0);
-  const double counts = 1e-8 * system;
-  for (int k = 1; k <= s.NE; ++k) {
-    const double b = e.run.BKOMP(k);
-    if (!(b > 0)) continue;
-    double gas = 0, total = 0;
-    for (int i = 1; i <= v.NGA; ++i) gas += v.AGS(i, k) * v.YGSN(i);
-    total = gas;
-    if (k <= s.NEC) {
-      for (int i = 1; i <= v.NKRA; ++i) total += v.AKR(i, k) * v.YKRN(i);
-      for (int m = 1; m <= v.NKVA; ++m) total += v.YKVN(k, m);
-    }
-    const double miss = std::fabs(total - b) / kBalanceTolerance;
-    auto small = [&](double part) { return part > counts && miss > part; };
-    if (small(gas)) return true;
-    if (k > s.NEC) continue;
-    for (int i = 1; i <= v.NKRA; ++i)
-      if (small(v.AKR(i, k) * v.YKRN(i))) return true;
-    for (int m = 1; m <= v.NKVA; ++m)
-      if (small(v.YKVN(k, m))) return true;
-  }
-  return false;
-}
-
 namespace {
 
 // The amounts of an equilibrium by identification number: gas species,

@@ -71,13 +71,6 @@ double worstElementBalance(const Engine& e);
 // more Newton cycle would still make.
 double worstGasResidual(const Engine& e);
 
-// Does an element balance miss by more than kBalanceTolerance of a part of
-// the element that counts (above 1e-8 of the system): its gas part, or its
-// amount in one present condensed phase? A small deposit at a sink or a
-// trace element of the gas beside a condensed phase rich in it can be wrong
-// by 1e-5 when the balance is closed to 1e-9 of the element.
-bool balanceMissesASmallPart(const Engine& e);
-
 // Continues the minimisation from a successful result of the long-standing
 // iteration whose balances miss by `imbalance` (relative) or whose gas
 // amounts have not settled. Keeps the refined equilibrium when it converges
