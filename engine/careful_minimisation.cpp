@@ -192,7 +192,10 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
   int lastN = 0;
   int revivals = 0;
   std::array<int, kKeys> limited{};
-  for (int c = 1; cycles < s.ITMAX; ++c) {
+  // One assemblage that has not settled after a tenth of the budget (at
+  // least 100 cycles) will not: the rest is left for the other trials.
+  const int own = std::max(100, s.ITMAX / 10);
+  for (int c = 1; cycles < s.ITMAX && c <= own; ++c) {
     ++cycles;
     if (v.ITAUSCH != 0) v.NGA = s.NG, lastN = 0;
     v.ITAUSCH = 0;
