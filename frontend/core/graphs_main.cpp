@@ -334,10 +334,19 @@ bool bilder(Canvas& canvas, int item, const NormalGraphInputs& in) {
 }
 
 void readSeriesGraphData(const std::filesystem::path& workDir, int NEC, int NG, int NKR, SeriesGraphInputs& in) {
-  in.pserie = readResultTable(workDir / "pserie.tmp", TableLayout::QuantitySeries, NG);
-  in.lserie = readResultTable(workDir / "lserie.tmp", TableLayout::QuantitySeries, NEC);
-  in.trserie = readResultTable(workDir / "trserie.tmp", TableLayout::TransportSeries, NKR);
-  in.wserie = readResultTable(workDir / "wserie.tmp", TableLayout::TransportSeries, NG);
+  // Only the files of this series: the files an earlier series left behind
+  // may belong to another data file with other column counts.
+  in.pserie.reset();
+  in.lserie.reset();
+  in.trserie.reset();
+  in.wserie.reset();
+  if (in.kind == SeriesKind::QuantityOneTemperature) {
+    in.pserie = readResultTable(workDir / "pserie.tmp", TableLayout::QuantitySeries, NG);
+    in.lserie = readResultTable(workDir / "lserie.tmp", TableLayout::QuantitySeries, NEC);
+  } else {
+    in.trserie = readResultTable(workDir / "trserie.tmp", TableLayout::TransportSeries, NKR);
+    in.wserie = readResultTable(workDir / "wserie.tmp", TableLayout::TransportSeries, NG);
+  }
 }
 
 bool spezialbilder(Canvas& canvas, int item, const SeriesGraphInputs& in) {

@@ -163,6 +163,32 @@ TEST_F(SeriesTest, QuantityAtOneTemperature) {
   EXPECT_TRUE(HasCurves(*w));
 }
 
+// The series files of an earlier series on another data file (here a
+// transport series with a single phase column) stay in the working
+// directory; the graph of a new series reads only its own files.
+TEST_F(SeriesTest, SeriesFilesOfAnEarlierSeriesOnAnotherDataFileAreNotRead) {
+  WriteAll(work / "trserie.tmp", "   T(mean)        T2        T1        CuCl\r\n" + std::string(31, ' ') +
+                                     "        mg/h\r\n\r\n      1073      1123      1022        0.015\r\n");
+  WriteAll(work / "wserie.tmp", "   T(mean)        T2        T1         Cl2\r\n\r\n\r\n"
+                                "      1073      1123      1022      0.50000\r\n");
+  Succeeds("gasph-three-temperatures", "GASPH");
+  auto w = Window(0);
+  Temperatures(*w, "1173");
+  w->setCheckBox(9, true);
+  w->ComboBox3.ItemIndex = 3;  // Cl2
+  w->Edit1.Text = "0.01";
+  w->Edit2.Text = "0.02";
+  w->Edit3.Text = "0.01";
+  w->StringGrid1.setCell(2, 3, "1.0");
+  ui.messages.clear();
+  w->Button1Click();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
+  EXPECT_TRUE(HasCurves(*w));
+  w->selectRadioGroup3(1);  // solubilities, drawn again from the files
+  EXPECT_EQ(ui.messages.size(), 1u) << ui.messages.back();
+  EXPECT_TRUE(HasCurves(*w));
+}
+
 TEST_F(SeriesTest, QuantityInTransportWritesTheTemperaturesAsRead) {
   Succeeds("transp-two-sinks", "TRANSP");
   auto w = Window(2);
