@@ -77,10 +77,14 @@ class VizIdevoModel {
   void convert();
   void fillLists();
   void fullTemperatureRange();
-  void geometryChanged(const std::string& field, const char* message);
+  // Transport distance and cross-section must be above this (cm, cm^2).
+  static constexpr double kMinimumGeometry = 0.01;
+  void geometryChanged(std::string& field, std::string& lastAccepted, const char* message);
   void temperatureChanged(const char* message);
 
   MessageFn message_;
+  std::string acceptedDistance_ = distance;
+  std::string acceptedCrossSection_ = crossSection;
 };
 
 }  // namespace pelkaro::viz

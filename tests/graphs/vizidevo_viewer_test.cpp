@@ -119,6 +119,16 @@ TEST_F(VizIdevoModelTest, TransportGeometryAndUnits) {
   EXPECT_EQ(messages_,
             (std::vector<std::string>{"Wrong Value for Transport Distance", "Wrong Value for Cross-Section"}));
   EXPECT_NEAR(model_.set.migration[1][0], 0.01, 1e-12);  // nothing recomputed
+  // The refused entries give way to the accepted values, so that a later
+  // redraw does not divide by them.
+  EXPECT_EQ(model_.distance, "12.0");
+  EXPECT_EQ(model_.crossSection, "1.2");
+  model_.distance = "0";
+  model_.DistanceChanged();
+  EXPECT_EQ(model_.distance, "12.0");
+  model_.UnitClick(MigrationUnit::MgPerHour);
+  EXPECT_NEAR(model_.set.migration[1][0], 0.01, 1e-12);
+  for (const auto& line : model_.listing) EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
   model_.distance = "24.0";
   model_.crossSection = "1.2";
   model_.DistanceChanged();
