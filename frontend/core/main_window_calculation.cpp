@@ -43,12 +43,15 @@ void MainWindow::Button1Click() {
   // read at start-up is still the current one.
   SeriesMode = false;
   LastCalculation = CalculationOutcome::Failed;
+  CancelRequested = false;
   Job.DataFilePath = Label1.Caption;
   std::error_code ec;
   if (Job.DataFilePath.empty() || !fs::is_regular_file(Job.DataFilePath, ec)) {
-    ui_.ShowMessage("Data File not found");
+    ui_.ShowMessage(dataFileNotFound(Job.DataFilePath));
     return;
   }
+
+  if (!constantValueAccepted()) return;
 
   bool specialAllowed = true;
   bool variable = false;
@@ -90,6 +93,19 @@ bool MainWindow::zeroAmountsAccepted() const {
   if (common::findExisting(WorkDir, "Clusterparameter").empty()) return false;
   const auto switches = readFirstSwitches(WorkDir);
   return switches && (*switches)[2] == 1;
+}
+
+bool MainWindow::constantValueAccepted() {
+  // The command file takes a text that is no number as 0: a pasted "0,05"
+  // would silently become a run at another pressure or volume.
+  const bool pressure = ConstantKind() == 0;
+  const std::string& text = pressure ? LabeledEdit1.Text : LabeledEdit2.Text;
+  const auto value = parseNumber(text);
+  if (value && *value > 0) return true;
+  ui_.ShowMessage(std::string(pressure ? "Pressure (atm)" : "Volume (liter)") + ": \"" + text +
+                  "\" is not a number above 0 (the decimal separator is a point).\n"
+                  "The calculation is not started.");
+  return false;
 }
 
 bool MainWindow::transportGeometryValid() {
@@ -154,10 +170,19 @@ void MainWindow::normalCalculation(bool specialAllowed) {
     }
   }
 
-  const bool started = RunEngine(false);
+  if (!RunEngine(false)) {
+    // RunEngine has said why; there are no results to handle. A cancelled
+    // run leaves the window as it was before: the tables and graph of the
+    // last finished calculation stay.
+    if (!LastRunCancelled) {
+      clearGraphArea();
+      ResultsShown = false;
+    }
+    return;
+  }
   ui_.HideWindow(WindowId::Output);
   ResultsShown = true;
-  if (CheckBox1.Checked && started) ui_.ShowWindow(WindowId::Output);
+  if (CheckBox1.Checked) ui_.ShowWindow(WindowId::Output);
   normalResults(specialAllowed, static_cast<long long>(n));
 }
 
@@ -235,9 +260,13 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
           if (fs::exists(WorkDir / cvt)) {
             try {
               const int NKR = graphs::readDataFileCounts(WorkDir / DataFileName).NKR;
-              WriteMigrationRateTable(Exchange, cvt, NKR,
-                                      specialAllowed ? kNamesAfterTemperatur : kNamesAfterVariableLabel,
-                                      numberOrZero(LabeledEdit3.Text), numberOrZero(LabeledEdit4.Text));
+              const auto notListed =
+                  WriteMigrationRateTable(Exchange, cvt, NKR,
+                                          specialAllowed ? kNamesAfterTemperatur : kNamesAfterVariableLabel,
+                                          numberOrZero(LabeledEdit3.Text), numberOrZero(LabeledEdit4.Text));
+              if (!notListed.empty())
+                ui_.ShowMessage("Migration rates: CVT_" + base + ".txt holds the pure phases only.\n" +
+                                purePhasesOnlyNote(notListed));
             } catch (const std::exception& e) {
               ui_.ShowMessage(std::string(e.what()) + "\nThe migration rates were not written.");
             }
