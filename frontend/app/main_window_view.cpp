@@ -166,6 +166,7 @@ MainWindowView::~MainWindowView() {
 
 void MainWindowView::start() {
   handle([this] { model_->FormCreate(); });
+  placeOnScreen(this);
   show();
   handle([this] { model_->FormShow(); });
 }
@@ -782,6 +783,7 @@ void MainWindowView::showWindow(WindowId window) {
       break;
     case WindowId::VizIdevo:
       if (!vizIdevo_) vizIdevo_ = new VizIdevoWindow(ui_, [this] { closeVizIdevo(); });
+      if (!vizIdevo_->isVisible()) placeOnScreen(vizIdevo_, this);
       vizIdevo_->show();
       vizIdevo_->raise();
       vizIdevo_->activateWindow();

@@ -21,6 +21,7 @@ SortComponentsDialog::SortComponentsDialog(SortComponents& model, QWidget* paren
   setWindowTitle(text(sort_texts::kCaption));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setStyleSheet(QStringLiteral("QDialog#SortKomp { background: rgb(255, 255, 193); }"));
 
   auto* heading = new QLabel(text(sort_texts::kHeading));
   QFont f = heading->font();

@@ -82,13 +82,15 @@ void FileTextWindow::showFile() {
   if (!file.empty()) {
     if (const auto content = readDisplayText(file)) text_->setPlainText(*content);
   }
+  placeOnScreen(this);
   show();
   raise();
 }
 
 OutputWindow::OutputWindow(WorkDirFn workDir)
-    : FileTextWindow(QStringLiteral("Output"), "ausgabe.txt", QSize(620, 775), std::move(workDir)) {
+    : FileTextWindow(QStringLiteral("Output"), "ausgabe.txt", QSize(545, 775), std::move(workDir)) {
   setObjectName(QStringLiteral("Form3"));
+  setMaximumSize(545, 866);
 }
 
 ViewfileWindow::ViewfileWindow(WorkDirFn workDir)
@@ -130,6 +132,7 @@ void DataFilesWindow::showFile() {
   if (!file.empty()) {
     if (const auto content = readDisplayText(file)) text_->setPlainText(*content);
   }
+  placeOnScreen(this);
   show();
   raise();
 }

@@ -42,6 +42,8 @@ VizIdevoWindow::VizIdevoWindow(UserInterface& ui, std::function<void()> onClosed
     : ui_(ui), onClosed_(std::move(onClosed)), model_([this](const std::string& m) { ui_.ShowMessage(m); }) {
   setObjectName(QStringLiteral("Gas1"));
   setWindowTitle(QStringLiteral("VizIdevo"));
+  setStyleSheet(QStringLiteral("QWidget#Gas1 { background: rgb(223, 223, 223); }"));
+  setAttribute(Qt::WA_StyledBackground, true);
   setMinimumSize(400, 400);
   resize(1220, 860);
 
@@ -53,7 +55,7 @@ VizIdevoWindow::VizIdevoWindow(UserInterface& ui, std::function<void()> onClosed
   memo_->setReadOnly(true);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo_->setFont(fixedFont());
-  memo_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #fffff1; }"));
+  memo_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(255, 255, 193); }"));
 
   pages_ = new QTabWidget;
   pages_->setObjectName(QStringLiteral("PageControl1"));
