@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <atomic>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -232,6 +233,13 @@ class MainWindow {
   bool zeroAmountsAccepted() const;  // the cluster switch accepts zero amounts
   bool transportGeometryValid();     // distance and cross-section are positive (message otherwise)
   bool constantValueAccepted();      // the pressure or volume is a number above 0 (message otherwise)
+  // "Wrong input, check mole amounts" with the element of grid row `row`
+  // and the text typed for it.
+  std::string wrongAmountMessage(int row) const;
+  // The gas and phase names of the data file as it writes them ("CuCl (l)"),
+  // keyed by the squeezed forms of the result tables ("CuCll"); the graphs
+  // show these, the files keep the squeezed forms.
+  std::map<std::string, std::string> displayNames() const;
 
   // The series calculations (series_calculation.cpp).
   struct SeriesSetup;

@@ -247,7 +247,7 @@ void MainWindow::spezial1() {
   }
   for (int i = 1; i <= Job.ElementCount; ++i) {
     if (numberOrZero(StringGrid1.cell(2, i)) == 0) {
-      ui_.ShowMessage("Wrong input, check mole amounts");
+      ui_.ShowMessage(wrongAmountMessage(i));
       return;
     }
   }

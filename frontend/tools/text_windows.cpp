@@ -66,7 +66,7 @@ FileTextWindow::FileTextWindow(const QString& caption, std::string fileName, QSi
   setWindowTitle(caption);
   resize(size);
   text_ = makeTextControl(true, true);
-  close_ = makeButton("Button1", "Close");
+  close_ = makeButton("Button1", "&Close");
   connect(close_, &QPushButton::clicked, this, &QWidget::hide);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -107,9 +107,9 @@ DataFilesWindow::DataFilesWindow(UserInterface& ui, WorkDirFn workDir) : ui_(ui)
   setMinimumSize(400, 400);
   setMaximumSize(900, 800);
   text_ = makeTextControl(false, true);
-  save_ = makeButton("Button1", "Save");
-  saveClose_ = makeButton("Button2", "Save + Close");
-  abort_ = makeButton("Button3", "Abort");
+  save_ = makeButton("Button1", "&Save");
+  saveClose_ = makeButton("Button2", "Save + &Close");
+  abort_ = makeButton("Button3", "&Abort");
   connect(save_, &QPushButton::clicked, this, [this] { saveAs(); });
   connect(saveClose_, &QPushButton::clicked, this, [this] {
     saveAs();

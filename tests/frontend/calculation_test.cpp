@@ -45,8 +45,25 @@ TEST_F(CalculationTest, JobsRefusedBeforeTheEngineRuns) {
        "0",
        {"Transport distance (cm) and cross-section (cm^2) must be numbers above 0.\nThe calculation is not started."},
        false},
-      {"zero amount", 1, "1173", "1273", "50", "0.0", "", {"Wrong input, check mole amounts"}, true},
-      {"amount not a number", 2, "1273", "1173", "-20", "x", "12.0", {"Wrong input, check mole amounts"}, true},
+      // The message names the element and what was typed for it.
+      {"zero amount",
+       1,
+       "1173",
+       "1273",
+       "50",
+       "0.0",
+       "",
+       {"Wrong input, check mole amounts\nn(O) = \"0.0\" mmol: the amount must be a number other than 0."},
+       true},
+      {"amount not a number",
+       2,
+       "1273",
+       "1173",
+       "-20",
+       "x",
+       "12.0",
+       {"Wrong input, check mole amounts\nn(O) = \"x\" mmol: the amount must be a number other than 0."},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -89,7 +89,9 @@ TEST_F(SeriesTest, MeanTemperatureChecks) {
   };
   const Case cases[] = {
       {{"1073", "1273", "x", "-100"}, "10.0", "Wrong Numerical Value"},
-      {{"1073", "1273", "20", "-100"}, "0", "Wrong input, check mole amounts"},
+      {{"1073", "1273", "20", "-100"},
+       "0",
+       "Wrong input, check mole amounts\nn(O) = \"0\" mmol: the amount must be a number other than 0."},
       {{"1073", "1273", "2", "-100"}, "10.0", "Too many calculation steps! Please increase step width !"},
       {{"1073", "1273", "20", "0"}, "10.0", "No temperature gradient !"},
       {{"1273", "1073", "20", "-100"}, "10.0", "T(mean)2 must be > T(mean)1 !"},
@@ -242,6 +244,15 @@ TEST_F(SeriesTest, MeanTemperatureSteps) {
   ASSERT_GE(listing.size(), 2u);
   EXPECT_EQ(listing[1], "Calculation Step 1  Mean Temperature: 1072 K");
   EXPECT_EQ(w->ProgressBar1.Max, 3);
+  // The file keeps the squeezed name; the legend on screen shows the name as
+  // the data file writes it.
+  const auto& ops = w->Image1.ops();
+  const auto legend = [&](const std::string& name) {
+    return std::any_of(ops.begin(), ops.end(),
+                       [&](const DrawOp& op) { return op.kind == DrawOp::Kind::Text && op.text == name; });
+  };
+  EXPECT_TRUE(legend("CuCl (l)"));
+  EXPECT_FALSE(legend("CuCll"));
 }
 
 TEST_F(SeriesTest, AStepThatFailsEndsTheSeries) {

@@ -46,6 +46,11 @@ struct VizIdevoGui : MainWindowFixture {
 
 TEST_F(VizIdevoGui, OpensEmptyAndLoadsATransportFile) {
   EXPECT_EQ(viz->windowTitle(), "VizIdevo");
+  // Every button but the arrows has a mnemonic.
+  for (const QPushButton* b : viz->findChildren<QPushButton*>()) {
+    if (b->text() == ">" || b->text() == "<") continue;
+    EXPECT_TRUE(b->text().contains('&')) << b->objectName().toStdString();
+  }
   EXPECT_TRUE(viz->isVisible());
   // Empty picture: white with a black border.
   EXPECT_EQ(Picture().size(), QSize(528, 564));
