@@ -260,6 +260,7 @@ void MainWindowView::showHelp() {
     layout->addWidget(close, 0, Qt::AlignRight);
     help_->resize(520, 420);
   }
+  placeOnScreen(help_, this);
   help_->show();
   help_->raise();
   help_->activateWindow();

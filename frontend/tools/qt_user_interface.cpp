@@ -51,8 +51,10 @@ bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
     cancel_->cancel();
     return true;
   }
-  if (canCancel && event->type() == QEvent::Close && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->isWindow()) {
+  // A window's close reaches its platform window first, then the widget.
+  const bool windowClose =
+      watched->isWindowType() || (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow());
+  if (canCancel && event->type() == QEvent::Close && windowClose) {
     // A window closed while the engine writes its files would lose them:
     // the user is asked whether to cancel the calculation instead.
     event->ignore();

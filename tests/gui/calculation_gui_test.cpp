@@ -175,6 +175,7 @@ struct CancelGui : MainWindowFixture {
 TEST_F(CancelGui, CancelButtonAndEscStopTheEngine) {
   for (const bool escape : {false, true}) {
     SCOPED_TRACE(escape ? "Esc" : "Cancel button");
+    ui.messages.clear();
     fs::remove(pidFile);
     ui.messages.clear();
     pid_t pid = 0;
@@ -201,6 +202,24 @@ TEST_F(CancelGui, CancelButtonAndEscStopTheEngine) {
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(fs::exists(data / "cu-o-cl.dat"));
   }
+}
+
+// Closing the main window during a run asks whether to cancel; "Yes"
+// cancels the calculation and the window stays.
+TEST_F(CancelGui, ClosingDuringARunAsksWhetherToCancel) {
+  pid_t pid = 0;
+  MessageBoxWatcher boxes;
+  QTimer::singleShot(0, [&] {
+    pid = EnginePid();
+    view->close();
+  });
+  W<QPushButton>("Button1")->click();
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].text, "A calculation is running.\nCancel it?");
+  ASSERT_NE(pid, 0);
+  EXPECT_EQ(::kill(pid, 0), -1) << "the engine still runs";
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation cancelled"});
+  EXPECT_TRUE(view->isVisible());
 }
 
 }  // namespace

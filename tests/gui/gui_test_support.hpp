@@ -131,7 +131,8 @@ inline void TriggerMenu(QMainWindow* window, const QString& menu, const QString&
 
 // Answers the real message boxes of a QtUserInterface while a test clicks
 // through a window: each box is recorded with its text, its parent and
-// whether it stays on top, then closed with its OK button.
+// whether it stays on top, then closed with its Yes button when it asks a
+// question, else with OK.
 class MessageBoxWatcher {
  public:
   struct Seen {
@@ -148,7 +149,10 @@ class MessageBoxWatcher {
       if (!box || !box->isVisible()) return;
       seen.push_back({box->text().toStdString(), box->parentWidget(),
                       (box->windowFlags() & Qt::WindowStaysOnTopHint) != 0});
-      box->accept();
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+        yes->click();
+      else
+        box->accept();
     });
     timer_.start();
   }
