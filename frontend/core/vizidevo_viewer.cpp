@@ -50,12 +50,18 @@ void VizIdevoModel::draw() {
   if (set.loaded()) Draw(picture, set, plot);
 }
 
-void VizIdevoModel::rebuildListing() {
+ListingOptions VizIdevoModel::listingOptions() const {
   ListingOptions o;
   o.listTransportResults = listTransportResults;
   o.listSolubilityDifference = listSolubilityDifference;
   o.withMigrationRates = withMigrationRates;
   o.unit = unit;
+  return o;
+}
+
+void VizIdevoModel::rebuildListing() {
+  ListingOptions o = listingOptions();
+  o.writtenNames = true;  // the text window shows "CuCl (l)"
   listing = buildListing(set, o);
 }
 
@@ -257,7 +263,8 @@ bool VizIdevoModel::SaveGraphData(const std::string& path, bool transportPage) {
 
 bool VizIdevoModel::SaveListing(const std::string& path) {
   try {
-    writeTextLines(path, listing);
+    // The file keeps the names of the result file, as before.
+    writeTextLines(path, set.loaded() ? buildListing(set, listingOptions()) : listing);
     return true;
   } catch (const std::runtime_error& e) {
     message_(e.what());

@@ -74,6 +74,7 @@ class VizIdevoModel {
   void prepare();
   void draw();
   void rebuildListing();
+  ListingOptions listingOptions() const;
   void convert();
   void fillLists();
   void fullTemperatureRange();
