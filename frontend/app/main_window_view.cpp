@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QKeySequence>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -147,6 +149,7 @@ MainWindowView::MainWindowView(QtUserInterface& ui, Environment env)
   viewfile_ = std::make_unique<ViewfileWindow>(workDir);
   about_ = new AboutDialog(this);
 
+  ui_.setCancelControls(cancel_, [this] { model_->CancelClick(); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { onFocusChanged(old, now); });
   resize(1360, 800);
   // The widgets start from the model's state, so that the first handler
@@ -155,6 +158,7 @@ MainWindowView::MainWindowView(QtUserInterface& ui, Environment env)
 }
 
 MainWindowView::~MainWindowView() {
+  ui_.setCancelControls(nullptr, {});
   ui_.setHost(nullptr);
   ui_.setDialogParent(nullptr);
   delete vizIdevo_;
@@ -162,6 +166,7 @@ MainWindowView::~MainWindowView() {
 
 void MainWindowView::start() {
   handle([this] { model_->FormCreate(); });
+  placeOnScreen(this);
   show();
   handle([this] { model_->FormShow(); });
 }
@@ -194,24 +199,71 @@ QTableWidget* MainWindowView::makeGrid(const char* name, std::function<char(char
 }
 
 void MainWindowView::buildMenu() {
-  QMenu* files = menuBar()->addMenu(QStringLiteral("Files"));
-  files->addAction(QStringLiteral("Load data"), this, [this] { handle([this] { model_->Button3Click(); }); });
-  files->addAction(QStringLiteral("Load job"), this, [this] { handle([this] { model_->Button4Click(); }); });
-  files->addAction(QStringLiteral("Save job"), this, [this] { handle([this] { model_->Button5Click(); }); });
+  // Every menu and entry has a mnemonic (Alt + the underlined letter); the
+  // frequent commands also have shortcuts.
+  QMenu* files = menuBar()->addMenu(QStringLiteral("&Files"));
+  QAction* loadData =
+      files->addAction(QStringLiteral("Load &data"), this, [this] { handle([this] { model_->Button3Click(); }); });
+  loadData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  files->addAction(QStringLiteral("Load &job"), this, [this] { handle([this] { model_->Button4Click(); }); });
+  QAction* saveJob =
+      files->addAction(QStringLiteral("&Save job"), this, [this] { handle([this] { model_->Button5Click(); }); });
+  saveJob->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   files->addSeparator();
-  files->addAction(QStringLiteral("About"), this, [this] { handle([this] { model_->MenuItem8Click(); }); });
+  files->addAction(QStringLiteral("&About"), this, [this] { handle([this] { model_->MenuItem8Click(); }); });
   files->addSeparator();
-  files->addAction(QStringLiteral("Quit"), this, [this] { handle([this] { model_->Button2Click(); }); });
+  QAction* quit = files->addAction(QStringLiteral("&Quit"), this, [this] { handle([this] { model_->Button2Click(); }); });
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  menuBar()->addAction(QStringLiteral("Calculate"), this, [this] { handle([this] { model_->Button1Click(); }); });
+  QAction* calculate =
+      menuBar()->addAction(QStringLiteral("C&alculate"), this, [this] { handle([this] { model_->Button1Click(); }); });
+  calculate->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F5)});
 
-  QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
-  tools->addAction(QStringLiteral("Data base"), this, [this] { handle([this] { model_->Button6Click(); }); });
-  tools->addAction(QStringLiteral("Create data file"), this, [this] { handle([this] { createDataFile(); }); });
-  tools->addAction(QStringLiteral("Vizidevo"), this, [this] { handle([this] { model_->Button8Click(); }); });
-  tools->addAction(QStringLiteral("Molmass"), this, [this] { handle([this] { model_->MenuItem13Click(); }); });
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  tools->addAction(QStringLiteral("&Data base"), this, [this] { handle([this] { model_->Button6Click(); }); });
+  tools->addAction(QStringLiteral("&Create data file"), this, [this] { handle([this] { createDataFile(); }); });
+  tools->addAction(QStringLiteral("&Vizidevo"), this, [this] { handle([this] { model_->Button8Click(); }); });
+  tools->addAction(QStringLiteral("&Molmass"), this, [this] { handle([this] { model_->MenuItem13Click(); }); });
 
-  menuBar()->addAction(QStringLiteral("Quit"), this, [this] { handle([this] { model_->Button2Click(); }); });
+  QAction* help = menuBar()->addAction(QStringLiteral("&Help"), this, [this] { showHelp(); });
+  help->setShortcut(QKeySequence(Qt::Key_F1));
+
+  menuBar()->addAction(QStringLiteral("Q&uit"), this, [this] { handle([this] { model_->Button2Click(); }); });
+}
+
+void MainWindowView::showHelp() {
+  if (!help_) {
+    help_ = new QDialog(this);
+    help_->setObjectName(QStringLiteral("HelpWindow"));
+    help_->setWindowTitle(QStringLiteral("PELKARO - Help"));
+    auto* text = new QLabel(QStringLiteral(
+        "<h3>A calculation, step by step</h3><ol>"
+        "<li><b>Load data</b> (Ctrl+O): choose the thermodynamic data file (*.dat).</li>"
+        "<li>Type the amount of every element in mmol in the element grid.</li>"
+        "<li>Choose the kind of calculation: one temperature, a temperature series, or chemical vapour "
+        "transport.</li>"
+        "<li>Choose the constant (pressure in atm or volume in litres) and type its value.</li>"
+        "<li>Type the temperatures in K; for transport also the distance and cross-section of the ampoule.</li>"
+        "<li>Optionally tick a special calculation (a series over a quantity or the mean temperature) and "
+        "the result files to write.</li>"
+        "<li><b>Calculate</b> (Ctrl+R or F5). Esc or the Cancel button stops a running calculation.</li>"
+        "<li>Pick a graph under Graphics; <b>Save graph</b> writes it as JPEG. The result files lie next to "
+        "the data file; VizIdevo shows them in detail.</li>"
+        "<li><b>Save job</b> (Ctrl+S) keeps the whole job for later; Load job reads it again.</li></ol>"
+        "<p>Quit: Ctrl+Q.</p>"));
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::RichText);
+    auto* close = new QPushButton(QStringLiteral("&Close"));
+    connect(close, &QPushButton::clicked, help_, &QDialog::close);
+    auto* layout = new QVBoxLayout(help_);
+    layout->addWidget(text);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    help_->resize(520, 420);
+  }
+  placeOnScreen(help_, this);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
 QWidget* MainWindowView::buildJobPanel() {
@@ -230,9 +282,9 @@ QWidget* MainWindowView::buildJobPanel() {
   grid->addWidget(label_[2], 1, 1);
   grid->setColumnStretch(1, 1);
   auto* row = new QHBoxLayout;
-  auto* load = makeButton("Button3", "Load data");
-  auto* loadJob = makeButton("Button4", "Load job");
-  auto* saveJob = makeButton("Button5", "Save job");
+  auto* load = makeButton("Button3", "Load &data");
+  auto* loadJob = makeButton("Button4", "Load &job");
+  auto* saveJob = makeButton("Button5", "&Save job");
   connect(load, &QPushButton::clicked, this, [this] { handle([this] { model_->Button3Click(); }); });
   connect(loadJob, &QPushButton::clicked, this, [this] { handle([this] { model_->Button4Click(); }); });
   connect(saveJob, &QPushButton::clicked, this, [this] { handle([this] { model_->Button5Click(); }); });
@@ -264,7 +316,7 @@ QWidget* MainWindowView::buildElementPanel() {
   combo1_->setObjectName(QStringLiteral("ComboBox1"));
   combo2_ = new QComboBox;
   combo2_->setObjectName(QStringLiteral("ComboBox2"));
-  auto* ok = makeButton("Button11", "OK");
+  auto* ok = makeButton("Button11", "&OK");
   ok->setMaximumWidth(60);
   connect(ok, &QPushButton::clicked, this, [this] { handle([this] { model_->Button11Click(); }); });
   auto* set = new QHBoxLayout;
@@ -460,7 +512,7 @@ QWidget* MainWindowView::buildGraphPanel() {
   radio3_ = graphics.buttons;
   connect(radio3_, &QButtonGroup::idClicked, this,
           [this](int id) { handle([this, id] { model_->selectRadioGroup3(id); }); });
-  auto* save = makeButton("Button9", "Save graph");
+  auto* save = makeButton("Button9", "Save &graph");
   connect(save, &QPushButton::clicked, this, [this] { handle([this] { saveGraph(); }); });
   auto* row = new QHBoxLayout;
   row->addWidget(graphics.box, 1);
@@ -477,7 +529,7 @@ QWidget* MainWindowView::buildButtonBar() {
   auto* bar = new QWidget;
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 4, 0, 0);
-  auto* calculate = makeButton("Button1", "Calculate");
+  auto* calculate = makeButton("Button1", "&Calculate");
   calculate->setMinimumSize(150, 38);
   calculate->setStyleSheet(
       QStringLiteral("QPushButton { background: #2a6fdb; color: white; font-weight: bold; border-radius: 5px;"
@@ -487,11 +539,11 @@ QWidget* MainWindowView::buildButtonBar() {
   connect(calculate, &QPushButton::clicked, this, [this] { handle([this] { model_->Button1Click(); }); });
   row->addWidget(calculate);
   row->addSpacing(16);
-  auto* view = makeButton("Button10", "View file");
-  auto* database = makeButton("Button6", "Data base");
-  auto* create = makeButton("Button7", "Create data f.");
+  auto* view = makeButton("Button10", "Vie&w file");
+  auto* database = makeButton("Button6", "Data &base");
+  auto* create = makeButton("Button7", "Cr&eate data f.");
   connect(create, &QPushButton::clicked, this, [this] { handle([this] { createDataFile(); }); });
-  auto* vizidevo = makeButton("Button8", "VizIdevo");
+  auto* vizidevo = makeButton("Button8", "&VizIdevo");
   connect(view, &QPushButton::clicked, this, [this] { handle([this] { model_->Button10Click(); }); });
   connect(database, &QPushButton::clicked, this, [this] { handle([this] { model_->Button6Click(); }); });
   connect(vizidevo, &QPushButton::clicked, this, [this] { handle([this] { model_->Button8Click(); }); });
@@ -500,7 +552,16 @@ QWidget* MainWindowView::buildButtonBar() {
     row->addWidget(b);
   }
   row->addStretch();
-  auto* quit = makeButton("Button2", "Quit");
+  // Offered while the engine runs; the input blocker lets its clicks (and
+  // Esc) through, and it reaches the model directly, not as a handler.
+  cancel_ = new QPushButton(QStringLiteral("Ca&ncel"));
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
+  cancel_->setToolTip(QStringLiteral("Stop the running calculation (Esc)"));
+  cancel_->setMinimumHeight(34);
+  cancel_->setVisible(false);
+  connect(cancel_, &QPushButton::clicked, this, [this] { model_->CancelClick(); });
+  row->addWidget(cancel_);
+  auto* quit = makeButton("Button2", "&Quit");
   quit->setMinimumHeight(34);
   connect(quit, &QPushButton::clicked, this, [this] { handle([this] { model_->Button2Click(); }); });
   row->addWidget(quit);
@@ -659,6 +720,13 @@ void MainWindowView::showModel() {
     check_[i]->setVisible(boxes[i]->Visible);
   }
 
+  const MainWindow::EnabledControls enabled = m.enabledControls();
+  labeledEdit_[1]->setEnabled(enabled.LabeledEdit1);
+  labeledEdit_[2]->setEnabled(enabled.LabeledEdit2);
+  labeledEdit_[3]->setEnabled(enabled.LabeledEdit3);
+  labeledEdit_[4]->setEnabled(enabled.LabeledEdit4);
+  for (int i = 0; i < 4; ++i)
+    if (QAbstractButton* b = radio3_->button(i)) b->setEnabled(enabled.RadioGroup3Items[i]);
   setTextIfChanged(labeledEdit_[1], m.LabeledEdit1.Text);
   setTextIfChanged(labeledEdit_[2], m.LabeledEdit2.Text);
   setTextIfChanged(labeledEdit_[3], m.LabeledEdit3.Text);
@@ -688,7 +756,10 @@ void MainWindowView::showModel() {
     if (auto* w = findChild<QWidget*>(QString::fromStdString(m.FocusedControl))) w->setFocus(Qt::OtherFocusReason);
     model_->FocusedControl.clear();
   }
-  busyLabel_->setText(ui_.busy() ? QStringLiteral("Calculating …") : QString());
+  busyLabel_->setText(!ui_.busy()              ? QString()
+                      : m.CancelRequested.load() ? QStringLiteral("Cancelling …")
+                                                 : QStringLiteral("Calculating … (Esc cancels)"));
+  cancel_->setVisible(ui_.busy());
   updating_ = false;
 }
 
@@ -713,6 +784,7 @@ void MainWindowView::showWindow(WindowId window) {
       break;
     case WindowId::VizIdevo:
       if (!vizIdevo_) vizIdevo_ = new VizIdevoWindow(ui_, [this] { closeVizIdevo(); });
+      if (!vizIdevo_->isVisible()) placeOnScreen(vizIdevo_, this);
       vizIdevo_->show();
       vizIdevo_->raise();
       vizIdevo_->activateWindow();

@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -69,6 +70,7 @@ class MainWindowView : public QMainWindow, public WindowHost {
   void collect();
 
   void buildMenu();
+  void showHelp();  // F1: the steps of a calculation
   QWidget* buildJobPanel();
   QWidget* buildElementPanel();
   QWidget* buildConditionsPanel();
@@ -118,6 +120,8 @@ class MainWindowView : public QMainWindow, public WindowHost {
   QProgressBar* progress2_ = nullptr;
   PictureView* graph_ = nullptr;
   QLabel* busyLabel_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QDialog* help_ = nullptr;  // "Cancel", shown while the engine runs
 
   std::unique_ptr<OutputWindow> output_;
   std::unique_ptr<DataFilesWindow> dataFiles_;

@@ -176,8 +176,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kBatchUsageError;
   }
   JobSettings job = read.settings;
-  if (!job.DataFilePath.empty() && fs::path(job.DataFilePath).is_relative())
-    job.DataFilePath = (fs::path(o.jobFile).parent_path() / job.DataFilePath).lexically_normal().string();
+  job.DataFilePath = DataFileOfJob(job.DataFilePath, o.jobFile);
 
   ConsoleUi ui(err);
   Environment env;

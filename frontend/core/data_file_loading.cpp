@@ -5,6 +5,7 @@
 #include "frontend/core/job_settings.hpp"
 
 #include <fstream>
+#include <system_error>
 
 namespace pelkaro {
 
@@ -82,6 +83,13 @@ bool HasVariablePhases(const std::filesystem::path& dataFile) {
   int header[8] = {};
   reader.integers(header, 8, "header (NE, NEC, NG, NKR, NKR0, NKV, NKV0, ITMAX)");
   return header[5] != 0;
+}
+
+std::string dataFileNotFound(const std::string& path) {
+  if (path.empty()) return "Data File not found";
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return "Data File not found\n" + (ec ? path : full.lexically_normal().string());
 }
 
 }  // namespace pelkaro

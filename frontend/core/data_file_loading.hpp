@@ -49,4 +49,8 @@ bool WriteNameBlockFile(const std::filesystem::path& dataFile, ExchangeFiles& fi
 // naming the file and line when the header ends early or holds a non-number.
 bool HasVariablePhases(const std::filesystem::path& dataFile);
 
+// The message for a data file that is not there: "Data File not found" and,
+// on a second line, the full path that was tried.
+std::string dataFileNotFound(const std::string& path);
+
 }  // namespace pelkaro

@@ -5,6 +5,8 @@
 #include "frontend/core/text_format.hpp"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -35,6 +37,26 @@ int waitFor(pid_t pid) {
     if (errno != EINTR) return -1;
   }
   return status;
+}
+
+// Waits for the child; when `cancel` is set meanwhile, the child (this one
+// process, by its id) is terminated and waited for. `cancelled` tells
+// whether that happened.
+int waitFor(pid_t pid, const std::atomic<bool>* cancel, bool& cancelled) {
+  cancelled = false;
+  if (!cancel) return waitFor(pid);
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return status;
+    if (done < 0 && errno != EINTR) return -1;
+    if (cancel->load()) {
+      ::kill(pid, SIGTERM);
+      cancelled = true;
+      return waitFor(pid);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // First whitespace-separated token of a line.
@@ -108,7 +130,7 @@ std::string translateEngineStatus(const std::optional<std::string>& rcDat, bool 
   return "2 0\r\n" + message + "\r\n";
 }
 
-EngineRun RunEngine(const fs::path& program, ExchangeFiles& files) {
+EngineRun RunEngine(const fs::path& program, ExchangeFiles& files, const std::atomic<bool>* cancel) {
   EngineRun run;
   const fs::path& workDir = files.workDir();
   // A status left by an earlier run must not be taken for this run's.
@@ -145,13 +167,15 @@ EngineRun RunEngine(const fs::path& program, ExchangeFiles& files) {
   if (rc != 0) return failed("Cannot start " + program.string() + ": " + std::strerror(rc));
 
   run.started = true;
-  const int status = waitFor(pid);
+  const int status = waitFor(pid, cancel, run.cancelled);
   run.crashed = status < 0 || !WIFEXITED(status);
   run.exitCode = (status >= 0 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
   files.recordChangedSince(before, kEngineOutputFiles);
 
   const fs::path rcDat = common::findExisting(workDir, "RC.dat");
-  writeFileBytes(erf, translateEngineStatus(rcDat.empty() ? std::nullopt : readFileBytes(rcDat), run.crashed));
+  // A cancelled run is a failed one, whatever it left in "RC.dat".
+  writeFileBytes(erf, translateEngineStatus(rcDat.empty() ? std::nullopt : readFileBytes(rcDat),
+                                            run.crashed || run.cancelled));
   return run;
 }
 

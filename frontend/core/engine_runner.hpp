@@ -16,6 +16,7 @@
 
 #include "frontend/core/exchange_registry.hpp"
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,6 +45,7 @@ struct EngineRun {
   bool started = false;
   std::string error;  // why the program could not be started
   bool crashed = false;
+  bool cancelled = false;  // stopped by the user (the cancel flag)
   int exitCode = 0;
 };
 
@@ -52,7 +54,11 @@ struct EngineRun {
 // its end and writes "erf.tmp" from "RC.dat". The engine's output files that
 // the run created or changed are recorded as exchange files. When the
 // program cannot be started, "erf.tmp" holds status 1.
-EngineRun RunEngine(const std::filesystem::path& program, ExchangeFiles& files);
+// When `cancel` is given and becomes true while the engine runs (set from
+// another thread), the engine process is terminated by its id; the run then
+// counts as failed ("erf.tmp" status 1) and `cancelled` is set.
+EngineRun RunEngine(const std::filesystem::path& program, ExchangeFiles& files,
+                    const std::atomic<bool>* cancel = nullptr);
 
 // The "erf.tmp" text for the "RC.dat" text of a run (nothing when there is
 // no "RC.dat"); `crashed` marks a run that ended by a signal.

@@ -8,27 +8,30 @@
 namespace pelkaro::graphs {
 
 Rgb curveColour(int number) {
+  // Every colour stands out on the white picture: the light ones of the
+  // usual 16-colour table (yellow, lime, aqua, silver ...) are replaced by
+  // darker, still distinct ones.
   static constexpr std::array<Rgb, 22> kColours = {
       0x000000,  // black
       0x0000FF,  // blue
       0x008000,  // green
       0xFF0000,  // red
       0x800080,  // purple
-      0xFFFF00,  // yellow
+      0xC08000,  // dark amber (instead of yellow)
       0x008080,  // teal
       0x808080,  // grey
       0x000080,  // navy
       0x808000,  // olive
-      0x00FF00,  // lime
+      0x00A000,  // medium green (instead of lime)
       0x800000,  // maroon
       0xFF00FF,  // fuchsia
-      0x00FFFF,  // aqua
-      0xC0C0C0,  // silver
-      0xA6CAF0,  // sky blue
-      0x808080,  // grey
-      0xC0C0C0,  // silver
-      0xA0A0A4,  // medium grey
-      0xC0DCC0,  // money green
+      0x0090C0,  // cerulean (instead of aqua)
+      0xA0522D,  // sienna (instead of silver)
+      0x4682B4,  // steel blue (instead of sky blue)
+      0xC71585,  // violet red (instead of a second grey)
+      0xD2691E,  // chocolate (instead of silver)
+      0x505050,  // dark grey
+      0x6B8E23,  // olive drab (instead of money green)
       0xFF0000,  // red
       0x0000FF,  // blue
   };

@@ -39,21 +39,70 @@ void clearArea(Canvas& c) {
   frame(c, 5, 5, 435, 435);
 }
 
-// Frame, ticks, tick labels and titles common to every graph.
+// Width in pixels of `text` in the graphs' font (DejaVu Sans) at `size`,
+// from the advance widths of its characters in units of the font height:
+// digits 0.64, point and blank 0.32, minus 0.37, letters about 0.62.
+int textWidth(const std::string& text, int size) {
+  double em = 0;
+  for (char ch : text) em += ch == '.' || ch == ' ' ? 0.32 : ch == '-' ? 0.37 : (ch >= '0' && ch <= '9') ? 0.64 : 0.62;
+  return static_cast<int>(std::ceil(em * size));
+}
+
+// The largest font size up to kFontSize (and at least 7) at which every
+// text fits into `width` pixels.
+int fittingFontSize(std::initializer_list<const std::string*> texts, int width) {
+  int size = kFontSize;
+  for (const std::string* t : texts)
+    while (size > 7 && textWidth(*t, size) > width) --size;
+  return size;
+}
+
+// Frame, ticks, tick labels and titles common to every graph. The y tick
+// labels end before the ticks left of the axis and the x title before the
+// first x tick label: long labels ("14.698") take a smaller font instead
+// of running across the axis.
 void drawAxes(Canvas& c, const XAxis& x, const std::string yTitle[2], const std::string yLabels[4]) {
   c.setPen(kBlack, 1);
   frame(c, kPlotLeft, kPlotTop, kPlotRight, kPlotBottom);
+  // The y labels begin at x = 10 and must end before the axis at x = 40.
+  const int ySize = fittingFontSize({&yLabels[0], &yLabels[1], &yLabels[2], &yLabels[3]}, 29);
   for (int k = 1; k <= 4; ++k) {
     const int tx = 40 + 78 * k, ty = 10 + 78 * k;
     c.line(tx, 400, tx, 408);
     c.line(32, ty, 40, ty);
     c.textOut(78 * k + 36, 410, x.labels[k - 1]);
+    c.setFontSize(ySize);
     c.textOut(10, 78 * k + 4, yLabels[k - 1]);
+    c.setFontSize(kFontSize);
   }
+  c.setFontSize(fittingFontSize({&x.title}, 78 + 36 - 8 - 4));
   c.textOut(8, 410, x.title);
+  c.setFontSize(kFontSize);
   c.textOut(8, 8, yTitle[0]);
   c.textOut(8, 30, yTitle[1]);
 }
+
+// Draws the y titles again once the curves are drawn, each on a white
+// ground, so that no curve runs through them.
+class TitlesOnTop {
+ public:
+  TitlesOnTop(Canvas& c, const std::string titles[2]) : c_(c), titles_{titles[0], titles[1]} {}
+  ~TitlesOnTop() {
+    const int ys[2] = {8, 30};
+    for (int i = 0; i < 2; ++i) {
+      if (titles_[i].empty()) continue;
+      c_.fillRect(7, ys[i] - 1, 9 + textWidth(titles_[i], kFontSize), ys[i] + kFontSize + 2, kWhite);
+      c_.setPen(kBlack, 1);
+      c_.textOut(8, ys[i], titles_[i]);
+    }
+  }
+  TitlesOnTop(const TitlesOnTop&) = delete;
+  TitlesOnTop& operator=(const TitlesOnTop&) = delete;
+
+ private:
+  Canvas& c_;
+  std::string titles_[2];
+};
 
 void legendEntry(Canvas& c, int spacing, int entry, Rgb colour, const std::string& name) {
   c.setPen(colour, 3);
@@ -100,6 +149,7 @@ void partialPressures(Canvas& c, const XAxis& x, const ResultTable* t, const std
   const std::string titles[2] = {"lg p(i)", unitTitle};
   const std::string labels[4] = {"-1.0", "-3.0", "-5.0", "-7.0"};
   drawAxes(c, x, titles, labels);
+  const TitlesOnTop onTop(c, titles);
   if (!t) return;
   int drawn = 0;
   for (std::size_t k = 0; k < t->names.size(); ++k) {
@@ -137,6 +187,7 @@ void solubility(Canvas& c, const XAxis& x, const ResultTable* t, const std::vect
   for (int k = 1; k <= 4; ++k) labels[k - 1] = fixedText(D - k * A, 4, 1);
   const std::string titles[2] = {"lg Lambda", "k(i)"};
   drawAxes(c, x, titles, labels);
+  const TitlesOnTop onTop(c, titles);
   if (!t) return;
   for (std::size_t i = 0; i < t->names.size(); ++i) {
     std::vector<double> ys;
@@ -178,6 +229,7 @@ void efficiencies(Canvas& c, const XAxis& x, const ResultTable* t, int legendSpa
   for (int k = 1; k <= 4; ++k) labels[k - 1] = intText((B + 1) - k * (E / 5), 4);
   const std::string titles[2] = {title, ""};
   drawAxes(c, x, titles, labels);
+  const TitlesOnTop onTop(c, titles);
   if (!t) return;
   // The top of the plot stands for B + 1 and every value, of either sign,
   // is placed on that one scale (the tick labels use it too).
@@ -203,6 +255,7 @@ void migrationRates(Canvas& c, const XAxis& x, const std::vector<std::vector<dou
   for (int k = 1; k <= 4; ++k) labels[k - 1] = fixedText(static_cast<double>(A - k * step) * 0.001, 5, 3);
   const std::string titles[2] = {" TR", unitTitle};
   drawAxes(c, x, titles, labels);
+  const TitlesOnTop onTop(c, titles);
   int drawn = 0;
   for (std::size_t j = 0; j < names.size(); ++j) {
     bool positive = false;
@@ -334,10 +387,19 @@ bool bilder(Canvas& canvas, int item, const NormalGraphInputs& in) {
 }
 
 void readSeriesGraphData(const std::filesystem::path& workDir, int NEC, int NG, int NKR, SeriesGraphInputs& in) {
-  in.pserie = readResultTable(workDir / "pserie.tmp", TableLayout::QuantitySeries, NG);
-  in.lserie = readResultTable(workDir / "lserie.tmp", TableLayout::QuantitySeries, NEC);
-  in.trserie = readResultTable(workDir / "trserie.tmp", TableLayout::TransportSeries, NKR);
-  in.wserie = readResultTable(workDir / "wserie.tmp", TableLayout::TransportSeries, NG);
+  // Only the files of this series: the files an earlier series left behind
+  // may belong to another data file with other column counts.
+  in.pserie.reset();
+  in.lserie.reset();
+  in.trserie.reset();
+  in.wserie.reset();
+  if (in.kind == SeriesKind::QuantityOneTemperature) {
+    in.pserie = readResultTable(workDir / "pserie.tmp", TableLayout::QuantitySeries, NG);
+    in.lserie = readResultTable(workDir / "lserie.tmp", TableLayout::QuantitySeries, NEC);
+  } else {
+    in.trserie = readResultTable(workDir / "trserie.tmp", TableLayout::TransportSeries, NKR);
+    in.wserie = readResultTable(workDir / "wserie.tmp", TableLayout::TransportSeries, NG);
+  }
 }
 
 bool spezialbilder(Canvas& canvas, int item, const SeriesGraphInputs& in) {

@@ -81,8 +81,10 @@ struct SeriesGraphInputs {
   std::optional<ResultTable> pserie, lserie, trserie, wserie;
 };
 
-// Reads the series files of `workDir` ("pserie.tmp", "lserie.tmp",
-// "trserie.tmp", "wserie.tmp") with NG, NEC and NKR columns.
+// Reads the series files of `workDir` that the series `in.kind` writes:
+// "pserie.tmp" and "lserie.tmp" (NG and NEC columns) for the series at one
+// temperature, "trserie.tmp" and "wserie.tmp" (NKR and NG columns) for the
+// transport series. The others are left unread.
 void readSeriesGraphData(const std::filesystem::path& workDir, int NEC, int NG, int NKR, SeriesGraphInputs& in);
 
 // Draws item `item` for the last series. Returns false when nothing but

@@ -15,6 +15,7 @@
 #include "frontend/core/text_format.hpp"
 
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -43,12 +44,15 @@ void MainWindow::Button1Click() {
   // read at start-up is still the current one.
   SeriesMode = false;
   LastCalculation = CalculationOutcome::Failed;
+  CancelRequested = false;
   Job.DataFilePath = Label1.Caption;
   std::error_code ec;
   if (Job.DataFilePath.empty() || !fs::is_regular_file(Job.DataFilePath, ec)) {
-    ui_.ShowMessage("Data File not found");
+    ui_.ShowMessage(dataFileNotFound(Job.DataFilePath));
     return;
   }
+
+  if (!constantValueAccepted()) return;
 
   bool specialAllowed = true;
   bool variable = false;
@@ -90,6 +94,25 @@ bool MainWindow::zeroAmountsAccepted() const {
   if (common::findExisting(WorkDir, "Clusterparameter").empty()) return false;
   const auto switches = readFirstSwitches(WorkDir);
   return switches && (*switches)[2] == 1;
+}
+
+std::string MainWindow::wrongAmountMessage(int row) const {
+  // The element and what was typed, so that the user finds the cell.
+  return "Wrong input, check mole amounts\nn(" + trim(StringGrid1.cell(1, row)) + ") = \"" +
+         trim(StringGrid1.cell(2, row)) + "\" mmol: the amount must be a number other than 0.";
+}
+
+bool MainWindow::constantValueAccepted() {
+  // The command file takes a text that is no number as 0: a pasted "0,05"
+  // would silently become a run at another pressure or volume.
+  const bool pressure = ConstantKind() == 0;
+  const std::string& text = pressure ? LabeledEdit1.Text : LabeledEdit2.Text;
+  const auto value = parseNumber(text);
+  if (value && *value > 0) return true;
+  ui_.ShowMessage(std::string(pressure ? "Pressure (atm)" : "Volume (liter)") + ": \"" + text +
+                  "\" is not a number above 0 (the decimal separator is a point).\n"
+                  "The calculation is not started.");
+  return false;
 }
 
 bool MainWindow::transportGeometryValid() {
@@ -149,15 +172,24 @@ void MainWindow::normalCalculation(bool specialAllowed) {
 
   for (int i = 1; i <= Job.ElementCount; ++i) {
     if (numberOrZero(StringGrid1.cell(2, i)) == 0 && !zeroAmountsAccepted()) {
-      ui_.ShowMessage("Wrong input, check mole amounts");
+      ui_.ShowMessage(wrongAmountMessage(i));
       return;
     }
   }
 
-  const bool started = RunEngine(false);
+  if (!RunEngine(false)) {
+    // RunEngine has said why; there are no results to handle. A cancelled
+    // run leaves the window as it was before: the tables and graph of the
+    // last finished calculation stay.
+    if (!LastRunCancelled) {
+      clearGraphArea();
+      ResultsShown = false;
+    }
+    return;
+  }
   ui_.HideWindow(WindowId::Output);
   ResultsShown = true;
-  if (CheckBox1.Checked && started) ui_.ShowWindow(WindowId::Output);
+  if (CheckBox1.Checked) ui_.ShowWindow(WindowId::Output);
   normalResults(specialAllowed, static_cast<long long>(n));
 }
 
@@ -235,9 +267,13 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
           if (fs::exists(WorkDir / cvt)) {
             try {
               const int NKR = graphs::readDataFileCounts(WorkDir / DataFileName).NKR;
-              WriteMigrationRateTable(Exchange, cvt, NKR,
-                                      specialAllowed ? kNamesAfterTemperatur : kNamesAfterVariableLabel,
-                                      numberOrZero(LabeledEdit3.Text), numberOrZero(LabeledEdit4.Text));
+              const auto notListed =
+                  WriteMigrationRateTable(Exchange, cvt, NKR,
+                                          specialAllowed ? kNamesAfterTemperatur : kNamesAfterVariableLabel,
+                                          numberOrZero(LabeledEdit3.Text), numberOrZero(LabeledEdit4.Text));
+              if (!notListed.empty())
+                ui_.ShowMessage("Migration rates: CVT_" + base + ".txt holds the pure phases only.\n" +
+                                purePhasesOnlyNote(notListed));
             } catch (const std::exception& e) {
               ui_.ShowMessage(std::string(e.what()) + "\nThe migration rates were not written.");
             }
@@ -307,6 +343,43 @@ void MainWindow::RadioGroup3Click() {
   if (redraw.draw == graphs::GraphRedraw::Draw::Spezialbilder) spezialbilder(false);
 }
 
+std::map<std::string, std::string> MainWindow::displayNames() const {
+  // "textfile" holds the name block of the data file: the element, gas and
+  // phase lists as the data file writes them ('Cu,Cu (l),CuCl,...'). The
+  // tables carry the squeezed forms the importers make of them.
+  std::map<std::string, std::string> shown;
+  const auto lines = readTextLines(common::findExisting(WorkDir, "textfile"));
+  if (!lines) return shown;
+  for (std::size_t l = 1; l < 3 && l < lines->size(); ++l) {
+    const std::string& line = (*lines)[l];
+    const std::size_t open = line.find('\''), close = line.rfind('\'');
+    if (open == std::string::npos || close <= open) continue;
+    std::vector<std::string> written(1);
+    for (char c : line.substr(open + 1, close - open - 1)) {
+      if (c == ',')
+        written.emplace_back();
+      else
+        written.back() += c;
+    }
+    for (const ImportVariant variant : {ImportVariant::Plain, ImportVariant::VariablePhases}) {
+      const auto squeezed = splitNameList(line.substr(open), l == 1 ? NameKind::Species : NameKind::Phase, variant);
+      for (std::size_t i = 0; i < squeezed.size() && i < written.size(); ++i)
+        if (!squeezed[i].empty() && squeezed[i] != trim(written[i])) shown.emplace(squeezed[i], trim(written[i]));
+    }
+  }
+  return shown;
+}
+
+namespace {
+
+void showWrittenNames(std::optional<graphs::ResultTable>& table, const std::map<std::string, std::string>& shown) {
+  if (!table) return;
+  for (auto& name : table->names)
+    if (const auto it = shown.find(trim(name)); it != shown.end()) name = it->second;
+}
+
+}  // namespace
+
 void MainWindow::bilder() {
   graphs::NormalGraphInputs in;
   in.CalcKind = CalcKind();
@@ -323,6 +396,8 @@ void MainWindow::bilder() {
     return;
   }
   for (int i = 1; i <= in.NEC; ++i) in.elementNames.push_back(StringGrid1.cell(1, i));
+  const auto shown = displayNames();
+  for (auto* table : {&in.p, &in.w, &in.CVT}) showWrittenNames(*table, shown);
   GraphChoice = RadioGroup3.ItemIndex;
   graphs::bilder(Image1, RadioGroup3.ItemIndex, in);
 }
@@ -335,6 +410,8 @@ void MainWindow::spezialbilder(bool endOfSeries) {
     const graphs::DataFileCounts counts = graphs::readDataFileCounts(WorkDir / fileNameOf(Job.DataFilePath));
     graphs::readSeriesGraphData(WorkDir, counts.NEC, counts.NG, counts.NKR, in);
     for (int i = 1; i <= counts.NEC; ++i) in.elementNames.push_back(StringGrid1.cell(1, i));
+    const auto shown = displayNames();
+    for (auto* table : {&in.pserie, &in.trserie, &in.wserie}) showWrittenNames(*table, shown);
   } catch (const graphs::GraphDataError& e) {
     clearGraphArea();
     ui_.ShowMessage(std::string(e.what()) + "\nThe graph cannot be drawn.");

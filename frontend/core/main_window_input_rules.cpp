@@ -131,8 +131,13 @@ void MainWindow::CheckBox7Change() {
   if (!CheckBox7.Checked) {
     hideSheet(4);
     for (int c : {4, 5}) setCheckBox(c, false);
+    // The series set Delta T to the whole temperature difference; the
+    // normal transport takes the user's own step again.
+    if (DeltaTBeforeQuantity && CalcKind() == 2) StringGrid2.setCell(2, 1, *DeltaTBeforeQuantity);
+    DeltaTBeforeQuantity.reset();
     return;
   }
+  DeltaTBeforeQuantity = StringGrid2.cell(2, 1);
   showSheet(4);
   bringToFront(4);
   for (int c : {2, 3}) setCheckBox(c, false);
@@ -166,7 +171,7 @@ bool MainWindow::buildComponentList() {
   std::error_code ec;
   const std::string& path = Label1.Caption;
   if (path.empty() || !fs::is_regular_file(path, ec)) {
-    ui_.ShowMessage("Data File not found");
+    ui_.ShowMessage(dataFileNotFound(path));
     return false;
   }
   try {

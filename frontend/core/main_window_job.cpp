@@ -28,7 +28,9 @@ void MainWindow::Button4Click() {
     ui_.ShowMessage(read.message + "\nThe job was not loaded.");
     return;
   }
-  loadJob(read.settings, read.symbolsRead, chosen->string());
+  JobSettings job = read.settings;
+  job.DataFilePath = DataFileOfJob(job.DataFilePath, *chosen);
+  loadJob(job, read.symbolsRead, chosen->string());
 }
 
 void MainWindow::loadJob(const JobSettings& settings, const ElementTexts& symbols, const std::string& jobFileName) {
@@ -112,8 +114,16 @@ bool MainWindow::RunEngine(bool hidden) {
   if (program.empty()) {
     if (const auto found = findProgram("orvex")) program = *found;
   }
+  // The flag is cleared when Calculate starts, so that a Cancel between the
+  // steps of a series also stops it.
   EngineRun run;
-  ui_.RunBlocking([&] { run = pelkaro::RunEngine(program, Exchange); });
+  LastRunCancelled = false;
+  if (!CancelRequested) ui_.RunBlocking([&] { run = pelkaro::RunEngine(program, Exchange, &CancelRequested); });
+  if (CancelRequested || run.cancelled) {
+    LastRunCancelled = true;
+    ui_.ShowMessage("Calculation cancelled");
+    return false;
+  }
   if (!run.started) {
     ui_.ShowMessage(program.empty() ? std::string("Cannot start the calculation: the program orvex was found neither "
                                                   "next to pelkaro nor on the PATH.")

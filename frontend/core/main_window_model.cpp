@@ -429,15 +429,32 @@ void MainWindow::Sheet5Show() {
 
 // ---- Key filters ---------------------------------------------------------------
 
+MainWindow::EnabledControls MainWindow::enabledControls() const {
+  EnabledControls e;
+  e.LabeledEdit1 = ConstantKind() == 0;
+  e.LabeledEdit2 = ConstantKind() == 1;
+  e.LabeledEdit3 = e.LabeledEdit4 = CalcKind() == 2;
+  // Transport efficiencies and migration rates exist only in transport; the
+  // graphs of a transport series are those two alone.
+  const bool transportItems = CalcKind() == 2;
+  const bool otherItems = !(CalcKind() == 2 && SeriesResults);
+  for (int i = 0; i < 4; ++i) e.RadioGroup3Items[i] = i >= 2 ? transportItems : otherItems;
+  return e;
+}
+
+// The number fields take a decimal comma as the decimal point: a dropped
+// comma would turn "0,05" into "005", a hundred times the value.
 char MainWindow::LabeledEdit1KeyPress(char key) {
   if (key == kKeyBackspace) return key;
   if (key == kKeyEnter || ConstantKind() != 0) return kKeyDropped;
+  if (key == ',') key = '.';
   return isDigit(key) || key == '.' ? key : kKeyDropped;
 }
 
 char MainWindow::LabeledEdit2KeyPress(char key) {
   if (key == kKeyBackspace) return key;
   if (key == kKeyEnter || ConstantKind() != 1) return kKeyDropped;
+  if (key == ',') key = '.';
   return isDigit(key) || key == '.' ? key : kKeyDropped;
 }
 
@@ -450,6 +467,7 @@ char MainWindow::LabeledEdit3KeyPress(char key) {
 
 char MainWindow::Edit1KeyPress(char key) {
   if (key == kKeyBackspace) return key;
+  if (key == ',') key = '.';
   return isDigit(key) || key == '.' ? key : kKeyDropped;
 }
 

@@ -17,6 +17,9 @@
 #include "frontend/core/user_interface.hpp"
 
 #include <filesystem>
+#include <atomic>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,9 @@ class MainWindow {
   std::vector<std::string> ElementList;
   std::vector<std::string> ComponentList;
   bool VizIdevoExists = false;
+  // Delta T of the temperature grid before "Quantity" in transport set it to
+  // T(Sink) - T(Source); restored when the option is unticked.
+  std::optional<std::string> DeltaTBeforeQuantity;
   CalculationOutcome LastCalculation = CalculationOutcome::None;
   // The x axis and titles of the last series, for redrawing its graphs.
   graphs::SeriesGraphInputs SeriesGraph;
@@ -174,7 +180,14 @@ class MainWindow {
   bool WriteCommandFile(const std::string& dataFileName, int ITYP, const std::vector<double>& amountsMol, long long T1,
                         long long T2, long long DT);
   bool PrepareEngineFiles(bool deleteCluster);
+  // Runs the engine; false (after its message) when it could not be
+  // started or was cancelled (LastRunCancelled, "Calculation cancelled").
   bool RunEngine(bool hidden);
+  // "Cancel" while the engine runs: may be called from any thread; the
+  // running engine is stopped and the calculation ends without results.
+  void CancelClick() { CancelRequested = true; }
+  std::atomic<bool> CancelRequested{false};
+  bool LastRunCancelled = false;
   RunStatus ReadStatus() const;
   int ReadStatusCode() const;
 
@@ -192,6 +205,17 @@ class MainWindow {
   int CalcKind() const { return RadioGroup1.ItemIndex; }
   int ConstantKind() const { return RadioGroup2.ItemIndex; }
 
+  // Which controls take input now. A control that does not apply (its key
+  // filter drops every key, or a choice snaps back) is shown disabled.
+  struct EnabledControls {
+    bool LabeledEdit1 = true;  // pressure: constant pressure only
+    bool LabeledEdit2 = true;  // volume: constant volume only
+    bool LabeledEdit3 = true;  // transport distance and cross-section
+    bool LabeledEdit4 = true;  //   (transport only)
+    bool RadioGroup3Items[4] = {true, true, true, true};
+  };
+  EnabledControls enabledControls() const;
+
  private:
   CheckBox& checkBox(int number);
   TabSheet& sheet(int number);
@@ -208,6 +232,14 @@ class MainWindow {
   void showStatusMessage(const RunStatus& status);
   bool zeroAmountsAccepted() const;  // the cluster switch accepts zero amounts
   bool transportGeometryValid();     // distance and cross-section are positive (message otherwise)
+  bool constantValueAccepted();      // the pressure or volume is a number above 0 (message otherwise)
+  // "Wrong input, check mole amounts" with the element of grid row `row`
+  // and the text typed for it.
+  std::string wrongAmountMessage(int row) const;
+  // The gas and phase names of the data file as it writes them ("CuCl (l)"),
+  // keyed by the squeezed forms of the result tables ("CuCll"); the graphs
+  // show these, the files keep the squeezed forms.
+  std::map<std::string, std::string> displayNames() const;
 
   // The series calculations (series_calculation.cpp).
   struct SeriesSetup;

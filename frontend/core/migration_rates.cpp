@@ -7,6 +7,7 @@
 #include "frontend/core/result_import.hpp"
 
 #include <cmath>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -16,8 +17,14 @@ double migrationRate(double t, double molarMass, double distance, double crossSe
   return crossSection * (t * molarMass) / (distance * 1000.0);
 }
 
+std::string purePhasesOnlyNote(const std::vector<std::string>& notListed) {
+  std::string names;
+  for (const auto& n : notListed) names += (names.empty() ? "" : ", ") + n;
+  return "Pure phases only; not listed (variable composition): " + names;
+}
+
 std::string migrationRateTableText(const ResultRows& cvt, int NKR, const std::vector<double>& molarMasses,
-                                   double distance, double crossSection) {
+                                   double distance, double crossSection, const std::vector<std::string>& notListed) {
   const std::size_t n = NKR > 0 ? static_cast<std::size_t>(NKR) : 0;
   const char* const eol = "\r\n";
   std::string out = "Temperature";
@@ -39,14 +46,24 @@ std::string migrationRateTableText(const ResultRows& cvt, int NKR, const std::ve
     }
     out += eol;
   }
+  if (!notListed.empty()) out += purePhasesOnlyNote(notListed) + eol;
   return out;
 }
 
-void WriteMigrationRateTable(ExchangeFiles& files, const std::string& cvtTable, int NKR, std::size_t nameStart,
-                             double distance, double crossSection) {
+std::vector<std::string> WriteMigrationRateTable(ExchangeFiles& files, const std::string& cvtTable, int NKR,
+                                                 std::size_t nameStart, double distance, double crossSection) {
   const fs::path dir = files.workDir();
   const auto cvt = readResultRows(dir / cvtTable, NKR, nameStart);
   if (!cvt) throw ImportError("Cannot open the table " + (dir / cvtTable).string() + ".");
+  // The names after the NKR pure phases in the table's first line.
+  std::vector<std::string> notListed;
+  if (const auto lines = readTextLines(dir / cvtTable); lines && !lines->empty()) {
+    std::istringstream header((*lines)[0]);
+    std::string word;
+    header >> word;  // "Temperatur"
+    for (int j = 0; header >> word; ++j)
+      if (j >= NKR) notListed.push_back(word);
+  }
   std::vector<double> masses;
   try {
     masses = graphs::readMolarMasses(common::findExisting(dir, "textfile"), NKR);
@@ -54,7 +71,8 @@ void WriteMigrationRateTable(ExchangeFiles& files, const std::string& cvtTable, 
     throw ImportError(std::string("textfile (the molar masses): ") + e.what());
   }
   writeFileBytes(files.prepareForWrite("CTR_mg_h.txt"),
-                 migrationRateTableText(*cvt, NKR, masses, distance, crossSection));
+                 migrationRateTableText(*cvt, NKR, masses, distance, crossSection, notListed));
+  return notListed;
 }
 
 }  // namespace pelkaro

@@ -26,14 +26,23 @@ namespace pelkaro {
 double migrationRate(double t, double molarMass, double distance, double crossSection);
 
 // The text of "CTR_mg_h.txt" for the first `NKR` columns of a "CVT_" table.
+// `notListed` names the phases of variable composition of the "CVT_" table,
+// whose rates need their composition and are not converted: a last line
+// after the rows then says that the table holds the pure phases only.
 std::string migrationRateTableText(const ResultRows& cvt, int NKR, const std::vector<double>& molarMasses,
-                                   double distance, double crossSection);
+                                   double distance, double crossSection,
+                                   const std::vector<std::string>& notListed = {});
+
+// The line that ends a migration-rate table without the phases `notListed`.
+std::string purePhasesOnlyNote(const std::vector<std::string>& notListed);
 
 // Reads the "CVT_" table `cvtTable` of the working directory (names from
 // `nameStart`), the molar masses of the NKR pure phases from "textfile" and
 // writes "CTR_mg_h.txt". Throws ImportError for a table or "textfile" that
 // cannot be read, FileError when the file cannot be written.
-void WriteMigrationRateTable(ExchangeFiles& files, const std::string& cvtTable, int NKR, std::size_t nameStart,
-                             double distance, double crossSection);
+// Returns the phases of variable composition of the "CVT_" table (the
+// columns after the NKR pure phases), which the file leaves out.
+std::vector<std::string> WriteMigrationRateTable(ExchangeFiles& files, const std::string& cvtTable, int NKR,
+                                                 std::size_t nameStart, double distance, double crossSection);
 
 }  // namespace pelkaro

@@ -3,8 +3,11 @@
 //
 // A capital letter starts the next element symbol, small letters complete
 // it (two letters at most), digits and points form the coefficient that
-// follows the symbol; every other character (blanks, brackets, commas) is
-// ignored, so Ca(OH)2 reads as Ca, O and H2. At most 12 symbols.
+// follows the symbol. Brackets "( )" and "[ ]", nested as deep as needed,
+// group symbols; the number after a closing bracket multiplies the group, so
+// Ca(OH)2 is Ca O2 H2. Unbalanced or empty brackets are an error in the
+// formula. Every other character (blanks, commas) is ignored. At most 12
+// symbols.
 #pragma once
 
 #include <filesystem>

@@ -247,7 +247,7 @@ void MainWindow::spezial1() {
   }
   for (int i = 1; i <= Job.ElementCount; ++i) {
     if (numberOrZero(StringGrid1.cell(2, i)) == 0) {
-      ui_.ShowMessage("Wrong input, check mole amounts");
+      ui_.ShowMessage(wrongAmountMessage(i));
       return;
     }
   }
@@ -313,6 +313,7 @@ void MainWindow::runSeries(SeriesSetup& s) {
 
   std::vector<std::string> listing;
   long long failedStep = 0;
+  bool engineNotStarted = false;
   double largestRate = 0;
   for (long long k = 1; k <= s.N && failedStep == 0; ++k) {
     // The job of step k.
@@ -337,7 +338,13 @@ void MainWindow::runSeries(SeriesSetup& s) {
       break;
     }
     for (const char* stale : {"Gasph", "Transp", "res.dat"}) common::removeAllVariants(WorkDir, stale);
-    RunEngine(true);
+    if (!RunEngine(true)) {
+      // The engine could not be started or the user cancelled: its message
+      // says so, and no later step runs.
+      failedStep = k;
+      engineNotStarted = true;
+      break;
+    }
     bar.Position = static_cast<int>(k);
     ui_.ProcessEvents();
 
@@ -409,7 +416,7 @@ void MainWindow::runSeries(SeriesSetup& s) {
 
   if (failedStep != 0) {
     clearGraphArea();
-    ui_.ShowMessage("Calculation failed during step " + std::to_string(failedStep));
+    if (!engineNotStarted) ui_.ShowMessage("Calculation failed during step " + std::to_string(failedStep));
     SeriesResults = false;
     if (s.transport) bar.Position = static_cast<int>(s.N);
     return;

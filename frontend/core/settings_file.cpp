@@ -135,4 +135,10 @@ void WriteSettings(const std::filesystem::path& path, const JobSettings& setting
   replaceFileSafely(path, formatSettings(settings));
 }
 
+std::string DataFileOfJob(const std::string& dataFilePath, const std::filesystem::path& jobFile) {
+  const std::filesystem::path p(dataFilePath);
+  if (dataFilePath.empty() || !p.is_relative()) return dataFilePath;
+  return (jobFile.parent_path() / p).lexically_normal().string();
+}
+
 }  // namespace pelkaro

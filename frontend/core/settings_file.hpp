@@ -41,6 +41,11 @@ struct SettingsReadResult {
 SettingsReadResult parseSettings(std::istream& in, const std::string& fileName, const JobSettings& base);
 SettingsReadResult ReadSettings(const std::filesystem::path& path, const JobSettings& base);
 
+// The data file a job file names: a relative path is taken relative to the
+// job file's directory, so that a job and its data file can be moved or
+// shipped together (the window and the batch mode read it alike).
+std::string DataFileOfJob(const std::string& dataFilePath, const std::filesystem::path& jobFile);
+
 // The file text of `settings` (CR LF line ends).
 std::string formatSettings(const JobSettings& settings);
 // Writes the file; an existing file is replaced only when the new one has

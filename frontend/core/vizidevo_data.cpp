@@ -40,6 +40,31 @@ std::vector<std::string> fitted(std::vector<std::string> names, int count) {
   return names;
 }
 
+// The names of a list line as written, without the apostrophes and the
+// blanks around each name.
+std::vector<std::string> writtenNames(const std::string& line) {
+  std::vector<std::string> names(1);
+  for (char ch : line) {
+    if (ch == ',')
+      names.emplace_back();
+    else if (ch != '\'')
+      names.back() += ch;
+  }
+  for (auto& n : names) {
+    const std::size_t a = n.find_first_not_of(" \t"), b = n.find_last_not_of(" \t\r");
+    n = a == std::string::npos ? std::string() : n.substr(a, b - a + 1);
+  }
+  return names;
+}
+
+// `shown` where it has a name for a position, else the squeezed name.
+std::vector<std::string> shownNames(const std::vector<std::string>& squeezed, const std::vector<std::string>& shown) {
+  std::vector<std::string> out = squeezed;
+  for (std::size_t i = 0; i < out.size() && i < shown.size(); ++i)
+    if (!shown[i].empty()) out[i] = shown[i];
+  return out;
+}
+
 // The counts of line 2 within the tables; an empty text when they fit.
 std::string checkLimits(const ResultSet& s, const std::string& file) {
   auto over = [&](const char* what, int n, int limit) {
@@ -55,8 +80,10 @@ std::string checkLimits(const ResultSet& s, const std::string& file) {
 
 void readHead(TextCursor& in, ResultSet& s, const std::string& file) {
   const std::vector<std::string> comps = parseNameList(in.text("the component list"), NameList::Components);
-  const std::vector<std::string> gases = parseNameList(in.text("the gas-name list"), NameList::Gases);
-  const std::vector<std::string> phases = parseNameList(in.text("the condensed-name list"), NameList::Condensed);
+  const std::string gasLine = in.text("the gas-name list");
+  const std::string phaseLine = in.text("the condensed-name list");
+  const std::vector<std::string> gases = parseNameList(gasLine, NameList::Gases);
+  const std::vector<std::string> phases = parseNameList(phaseLine, NameList::Condensed);
   // More names than the tables hold would not fit them.
   if (static_cast<int>(comps.size()) > kMaxComponents || static_cast<int>(gases.size()) > kMaxGasSpecies ||
       static_cast<int>(phases.size()) > kMaxCondensed)
@@ -64,6 +91,8 @@ void readHead(TextCursor& in, ResultSet& s, const std::string& file) {
   s.components = fitted(comps, s.NE);
   s.gasNames = fitted(gases, s.NG);
   s.condensedNames = fitted(phases, s.NKR);
+  s.gasShown = shownNames(s.gasNames, writtenNames(gasLine));
+  s.condensedShown = shownNames(s.condensedNames, writtenNames(phaseLine));
   for (int j = 0; j < s.NKR; ++j) s.molarMasses.push_back(in.real("a molar mass"));
   in.skipLine();
   in.skipLine();  // the mode line ("P " or "V ")

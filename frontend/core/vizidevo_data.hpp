@@ -38,6 +38,9 @@ struct ResultSet {
   std::vector<std::string> components;      // NE symbols of one or two letters
   std::vector<std::string> gasNames;        // NG names
   std::vector<std::string> condensedNames;  // NKR names
+  // The names as the data file writes them ("CuCl (l)" for "CuCll"), for
+  // legends and the listing on screen; files keep the names above.
+  std::vector<std::string> gasShown, condensedShown;
   std::vector<double> molarMasses;          // NKR, g/mol
 
   // Rows as read.

@@ -184,6 +184,11 @@ void Prepare(const ResultSet& set, GraphMode mode, const std::vector<std::string
     s.label = i < labels.size() ? labels[i] : "";
     if (selectionApplies(mode) && !selected.empty())
       s.visible = std::find(selected.begin(), selected.end(), s.label) != selected.end();
+    // The legend shows the name as the data file writes it.
+    const auto& shown = mode == GraphMode::MigrationRates ? set.condensedShown
+                        : mode == GraphMode::Solubility   ? set.components
+                                                          : set.gasShown;
+    if (i < shown.size()) s.label = shown[i];
     for (const auto& row : table) s.values.push_back(i < row.size() ? row[i] : NAN);
     st.series.push_back(std::move(s));
   }
@@ -266,10 +271,11 @@ void Draw(Canvas& c, const ResultSet& set, const PlotState& st) {
 std::vector<std::string> buildListing(const ResultSet& s, const ListingOptions& o) {
   std::vector<std::string> out;
   const std::size_t NKR = static_cast<std::size_t>(s.NKR);
+  const auto& names = o.writtenNames && s.condensedShown.size() == NKR ? s.condensedShown : s.condensedNames;
   auto presentNames = [&](std::size_t r) {
     std::string line;
     for (std::size_t j = 0; j < NKR; ++j)
-      if (s.present[r][j] == 1) line += s.condensedNames[j] + "  ";
+      if (s.present[r][j] == 1) line += names[j] + "  ";
     return line;
   };
   if (s.kind == ResultKind::Gas) {
@@ -290,7 +296,7 @@ std::vector<std::string> buildListing(const ResultSet& s, const ListingOptions& 
       std::string line = temperatureText(s.T[r]) + " K:   ";
       for (std::size_t j = 0; j < NKR; ++j) {
         if (!(s.rawRate[r][j] > 0)) continue;
-        line += s.condensedNames[j] + "  ";
+        line += names[j] + "  ";
         if (o.withMigrationRates) line += fixedText(s.migration[r][j], 10, 3) + unitText[static_cast<int>(o.unit)];
       }
       out.push_back(line);

@@ -72,6 +72,9 @@ struct ListingOptions {
   bool listSolubilityDifference = false;  // "List difference of solubility"
   bool withMigrationRates = true;         // "Phases + Migration rates" (else "Phases")
   MigrationUnit unit = MigrationUnit::MgPerHour;
+  // Phase names as the data file writes them ("CuCl (l)"), for the screen;
+  // the saved listing keeps the names of the result file ("CuCll").
+  bool writtenNames = false;
 };
 std::vector<std::string> buildListing(const ResultSet& set, const ListingOptions& options);
 

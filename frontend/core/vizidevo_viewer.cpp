@@ -50,19 +50,27 @@ void VizIdevoModel::draw() {
   if (set.loaded()) Draw(picture, set, plot);
 }
 
-void VizIdevoModel::rebuildListing() {
+ListingOptions VizIdevoModel::listingOptions() const {
   ListingOptions o;
   o.listTransportResults = listTransportResults;
   o.listSolubilityDifference = listSolubilityDifference;
   o.withMigrationRates = withMigrationRates;
   o.unit = unit;
+  return o;
+}
+
+void VizIdevoModel::rebuildListing() {
+  ListingOptions o = listingOptions();
+  o.writtenNames = true;  // the text window shows "CuCl (l)"
   listing = buildListing(set, o);
 }
 
 void VizIdevoModel::convert() {
+  // Only accepted values reach here: the fields hold the last accepted
+  // geometry again after a refused entry.
   double s = 12.0, q = 1.2;
-  realOf(distance, s);
-  realOf(crossSection, q);
+  if (!realOf(distance, s) || !(s > kMinimumGeometry)) s = 12.0;
+  if (!realOf(crossSection, q) || !(q > kMinimumGeometry)) q = 1.2;
   ConvertMigrationRates(set, s, q, unit);
 }
 
@@ -131,12 +139,16 @@ void VizIdevoModel::UnitClick(MigrationUnit u) {
   rebuildListing();
 }
 
-void VizIdevoModel::geometryChanged(const std::string& field, const char* message) {
+void VizIdevoModel::geometryChanged(std::string& field, std::string& lastAccepted, const char* message) {
   double v = 0;
-  if (!realOf(field, v) || !(v > 0.01)) {
+  if (!realOf(field, v) || !(v > kMinimumGeometry)) {
     message_(message);
+    // A refused value would divide the migration rates by 0 at the next
+    // redraw (a change of unit): the field shows the accepted value again.
+    field = lastAccepted;
     return;
   }
+  lastAccepted = field;
   if (!set.loaded()) return;
   plot.resetLimits = true;
   convert();
@@ -145,8 +157,12 @@ void VizIdevoModel::geometryChanged(const std::string& field, const char* messag
   rebuildListing();
 }
 
-void VizIdevoModel::DistanceChanged() { geometryChanged(distance, "Wrong Value for Transport Distance"); }
-void VizIdevoModel::CrossSectionChanged() { geometryChanged(crossSection, "Wrong Value for Cross-Section"); }
+void VizIdevoModel::DistanceChanged() {
+  geometryChanged(distance, acceptedDistance_, "Wrong Value for Transport Distance");
+}
+void VizIdevoModel::CrossSectionChanged() {
+  geometryChanged(crossSection, acceptedCrossSection_, "Wrong Value for Cross-Section");
+}
 
 void VizIdevoModel::LimitFieldExit() {
   if (!set.loaded()) return;
@@ -247,7 +263,8 @@ bool VizIdevoModel::SaveGraphData(const std::string& path, bool transportPage) {
 
 bool VizIdevoModel::SaveListing(const std::string& path) {
   try {
-    writeTextLines(path, listing);
+    // The file keeps the names of the result file, as before.
+    writeTextLines(path, set.loaded() ? buildListing(set, listingOptions()) : listing);
     return true;
   } catch (const std::runtime_error& e) {
     message_(e.what());

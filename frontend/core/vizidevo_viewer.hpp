@@ -74,13 +74,18 @@ class VizIdevoModel {
   void prepare();
   void draw();
   void rebuildListing();
+  ListingOptions listingOptions() const;
   void convert();
   void fillLists();
   void fullTemperatureRange();
-  void geometryChanged(const std::string& field, const char* message);
+  // Transport distance and cross-section must be above this (cm, cm^2).
+  static constexpr double kMinimumGeometry = 0.01;
+  void geometryChanged(std::string& field, std::string& lastAccepted, const char* message);
   void temperatureChanged(const char* message);
 
   MessageFn message_;
+  std::string acceptedDistance_ = distance;
+  std::string acceptedCrossSection_ = crossSection;
 };
 
 }  // namespace pelkaro::viz

@@ -1,5 +1,7 @@
 #include "frontend/tools/about_dialog.hpp"
 
+#include "frontend/tools/widgets.hpp"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -31,8 +33,9 @@ AboutDialog::AboutDialog(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_
   auto* panel = new QFrame;
   panel->setObjectName(QStringLiteral("Panel1"));
   panel->setFrameShape(QFrame::StyledPanel);
-  panel->setStyleSheet(
-      QStringLiteral("#Panel1 { background: #f4f6f8; border: 1px solid #c9ced6; border-radius: 6px; }"));
+  // Cream dialog, silver panel with a single border.
+  setStyleSheet(QStringLiteral("QDialog#Form2 { background: rgb(255, 255, 176); }"));
+  panel->setStyleSheet(QStringLiteral("#Panel1 { background: rgb(192, 192, 192); border: 1px solid black; }"));
   version_ = new QLabel(QStringLiteral("PELKARO Version 5.2 Beta"));
   version_->setObjectName(QStringLiteral("Label1"));
   QFont big = version_->font();
@@ -69,6 +72,7 @@ void AboutDialog::showCentred() {
     const QRect main = mainWindow_->frameGeometry();
     move(main.center() - QPoint(width() / 2, height() / 2));
   }
+  placeOnScreen(this, mainWindow_);
   show();
   raise();
 }

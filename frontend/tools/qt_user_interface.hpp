@@ -12,6 +12,7 @@
 #include "frontend/core/user_interface.hpp"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -32,28 +33,54 @@ class WindowHost {
   virtual void refresh() = 0;
 };
 
+// What the user may still do while the engine runs: click the Cancel
+// button, press Esc, or close a window, which asks whether to cancel.
+struct CancelControls {
+  QPointer<QWidget> button;        // its clicks pass the blocker
+  std::function<void()> cancel;    // Esc, the button, or "Yes" on closing
+};
+
 // Swallows user input (mouse, keyboard, wheel, window close) for the whole
-// application while it is installed.
+// application while it is installed, except the ways to cancel.
 class InputBlocker : public QObject {
  public:
-  InputBlocker();
+  explicit InputBlocker(const CancelControls* cancel = nullptr);
   ~InputBlocker() override;
   InputBlocker(const InputBlocker&) = delete;
   InputBlocker& operator=(const InputBlocker&) = delete;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool askCancel();
+  const CancelControls* cancel_;
+  bool asking_ = false;
 };
 
-class QtUserInterface : public UserInterface {
+// Messages and dialogs open in front of the window that asked for them, as
+// its children: the modal window that is open (Sort Components), else the
+// window of the user's last click or key press (VizIdevo, the main window),
+// else the dialog parent set here (the main window).
+class QtUserInterface : public QObject, public UserInterface {
  public:
-  QtUserInterface() = default;
+  QtUserInterface();
+  ~QtUserInterface() override;
+  QtUserInterface(const QtUserInterface&) = delete;
+  QtUserInterface& operator=(const QtUserInterface&) = delete;
 
-  // Dialogs are centred on this window.
+  // The window dialogs belong to when no other window asked.
   void setDialogParent(QWidget* parent) { parent_ = parent; }
+  // The parent the next message or dialog gets.
+  QWidget* askingWindow() const;
   void setHost(WindowHost* host) { host_ = host; }
   // True while an engine run or a series pause is in progress.
   bool busy() const { return busyDepth_ > 0; }
+  // The Cancel button and action offered while the engine runs.
+  void setCancelControls(QWidget* button, std::function<void()> cancel) {
+    cancel_.button = button;
+    cancel_.cancel = std::move(cancel);
+  }
 
   void ShowMessage(const std::string& text) override;
   std::optional<std::filesystem::path> OpenDialog(const FileDialog& dialog) override;
@@ -67,9 +94,23 @@ class QtUserInterface : public UserInterface {
 
  protected:
   QWidget* dialogParent() const { return parent_; }
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Counts the dialogs of this interface that are open: input to them does
+  // not change the asking window.
+  struct DialogOpen {
+    explicit DialogOpen(int& depth) : depth_(depth) { ++depth_; }
+    ~DialogOpen() { --depth_; }
+    DialogOpen(const DialogOpen&) = delete;
+    DialogOpen& operator=(const DialogOpen&) = delete;
+    int& depth_;
+  };
+
   QWidget* parent_ = nullptr;
+  CancelControls cancel_;
+  QPointer<QWidget> lastInputWindow_;
+  int dialogDepth_ = 0;
   WindowHost* host_ = nullptr;
   int busyDepth_ = 0;
 };

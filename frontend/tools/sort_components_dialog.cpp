@@ -21,6 +21,7 @@ SortComponentsDialog::SortComponentsDialog(SortComponents& model, QWidget* paren
   setWindowTitle(text(sort_texts::kCaption));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setStyleSheet(QStringLiteral("QDialog#SortKomp { background: rgb(255, 255, 193); }"));
 
   auto* heading = new QLabel(text(sort_texts::kHeading));
   QFont f = heading->font();
@@ -32,10 +33,11 @@ SortComponentsDialog::SortComponentsDialog(SortComponents& model, QWidget* paren
   pairs->addWidget(makePair(SortComponents::Pair::Condensed));
   pairs->addWidget(makePair(SortComponents::Pair::Gas));
 
-  continue_ = new QPushButton(text(sort_texts::kContinue));
+  // Mnemonics: Alt+C continues, Alt+A aborts.
+  continue_ = new QPushButton(QStringLiteral("&") + text(sort_texts::kContinue));
   continue_->setObjectName(QStringLiteral("Button7"));
   continue_->setDefault(true);
-  abort_ = new QPushButton(text(sort_texts::kAbort));
+  abort_ = new QPushButton(QStringLiteral("&") + text(sort_texts::kAbort));
   abort_->setObjectName(QStringLiteral("Button8"));
   for (auto* b : {continue_, abort_}) b->setMinimumSize(110, 34);
   connect(continue_, &QPushButton::clicked, this, [this] { handle([this] { model_.ContinueClick(); }, Accepted); });

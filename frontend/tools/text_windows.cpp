@@ -66,7 +66,7 @@ FileTextWindow::FileTextWindow(const QString& caption, std::string fileName, QSi
   setWindowTitle(caption);
   resize(size);
   text_ = makeTextControl(true, true);
-  close_ = makeButton("Button1", "Close");
+  close_ = makeButton("Button1", "&Close");
   connect(close_, &QPushButton::clicked, this, &QWidget::hide);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -82,13 +82,15 @@ void FileTextWindow::showFile() {
   if (!file.empty()) {
     if (const auto content = readDisplayText(file)) text_->setPlainText(*content);
   }
+  placeOnScreen(this);
   show();
   raise();
 }
 
 OutputWindow::OutputWindow(WorkDirFn workDir)
-    : FileTextWindow(QStringLiteral("Output"), "ausgabe.txt", QSize(620, 775), std::move(workDir)) {
+    : FileTextWindow(QStringLiteral("Output"), "ausgabe.txt", QSize(545, 775), std::move(workDir)) {
   setObjectName(QStringLiteral("Form3"));
+  setMaximumSize(545, 866);
 }
 
 ViewfileWindow::ViewfileWindow(WorkDirFn workDir)
@@ -105,9 +107,9 @@ DataFilesWindow::DataFilesWindow(UserInterface& ui, WorkDirFn workDir) : ui_(ui)
   setMinimumSize(400, 400);
   setMaximumSize(900, 800);
   text_ = makeTextControl(false, true);
-  save_ = makeButton("Button1", "Save");
-  saveClose_ = makeButton("Button2", "Save + Close");
-  abort_ = makeButton("Button3", "Abort");
+  save_ = makeButton("Button1", "&Save");
+  saveClose_ = makeButton("Button2", "Save + &Close");
+  abort_ = makeButton("Button3", "&Abort");
   connect(save_, &QPushButton::clicked, this, [this] { saveAs(); });
   connect(saveClose_, &QPushButton::clicked, this, [this] {
     saveAs();
@@ -130,6 +132,7 @@ void DataFilesWindow::showFile() {
   if (!file.empty()) {
     if (const auto content = readDisplayText(file)) text_->setPlainText(*content);
   }
+  placeOnScreen(this);
   show();
   raise();
 }

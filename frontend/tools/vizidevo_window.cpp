@@ -42,6 +42,8 @@ VizIdevoWindow::VizIdevoWindow(UserInterface& ui, std::function<void()> onClosed
     : ui_(ui), onClosed_(std::move(onClosed)), model_([this](const std::string& m) { ui_.ShowMessage(m); }) {
   setObjectName(QStringLiteral("Gas1"));
   setWindowTitle(QStringLiteral("VizIdevo"));
+  setStyleSheet(QStringLiteral("QWidget#Gas1 { background: rgb(223, 223, 223); }"));
+  setAttribute(Qt::WA_StyledBackground, true);
   setMinimumSize(400, 400);
   resize(1220, 860);
 
@@ -53,7 +55,7 @@ VizIdevoWindow::VizIdevoWindow(UserInterface& ui, std::function<void()> onClosed
   memo_->setReadOnly(true);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo_->setFont(fixedFont());
-  memo_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #fffff1; }"));
+  memo_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(255, 255, 193); }"));
 
   pages_ = new QTabWidget;
   pages_->setObjectName(QStringLiteral("PageControl1"));
@@ -71,10 +73,10 @@ VizIdevoWindow::VizIdevoWindow(UserInterface& ui, std::function<void()> onClosed
   top->addWidget(picture_, 0, Qt::AlignTop);
   top->addLayout(right, 1);
 
-  auto* load = button("Button1", "Load");
-  auto* saveJpg = button("Button11", "Save JPG");
-  auto* saveBmp = button("Button7", "Save BMP");
-  auto* quit = button("Button3", "Quit");
+  auto* load = button("Button1", "&Load");
+  auto* saveJpg = button("Button11", "Save &JPG");
+  auto* saveBmp = button("Button7", "Save &BMP");
+  auto* quit = button("Button3", "&Quit");
   connect(load, &QPushButton::clicked, this, [this] { onLoad(); });
   connect(saveJpg, &QPushButton::clicked, this, [this] { onSavePicture(true); });
   connect(saveBmp, &QPushButton::clicked, this, [this] { onSavePicture(false); });
@@ -108,7 +110,7 @@ QWidget* VizIdevoWindow::buildGasPage() {
     model_.GraphChoiceClick(id);
     showModel();
   });
-  auto* save = button("Button6", "Save as File");
+  auto* save = button("Button6", "&Save as File");
   connect(save, &QPushButton::clicked, this, [this] { onSaveGraphData(false); });
   auto* layout = new QHBoxLayout(page);
   layout->addWidget(choice.box);
@@ -162,9 +164,9 @@ QWidget* VizIdevoWindow::buildTransportPage() {
   geometry->addWidget(crossSection_, 1, 1);
   geometry->addWidget(new QLabel(QStringLiteral("(cm*cm)")), 1, 2);
 
-  auto* saveData = button("Button5", "Save as file");
+  auto* saveData = button("Button5", "&Save as file");
   connect(saveData, &QPushButton::clicked, this, [this] { onSaveGraphData(true); });
-  auto* saveText = button("Button8", "Save as file");
+  auto* saveText = button("Button8", "Save as fil&e");
   connect(saveText, &QPushButton::clicked, this, [this] { onSaveListing(); });
 
   listTransport_ = new QCheckBox(QStringLiteral("List transport results"));
@@ -228,7 +230,7 @@ QWidget* VizIdevoWindow::buildAxisPanel() {
       showModel();
     });
   }
-  auto* reset = button("Button4", "Reset");
+  auto* reset = button("Button4", "&Reset");
   connect(reset, &QPushButton::clicked, this, [this] {
     collect();
     model_.ResetClick();
@@ -260,7 +262,7 @@ QWidget* VizIdevoWindow::buildSpeciesPanel() {
   }
   auto* add = button("Button10", ">");
   auto* remove = button("Button14", "<");
-  auto* clear = button("Button9", "Clear");
+  auto* clear = button("Button9", "&Clear");
   connect(add, &QPushButton::clicked, this, [this] {
     collect();
     model_.MoveToSelected(gases_->currentRow());

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -80,6 +82,23 @@ void setItems(QListWidget* list, const std::vector<std::string>& items) {
   list->clear();
   for (const auto& s : items) list->addItem(QString::fromStdString(s));
   if (list->count() > 0) list->setCurrentRow(std::clamp(row, 0, list->count() - 1));
+}
+
+void placeOnScreen(QWidget* window, const QWidget* near) {
+  QScreen* screen = near ? near->screen() : window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // The frame of a window that has not been shown yet is not known: room
+  // for a title bar and borders is kept.
+  const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size() : QSize(8, 32);
+  const QSize size = window->size().boundedTo(area.size() - frame).expandedTo(window->minimumSize());
+  if (size != window->size()) window->resize(size);
+  const QSize outer = size + frame;
+  QPoint at = window->isVisible() ? window->frameGeometry().topLeft() : window->pos();
+  at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.left() + area.width() - outer.width())));
+  at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.top() + area.height() - outer.height())));
+  if (at != window->pos()) window->move(at);
 }
 
 }  // namespace pelkaro::gui

@@ -35,4 +35,9 @@ void setPlainTextIfChanged(QPlainTextEdit* edit, const std::vector<std::string>&
 void setItems(QComboBox* combo, const std::vector<std::string>& items, int index);
 void setItems(QListWidget* list, const std::vector<std::string>& items);
 
+// Fits a top-level window into the available area of its screen (that of
+// `near` when given): no larger than the area, frame included, down to the
+// window's minimum size, and moved so that it lies wholly inside the area.
+void placeOnScreen(QWidget* window, const QWidget* near = nullptr);
+
 }  // namespace pelkaro::gui

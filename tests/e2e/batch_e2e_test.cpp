@@ -59,7 +59,7 @@ TEST_F(BatchE2ETest, MissingDataFile) {
   WriteAll(data / "gone.jjb",
            "gone.dat\r\n2\r\n1\r\n0.02\r\n1273\r\n1173\r\n-20\r\n3\r\nCu 2.0\r\nO  1.0\r\nCl 1.0\r\n");
   EXPECT_EQ(Pelkaro("--batch '" + (data / "gone.jjb").string() + "'"), kBatchCalculationFailed);
-  EXPECT_EQ(err, "Data File not found\n");
+  EXPECT_EQ(err, "Data File not found\n" + (data / "gone.dat").string() + "\n");
   EXPECT_FALSE(fs::exists(work / "gm.tmp"));
 }
 

@@ -3,6 +3,10 @@
 // migration-rate table, the messages and the graph, with a stand-in engine.
 #include "calculation_support.hpp"
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 namespace pelkaro::test {
 namespace {
 
@@ -41,8 +45,25 @@ TEST_F(CalculationTest, JobsRefusedBeforeTheEngineRuns) {
        "0",
        {"Transport distance (cm) and cross-section (cm^2) must be numbers above 0.\nThe calculation is not started."},
        false},
-      {"zero amount", 1, "1173", "1273", "50", "0.0", "", {"Wrong input, check mole amounts"}, true},
-      {"amount not a number", 2, "1273", "1173", "-20", "x", "12.0", {"Wrong input, check mole amounts"}, true},
+      // The message names the element and what was typed for it.
+      {"zero amount",
+       1,
+       "1173",
+       "1273",
+       "50",
+       "0.0",
+       "",
+       {"Wrong input, check mole amounts\nn(O) = \"0.0\" mmol: the amount must be a number other than 0."},
+       true},
+      {"amount not a number",
+       2,
+       "1273",
+       "1173",
+       "-20",
+       "x",
+       "12.0",
+       {"Wrong input, check mole amounts\nn(O) = \"x\" mmol: the amount must be a number other than 0."},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,11 +83,114 @@ TEST_F(CalculationTest, JobsRefusedBeforeTheEngineRuns) {
   }
 }
 
+// A pressure or volume that is no number (a pasted decimal comma) is
+// refused with the field's name instead of running at another value.
+TEST_F(CalculationTest, PressureOrVolumeThatIsNoNumberIsRefused) {
+  struct Case {
+    int constant;
+    std::string text;
+    std::string field;
+  };
+  const Case cases[] = {
+      {1, "0,05", "Volume (liter)"},
+      {1, "0", "Volume (liter)"},
+      {0, "", "Pressure (atm)"},
+      {0, "1.0.0", "Pressure (atm)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto w = Window(0);
+    Temperatures(*w, "1173");
+    w->selectRadioGroup2(c.constant);
+    (c.constant == 0 ? w->LabeledEdit1 : w->LabeledEdit2).Text = c.text;
+    ui.messages.clear();
+    w->Button1Click();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{c.field + ": \"" + c.text +
+                                                    "\" is not a number above 0 (the decimal separator is a point).\n"
+                                                    "The calculation is not started."});
+    EXPECT_EQ(Runs(), 0);
+    EXPECT_FALSE(fs::exists(work / "gm.tmp"));
+    EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+  }
+}
+
+// An engine that cannot be started: its one message, and the calculation
+// ends there (no status message, no result handling, no Output window).
+TEST_F(CalculationTest, EngineThatCannotBeStartedEndsTheCalculation) {
+  for (const bool series : {false, true}) {
+    SCOPED_TRACE(series ? "quantity series" : "temperature series");
+    auto w = Window(series ? 0 : 1);
+    fs::remove(engine / "orvex");
+    w->setCheckBox(1, true);
+    if (series) {
+      Temperatures(*w, "1173");
+      w->setCheckBox(9, true);
+      w->ComboBox3.ItemIndex = 3;  // Cl2
+      w->Edit1.Text = "0.01";
+      w->Edit2.Text = "0.03";
+      w->Edit3.Text = "0.01";
+    } else {
+      Temperatures(*w, "1173", "1273", "50");
+    }
+    w->Image1.line(40, 10, 430, 400);  // a graph of an earlier calculation
+    ui.messages.clear();
+    ui.windows.clear();
+    w->Button1Click();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Cannot start " + (engine / "orvex").string() +
+                                                    ": no such program."});
+    EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+    EXPECT_FALSE(w->ResultsShown);
+    EXPECT_FALSE(w->SeriesResults);
+    EXPECT_TRUE(Cleared(*w));
+    EXPECT_EQ(std::count(ui.windows.begin(), ui.windows.end(), std::make_pair(std::string("show"), WindowId::Output)),
+              0);
+  }
+}
+
+// Cancel while the engine runs: the engine process is stopped by its id,
+// nothing of the earlier run is replaced or cleared, and the window says so.
+TEST_F(CalculationTest, CancelStopsTheEngineAndKeepsTheWindowAsBefore) {
+  Succeeds("gasph-three-temperatures", "GASPH");
+  auto w = Window(1);
+  Temperatures(*w, "1173", "1273", "50");
+  w->Button1Click();
+  ASSERT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  ASSERT_TRUE(HasCurves(*w));
+  const std::size_t graphOps = w->Image1.ops().size();
+  const std::string gasCopy = ReadAll(data / "small.gas");
+  ASSERT_FALSE(gasCopy.empty());
+
+  // The second run hangs until it is stopped.
+  const fs::path pidFile = engine / "pid";
+  WriteScript(engine / "orvex", "echo $$ > '" + pidFile.string() + "'\nexec sleep 60\n");
+  ui.whileRunning = [&] {
+    for (int i = 0; i < 1000 && ReadAll(pidFile).empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    w->CancelClick();
+  };
+  ui.messages.clear();
+  w->Button1Click();
+  ui.whileRunning = nullptr;
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation cancelled"});
+  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+  EXPECT_TRUE(w->LastRunCancelled);
+  const std::string pidText = ReadAll(pidFile);
+  ASSERT_FALSE(pidText.empty());
+  const pid_t pid = static_cast<pid_t>(std::stol(pidText));
+  EXPECT_EQ(::kill(pid, 0), -1) << "the engine still runs";
+  // The window and the files next to the data file are those of the first run.
+  EXPECT_TRUE(w->ResultsShown);
+  EXPECT_TRUE(HasCurves(*w));
+  EXPECT_EQ(w->Image1.ops().size(), graphOps);
+  EXPECT_EQ(ReadAll(data / "small.gas"), gasCopy);
+  EXPECT_TRUE(fs::exists(data / "small.dat"));
+}
+
 TEST_F(CalculationTest, MissingDataFile) {
   auto w = Window(1);
   w->Label1.Caption = (data / "gone.dat").string();
   w->Button1Click();
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"Data File not found"});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Data File not found\n" + (data / "gone.dat").string()});
   EXPECT_EQ(Runs(), 0);
   EXPECT_FALSE(fs::exists(work / "gm.tmp"));
 }
@@ -286,13 +410,21 @@ TEST_F(CalculationTest, VariablePhasesUseTheirImportAndRefuseTheSeries) {
   Temperatures(*w, "1273", "1233", "-20");
   w->setCheckBox(5, true);
   w->Button1Click();
+  // The migration-rate table holds the pure phases only, and says so in the
+  // window and in the file: the mixed crystal's rate needs its composition.
   EXPECT_EQ(ui.messages,
             (std::vector<std::string>{"Calculation with non-stoechiometric phases\nSome output files are not available",
+                                      "Migration rates: CVT_znse.txt holds the pure phases only.\n"
+                                      "Pure phases only; not listed (variable composition): ZnSe-S",
                                       "Calculation successful"}));
   EXPECT_EQ(ReadAll(work / "ns_znse.dat"), "    0.400000     2.50000");
   EXPECT_EQ(FileLines(work / "CVT_znse.dat")[0], "Temperatur          ZnSe      ZnSe-S");
   // The migration rates of the pure phase: 1.0 x 144.35 x 1.2 / 12000.
-  EXPECT_EQ(FileLines(data / "CVT_znse.txt")[3], "      1253        0.014");
+  const auto rates = FileLines(data / "CVT_znse.txt");
+  ASSERT_EQ(rates.size(), 6u);
+  EXPECT_EQ(rates[0], "Temperature        ZnSe");
+  EXPECT_EQ(rates[3], "      1253        0.014");
+  EXPECT_EQ(rates[5], "Pure phases only; not listed (variable composition): ZnSe-S");
 
   ui.messages.clear();
   w->setCheckBox(6, true);

@@ -132,6 +132,12 @@ TEST_F(InputRulesTest, QuantityOptionInTransport) {
   w->setCheckBox(7, false);
   EXPECT_FALSE(w->Sheet4.Visible);
   EXPECT_FALSE(w->CheckBox4.Checked || w->CheckBox5.Checked);
+  // The step the user had before the option is back for normal runs.
+  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-10");
+  w->setCheckBox(7, true);
+  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-80");
+  w->setCheckBox(7, false);
+  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-10");
 }
 
 TEST_F(InputRulesTest, QuantityOptionAtOneTemperature) {
@@ -154,7 +160,7 @@ TEST_F(InputRulesTest, ComponentListNeedsTheDataFile) {
   auto w = Window(2);
   w->Label1.Caption = (data / "gone.dat").string();
   w->setCheckBox(7, true);
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"Data File not found"});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Data File not found\n" + (data / "gone.dat").string()});
   EXPECT_TRUE(w->ComboBox3.Items.empty());
 }
 

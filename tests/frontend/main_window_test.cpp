@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace pelkaro::test {
 namespace {
 
@@ -245,13 +247,14 @@ TEST_F(MainWindowTest, KeyFilters) {
     std::string typed;
     const char* passed;  // '\0' marks a dropped key
   } cases[] = {
-      {"pressure field, pressure constant", 1, 0, &MainWindow::LabeledEdit1KeyPress, "1.5a-,\r\b", "1.5\0\0\0\0\b"},
+      // A decimal comma becomes a point: "0,05" must not turn into "005".
+      {"pressure field, pressure constant", 1, 0, &MainWindow::LabeledEdit1KeyPress, "1,5a-\r\b", "1.5\0\0\0\b"},
       {"pressure field, volume constant", 1, 1, &MainWindow::LabeledEdit1KeyPress, "1.\b", "\0\0\b"},
-      {"volume field, volume constant", 1, 1, &MainWindow::LabeledEdit2KeyPress, "0.02a\r\b", "0.02\0\0\b"},
+      {"volume field, volume constant", 1, 1, &MainWindow::LabeledEdit2KeyPress, "0,05a\r\b", "0.05\0\0\b"},
       {"volume field, pressure constant", 1, 0, &MainWindow::LabeledEdit2KeyPress, "2\b", "\0\b"},
       {"distance field in transport", 2, 1, &MainWindow::LabeledEdit3KeyPress, "12,5x\r\b", "12.5\0\0\b"},
       {"distance field outside transport", 1, 1, &MainWindow::LabeledEdit3KeyPress, "1,\b", "\0\0\b"},
-      {"series value fields", 1, 1, &MainWindow::Edit1KeyPress, "0.5-e\r\b", "0.5\0\0\0\b"},
+      {"series value fields", 1, 1, &MainWindow::Edit1KeyPress, "0,5-e\r\b", "0.5\0\0\0\b"},
       {"temperature grid", 1, 1, &MainWindow::StringGrid2KeyPress, "-20.a\r\b", "-20\0\0\0\b"},
   };
   for (const auto& c : cases) {
@@ -262,6 +265,41 @@ TEST_F(MainWindowTest, KeyFilters) {
     EXPECT_EQ(passed, std::string(c.passed, c.typed.size())) << c.what;
   }
   EXPECT_TRUE(w->StringGrid2.Editing);
+}
+
+// Controls that do not apply are disabled instead of swallowing keys or
+// snapping back.
+TEST_F(MainWindowTest, ControlsThatDoNotApplyAreDisabled) {
+  auto w = Start();
+  struct Case {
+    int kind, constant;
+    bool seriesResults;
+    bool pressure, volume, geometry;
+    std::array<bool, 4> graphs;
+  } cases[] = {
+      {0, 1, false, false, true, false, {true, true, false, false}},
+      {1, 0, false, true, false, false, {true, true, false, false}},
+      {1, 1, false, false, true, false, {true, true, false, false}},
+      {2, 1, false, false, true, true, {true, true, true, true}},
+      {2, 0, true, true, false, true, {false, false, true, true}},  // transport series
+      {0, 1, true, false, true, false, {true, true, false, false}},  // quantity series at one temperature
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.constant) + " " + std::to_string(c.seriesResults));
+    w->selectRadioGroup1(c.kind);
+    w->selectRadioGroup2(c.constant);
+    w->SeriesResults = c.seriesResults;
+    const auto e = w->enabledControls();
+    EXPECT_EQ(e.LabeledEdit1, c.pressure);
+    EXPECT_EQ(e.LabeledEdit2, c.volume);
+    EXPECT_EQ(e.LabeledEdit3, c.geometry);
+    EXPECT_EQ(e.LabeledEdit4, c.geometry);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(e.RadioGroup3Items[i], c.graphs[static_cast<std::size_t>(i)]) << i;
+    // A disabled field is one whose key filter takes nothing.
+    EXPECT_EQ(w->LabeledEdit1KeyPress('1') != kKeyDropped, c.pressure);
+    EXPECT_EQ(w->LabeledEdit2KeyPress('1') != kKeyDropped, c.volume);
+    EXPECT_EQ(w->LabeledEdit3KeyPress('1') != kKeyDropped, c.geometry);
+  }
 }
 
 TEST_F(MainWindowTest, ResultTableOptionsFollowTheCalculationKind) {

@@ -89,7 +89,9 @@ TEST_F(SeriesTest, MeanTemperatureChecks) {
   };
   const Case cases[] = {
       {{"1073", "1273", "x", "-100"}, "10.0", "Wrong Numerical Value"},
-      {{"1073", "1273", "20", "-100"}, "0", "Wrong input, check mole amounts"},
+      {{"1073", "1273", "20", "-100"},
+       "0",
+       "Wrong input, check mole amounts\nn(O) = \"0\" mmol: the amount must be a number other than 0."},
       {{"1073", "1273", "2", "-100"}, "10.0", "Too many calculation steps! Please increase step width !"},
       {{"1073", "1273", "20", "0"}, "10.0", "No temperature gradient !"},
       {{"1273", "1073", "20", "-100"}, "10.0", "T(mean)2 must be > T(mean)1 !"},
@@ -163,6 +165,32 @@ TEST_F(SeriesTest, QuantityAtOneTemperature) {
   EXPECT_TRUE(HasCurves(*w));
 }
 
+// The series files of an earlier series on another data file (here a
+// transport series with a single phase column) stay in the working
+// directory; the graph of a new series reads only its own files.
+TEST_F(SeriesTest, SeriesFilesOfAnEarlierSeriesOnAnotherDataFileAreNotRead) {
+  WriteAll(work / "trserie.tmp", "   T(mean)        T2        T1        CuCl\r\n" + std::string(31, ' ') +
+                                     "        mg/h\r\n\r\n      1073      1123      1022        0.015\r\n");
+  WriteAll(work / "wserie.tmp", "   T(mean)        T2        T1         Cl2\r\n\r\n\r\n"
+                                "      1073      1123      1022      0.50000\r\n");
+  Succeeds("gasph-three-temperatures", "GASPH");
+  auto w = Window(0);
+  Temperatures(*w, "1173");
+  w->setCheckBox(9, true);
+  w->ComboBox3.ItemIndex = 3;  // Cl2
+  w->Edit1.Text = "0.01";
+  w->Edit2.Text = "0.02";
+  w->Edit3.Text = "0.01";
+  w->StringGrid1.setCell(2, 3, "1.0");
+  ui.messages.clear();
+  w->Button1Click();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
+  EXPECT_TRUE(HasCurves(*w));
+  w->selectRadioGroup3(1);  // solubilities, drawn again from the files
+  EXPECT_EQ(ui.messages.size(), 1u) << ui.messages.back();
+  EXPECT_TRUE(HasCurves(*w));
+}
+
 TEST_F(SeriesTest, QuantityInTransportWritesTheTemperaturesAsRead) {
   Succeeds("transp-two-sinks", "TRANSP");
   auto w = Window(2);
@@ -216,6 +244,15 @@ TEST_F(SeriesTest, MeanTemperatureSteps) {
   ASSERT_GE(listing.size(), 2u);
   EXPECT_EQ(listing[1], "Calculation Step 1  Mean Temperature: 1072 K");
   EXPECT_EQ(w->ProgressBar1.Max, 3);
+  // The file keeps the squeezed name; the legend on screen shows the name as
+  // the data file writes it.
+  const auto& ops = w->Image1.ops();
+  const auto legend = [&](const std::string& name) {
+    return std::any_of(ops.begin(), ops.end(),
+                       [&](const DrawOp& op) { return op.kind == DrawOp::Kind::Text && op.text == name; });
+  };
+  EXPECT_TRUE(legend("CuCl (l)"));
+  EXPECT_FALSE(legend("CuCll"));
 }
 
 TEST_F(SeriesTest, AStepThatFailsEndsTheSeries) {

@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,6 +69,15 @@ class ScriptedUi : public UserInterface {
   void ShowWindow(WindowId w) override { windows.emplace_back("show", w); }
   void HideWindow(WindowId w) override { windows.emplace_back("hide", w); }
   void ProcessEvents() override { ++processEventsCalls; }
+  // When set, an engine run goes on in a thread of its own while this runs,
+  // as the user's Cancel does beside the window's event loop.
+  std::function<void()> whileRunning;
+  void RunBlocking(const std::function<void()>& work) override {
+    if (!whileRunning) return work();
+    std::thread engine(work);
+    whileRunning();
+    engine.join();
+  }
 
  private:
   std::optional<fs::path> answer(const FileDialog& d, std::deque<std::optional<fs::path>>& answers) {

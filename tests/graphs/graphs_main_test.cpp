@@ -287,6 +287,61 @@ TEST(MainGraphEfficiencies, OneScaleForBothSignsAndAllZeroSpeciesLeftOut) {
   EXPECT_EQ(textAt(c, 460, 42), "Cl2");
 }
 
+// Readable graphs: every curve colour stands out on the white picture
+// (contrast at least 3:1, as for graphics on screen), long y tick labels
+// take a smaller font instead of running into the axis, and the y titles
+// lie over the curves on a white ground.
+TEST(MainGraphReadability, ColoursLabelsAndTitles) {
+  const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  for (int n = 0; n < 22; ++n) {
+    const Rgb rgb = curveColour(n);
+    const double L = 0.2126 * linear(((rgb >> 16) & 0xFF) / 255.0) + 0.7152 * linear(((rgb >> 8) & 0xFF) / 255.0) +
+                     0.0722 * linear((rgb & 0xFF) / 255.0);
+    EXPECT_GE(1.05 / (L + 0.05), 3.0) << "colour " << n << " " << std::hex << rgb;
+  }
+
+  // Rates up to 14.7 mg/h: labels of six characters ("14.698").
+  NormalGraphInputs in;
+  in.CalcKind = 2;
+  in.T1 = 1273;
+  in.T2 = 1233;
+  in.DeltaT = -20;
+  in.NKR = 1;
+  in.molarMasses = {100};
+  in.crossSection = 1.2;
+  in.distance = 12.0;
+  in.CVT = table({"CuO"}, {1253, 1233}, {{1469.8, 100}, {0, 0}});
+  Canvas c(kMainGraphWidth, kMainGraphHeight);
+  ASSERT_TRUE(bilder(c, kMigrationRates, in));
+  const auto& ops = c.ops();
+  std::size_t lastCurve = 0, titleText = 0;
+  int labelSize = 0, labelLength = 0;
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    if (ops[i].kind == DrawOp::Kind::Line && ops[i].width == 2) lastCurve = i;
+    if (ops[i].kind == DrawOp::Kind::Text && ops[i].x1 == 8 && ops[i].y1 == 30) titleText = i;
+    if (ops[i].kind == DrawOp::Kind::Text && ops[i].x1 == 10 && ops[i].y1 == 82) {
+      labelSize = ops[i].fontSize;
+      labelLength = static_cast<int>(ops[i].text.size());
+    }
+  }
+  ASSERT_EQ(labelLength, 6) << textAt(c, 10, 82);
+  // Six characters of at least 0.57 of the font height each end before the
+  // axis only below 9 pixels.
+  EXPECT_LE(labelSize, 8);
+  EXPECT_GE(labelSize, 7);
+  EXPECT_GT(titleText, lastCurve) << "the title is drawn before the curves";
+  ASSERT_GE(titleText, 2u);
+  EXPECT_EQ(ops[titleText - 1].kind, DrawOp::Kind::FillRect);  // on white
+  EXPECT_EQ(ops[titleText - 1].colour, kWhite);
+
+  // Short labels keep the normal size.
+  in.CVT = table({"CuO"}, {1253, 1233}, {{45, 0}, {20, 0}});
+  ASSERT_TRUE(bilder(c, kMigrationRates, in));
+  EXPECT_EQ(textAt(c, 10, 82), "0.361");
+  for (const DrawOp& op : c.ops())
+    if (op.kind == DrawOp::Kind::Text && op.x1 == 10 && op.y1 == 82) EXPECT_EQ(op.fontSize, 10);
+}
+
 TEST(MainGraphMigrationRates, LargestRateOf045MilligramPerHour) {
   // CVT_ rates x 10^6; q = 1.2 cm^2, s = 12 cm, M = 100 g/mol: the graph
   // value q * t * M / s = 10 t (10^-3 mg/h); t = 45 gives 0.45 mg/h.

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace pelkaro::viz {
 namespace {
@@ -119,6 +121,16 @@ TEST_F(VizIdevoModelTest, TransportGeometryAndUnits) {
   EXPECT_EQ(messages_,
             (std::vector<std::string>{"Wrong Value for Transport Distance", "Wrong Value for Cross-Section"}));
   EXPECT_NEAR(model_.set.migration[1][0], 0.01, 1e-12);  // nothing recomputed
+  // The refused entries give way to the accepted values, so that a later
+  // redraw does not divide by them.
+  EXPECT_EQ(model_.distance, "12.0");
+  EXPECT_EQ(model_.crossSection, "1.2");
+  model_.distance = "0";
+  model_.DistanceChanged();
+  EXPECT_EQ(model_.distance, "12.0");
+  model_.UnitClick(MigrationUnit::MgPerHour);
+  EXPECT_NEAR(model_.set.migration[1][0], 0.01, 1e-12);
+  for (const auto& line : model_.listing) EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
   model_.distance = "24.0";
   model_.crossSection = "1.2";
   model_.DistanceChanged();
@@ -158,6 +170,29 @@ TEST_F(VizIdevoModelTest, SavingGraphDataAndListing) {
   EXPECT_TRUE(model_.SaveListing((dir_ / "text.txt").string()));
   EXPECT_FALSE(model_.SaveListing((dir_ / "missing" / "text.txt").string()));
   EXPECT_EQ(messages_.size(), 1u);
+}
+
+// On screen (legend, text window) the phases carry the names the data file
+// gives them; the saved listing keeps the names of the result file.
+TEST_F(VizIdevoModelTest, PhaseNamesOnScreenAsTheDataFileWritesThem) {
+  std::string tra = test::kCuOClTransport;
+  tra.replace(tra.find("  0.1000E-05  0.0000E+00"), 24, "  0.1000E-05  0.3000E-05");  // liquid CuCl deposits
+  model_.Load(write("cuocl.tra", tra));
+  model_.GraphChoiceClick(3);  // migration rates
+  EXPECT_TRUE(test::hasText(model_.picture, "CuCl (l)"));
+  EXPECT_FALSE(test::hasText(model_.picture, "CuCll"));
+  const auto has = [](const std::vector<std::string>& lines, const std::string& what) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(what) != std::string::npos; });
+  };
+  EXPECT_TRUE(has(model_.listing, "CuCl (l)"));
+  EXPECT_FALSE(has(model_.listing, "CuCll"));
+  const auto file = dir_ / "text.txt";
+  ASSERT_TRUE(model_.SaveListing(file.string()));
+  std::ifstream in(file, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("CuCll"), std::string::npos);
+  EXPECT_EQ(saved.find("CuCl (l)"), std::string::npos);
 }
 
 TEST(VizIdevoKeys, FieldsAcceptOnlyNumberCharacters) {

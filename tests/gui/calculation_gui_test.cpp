@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <csignal>
 #include <set>
 
 namespace pelkaro::gui::test {
@@ -54,7 +55,7 @@ TEST_F(CalculationGui, TransportRunsDrawsAndSwitchesGraphs) {
   });
   W<QPushButton>("Button1")->click();
   EXPECT_TRUE(busyDuringRun);
-  EXPECT_EQ(statusDuringRun, "Calculating …");
+  EXPECT_EQ(statusDuringRun, "Calculating … (Esc cancels)");
   EXPECT_TRUE(view->isVisible());
   EXPECT_FALSE(ui.busy());
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
@@ -138,6 +139,87 @@ TEST_F(CalculationGui, EngineErrorIsReportedAndClearsTheGraph) {
   EXPECT_NE(ui.messages[0].find("Error code 1001"), std::string::npos) << ui.messages[0];
   EXPECT_FALSE(view->model().ResultsShown);
   EXPECT_EQ(CountColour(Graph(), 0x0000FF), 0);
+}
+
+// "Cancel" and Esc while a slow stand-in engine runs: the window takes
+// these two and nothing else, the engine process ends, and the window says
+// "Calculation cancelled".
+struct CancelGui : MainWindowFixture {
+  TempDir data, bin;
+  fs::path pidFile;
+
+  void SetUp() override {
+    fs::copy_file(SourceDir() / "examples" / "cu-o-cl.dat", data / "cu-o-cl.dat");
+    pidFile = bin / "pid";
+    WriteAll(bin / "orvex", "#!/bin/sh\necho $$ > '" + pidFile.string() + "'\nexec sleep 60\n");
+    fs::permissions(bin / "orvex", fs::perms::owner_all);
+    Environment env = Env();
+    env.EngineProgram = bin / "orvex";
+    view = std::make_unique<MainWindowView>(ui, env);
+    view->start();
+    Activate(view.get());
+    ui.openAnswers.push_back(data / "cu-o-cl.dat");
+    Click(W<QPushButton>("Button3"));
+    Click(W<QRadioButton>("RadioGroup1_1"));
+    auto* grid = W<QTableWidget>("StringGrid1");
+    for (int r = 0; r < 3; ++r) grid->item(r, 1)->setText("1.0");
+  }
+  // Waits in the event loop until the stand-in engine has started.
+  pid_t EnginePid() {
+    for (int i = 0; i < 1000 && ReadAll(pidFile).empty(); ++i) QTest::qWait(10);
+    const std::string text = ReadAll(pidFile);
+    return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
+  }
+};
+
+TEST_F(CancelGui, CancelButtonAndEscStopTheEngine) {
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Esc" : "Cancel button");
+    ui.messages.clear();
+    fs::remove(pidFile);
+    ui.messages.clear();
+    pid_t pid = 0;
+    bool cancelShown = false, quitSwallowed = false;
+    QTimer::singleShot(0, [&] {
+      pid = EnginePid();
+      auto* cancel = W<QPushButton>("CancelButton");
+      cancelShown = cancel->isVisible();
+      QTest::mouseClick(W<QPushButton>("Button2"), Qt::LeftButton);  // Quit: swallowed
+      quitSwallowed = view->isVisible();
+      if (escape)
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+      else
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    W<QPushButton>("Button1")->click();
+    EXPECT_TRUE(cancelShown);
+    EXPECT_TRUE(quitSwallowed);
+    ASSERT_NE(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), -1) << "the engine still runs";
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation cancelled"});
+    EXPECT_FALSE(W<QPushButton>("CancelButton")->isVisible());
+    EXPECT_FALSE(ui.busy());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(fs::exists(data / "cu-o-cl.dat"));
+  }
+}
+
+// Closing the main window during a run asks whether to cancel; "Yes"
+// cancels the calculation and the window stays.
+TEST_F(CancelGui, ClosingDuringARunAsksWhetherToCancel) {
+  pid_t pid = 0;
+  MessageBoxWatcher boxes;
+  QTimer::singleShot(0, [&] {
+    pid = EnginePid();
+    view->close();
+  });
+  W<QPushButton>("Button1")->click();
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].text, "A calculation is running.\nCancel it?");
+  ASSERT_NE(pid, 0);
+  EXPECT_EQ(::kill(pid, 0), -1) << "the engine still runs";
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation cancelled"});
+  EXPECT_TRUE(view->isVisible());
 }
 
 }  // namespace

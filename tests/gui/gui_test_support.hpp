@@ -14,6 +14,9 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -49,9 +52,21 @@ class ScriptedQtUi : public QtUserInterface {
   std::deque<std::optional<std::string>> inputAnswers;
   std::vector<std::string> inputCalls;
 
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  std::optional<fs::path> OpenDialog(const FileDialog& d) override { return answer(d, openAnswers); }
-  std::optional<fs::path> SaveDialog(const FileDialog& d) override { return answer(d, saveAnswers); }
+  // The window each message and file dialog would have opened over.
+  std::vector<QPointer<QWidget>> messageParents, dialogParents;
+
+  void ShowMessage(const std::string& text) override {
+    messages.push_back(text);
+    messageParents.emplace_back(askingWindow());
+  }
+  std::optional<fs::path> OpenDialog(const FileDialog& d) override {
+    dialogParents.emplace_back(askingWindow());
+    return answer(d, openAnswers);
+  }
+  std::optional<fs::path> SaveDialog(const FileDialog& d) override {
+    dialogParents.emplace_back(askingWindow());
+    return answer(d, saveAnswers);
+  }
   std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                         const std::string&) override {
     inputCalls = {caption, prompt};
@@ -101,15 +116,50 @@ inline void Activate(QWidget* w) {
 }
 
 // Triggers the entry `entry` of the menu `menu` of a main window.
+// A caption as shown, without the mnemonic marks ("&Files" is "Files").
+inline QString Shown(QString text) { return text.remove(QLatin1Char('&')); }
+
 inline void TriggerMenu(QMainWindow* window, const QString& menu, const QString& entry) {
   for (QAction* a : window->menuBar()->actions()) {
-    if (a->text() == menu && !a->menu() && entry.isEmpty()) return a->trigger();
-    if (a->text() != menu || !a->menu()) continue;
+    if (Shown(a->text()) == menu && !a->menu() && entry.isEmpty()) return a->trigger();
+    if (Shown(a->text()) != menu || !a->menu()) continue;
     for (QAction* e : a->menu()->actions())
-      if (e->text() == entry) return e->trigger();
+      if (Shown(e->text()) == entry) return e->trigger();
   }
   ADD_FAILURE() << "no menu entry " << menu.toStdString() << " / " << entry.toStdString();
 }
+
+// Answers the real message boxes of a QtUserInterface while a test clicks
+// through a window: each box is recorded with its text, its parent and
+// whether it stays on top, then closed with its Yes button when it asks a
+// question, else with OK.
+class MessageBoxWatcher {
+ public:
+  struct Seen {
+    std::string text;
+    QPointer<QWidget> parent;
+    bool staysOnTop = false;
+  };
+  std::vector<Seen> seen;
+
+  MessageBoxWatcher() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      seen.push_back({box->text().toStdString(), box->parentWidget(),
+                      (box->windowFlags() & Qt::WindowStaysOnTopHint) != 0});
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+        yes->click();
+      else
+        box->accept();
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
 
 // Number of pixels of `image` with exactly this colour.
 inline int CountColour(const QImage& image, QRgb colour) {

@@ -4,6 +4,9 @@
 // database tool, the file viewer, About, and Quit.
 #include "gui_test_support.hpp"
 
+#include <QDialog>
+#include <QSet>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -47,17 +50,37 @@ TEST_F(MainWindowGui, StartsWithTheDefaultJobAndEveryCaption) {
       {"Button4", "Load job"},       {"Button5", "Save job"}, {"Button6", "Data base"},
       {"Button7", "Create data f."}, {"Button8", "VizIdevo"}, {"Button9", "Save graph"},
       {"Button10", "View file"},     {"Button11", "OK"}};
-  for (const auto& [name, caption] : buttons) EXPECT_EQ(W<QPushButton>(name)->text(), caption) << name;
+  // Every button and menu has a mnemonic; those of one level differ.
+  QSet<QChar> buttonKeys, menuKeys;
+  const auto mnemonic = [](const QString& text) {
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+  };
+  for (const auto& [name, caption] : buttons) {
+    const QString text = W<QPushButton>(name)->text();
+    EXPECT_EQ(Shown(text), caption) << name;
+    EXPECT_FALSE(mnemonic(text).isNull()) << name;
+    buttonKeys.insert(mnemonic(text));
+  }
+  EXPECT_EQ(buttonKeys.size(), static_cast<qsizetype>(std::size(buttons)));
 
   QStringList menus;
   for (QAction* a : view->menuBar()->actions()) {
-    menus << a->text();
+    menus << Shown(a->text());
+    EXPECT_FALSE(mnemonic(a->text()).isNull()) << a->text().toStdString();
+    EXPECT_FALSE(buttonKeys.contains(mnemonic(a->text()))) << a->text().toStdString();
+    menuKeys.insert(mnemonic(a->text()));
     if (a->menu())
       for (QAction* e : a->menu()->actions())
-        if (!e->isSeparator()) menus << "  " + e->text();
+        if (!e->isSeparator()) {
+          menus << "  " + Shown(e->text());
+          EXPECT_FALSE(mnemonic(e->text()).isNull()) << e->text().toStdString();
+        }
   }
+  EXPECT_EQ(menuKeys.size(), view->menuBar()->actions().size());
   EXPECT_EQ(menus, (QStringList{"Files", "  Load data", "  Load job", "  Save job", "  About", "  Quit", "Calculate",
-                                "Tools", "  Data base", "  Create data file", "  Vizidevo", "  Molmass", "Quit"}));
+                                "Tools", "  Data base", "  Create data file", "  Vizidevo", "  Molmass", "Help",
+                                "Quit"}));
 
   EXPECT_EQ(W<QLabel>("Label1")->text(), "");
   EXPECT_EQ(W<QLabel>("Label2")->text(), "no jobfile");
@@ -79,6 +102,37 @@ TEST_F(MainWindowGui, StartsWithTheDefaultJobAndEveryCaption) {
   EXPECT_EQ(W<QCheckBox>("CheckBox1")->text(), "Show calculation output");
   EXPECT_EQ(W<QComboBox>("ComboBox2")->currentText(), "E-6");
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// The shortcuts: Ctrl+O loads data, Ctrl+S saves the job, Ctrl+R and F5
+// calculate, F1 shows the steps of a calculation, Ctrl+Q quits.
+TEST_F(MainWindowGui, KeyboardShortcuts) {
+  Start();
+  ui.openAnswers.push_back(std::nullopt);
+  QTest::keyClick(view.get(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(ui.dialogs.size(), 1u);
+  EXPECT_EQ(ui.dialogs.back().Name, "OpenDialog1");
+  ui.saveAnswers.push_back(std::nullopt);
+  QTest::keyClick(view.get(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(ui.dialogs.size(), 2u);
+  EXPECT_EQ(ui.dialogs.back().Name, "SaveDialog1");
+  for (const auto& [key, modifier] : {std::pair{Qt::Key_R, Qt::ControlModifier}, std::pair{Qt::Key_F5, Qt::NoModifier}}) {
+    ui.messages.clear();
+    QTest::keyClick(view.get(), key, modifier);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Data File not found"});  // Calculate without a data file
+  }
+  QTest::keyClick(view.get(), Qt::Key_F1);
+  auto* help = view->findChild<QDialog*>(QStringLiteral("HelpWindow"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  const QLabel* text = help->findChild<QLabel*>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->text().contains("Load data"));
+  EXPECT_TRUE(text->text().contains("Calculate"));
+  help->close();
+  Activate(view.get());
+  QTest::keyClick(view.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(view->isVisible());
 }
 
 TEST_F(MainWindowGui, LoadingTheExampleDataFileFillsTheElementGrid) {
@@ -116,11 +170,11 @@ TEST_F(MainWindowGui, FieldsTakeOnlyTheCharactersTheirFiltersLetThrough) {
     const char* shown;  // appended to the field's text
   };
   const Case cases[] = {
-      {"LabeledEdit2", 1, "1a-,5", "15"},  // volume: digits and points
+      {"LabeledEdit2", 1, "1a-,5", "1.5"},  // volume: digits and points, "," becomes "."
       {"LabeledEdit1", 1, "123", ""},      // pressure field while the volume is constant
       {"LabeledEdit3", 2, "1,5x", "1.5"},  // distance in transport: "," becomes "."
       {"LabeledEdit3", 1, "7", ""},        // distance outside transport
-      {"Edit1", 1, "0.5e-", "0.5"},        // quantity series values
+      {"Edit1", 1, "0,5e-", "0.5"},        // quantity series values
   };
   for (const Case& c : cases) {
     W<QRadioButton>(c.kind == 2 ? "RadioGroup1_2" : "RadioGroup1_1")->click();
@@ -164,6 +218,11 @@ TEST_F(MainWindowGui, KindAndConstantRulesShowOnTheScreen) {
   EXPECT_EQ(W<QLabel>("Label3")->text(), "Endothermic Transport");
   EXPECT_EQ(W<QLineEdit>("LabeledEdit3")->text(), "12.0");
   EXPECT_EQ(W<QLineEdit>("LabeledEdit4")->text(), "1.2");
+  // Fields that do not apply are disabled, not silently deaf.
+  EXPECT_TRUE(W<QLineEdit>("LabeledEdit3")->isEnabled());
+  EXPECT_TRUE(W<QLineEdit>("LabeledEdit2")->isEnabled());
+  EXPECT_FALSE(W<QLineEdit>("LabeledEdit1")->isEnabled());
+  EXPECT_TRUE(W<QRadioButton>("RadioGroup3_2")->isEnabled());
   auto* special = W<QTabWidget>("PageControl1");
   EXPECT_TRUE(special->isVisibleTo(view.get()));
   EXPECT_EQ(VisibleTabs(special), QStringList{"Sheet1"});
@@ -177,12 +236,19 @@ TEST_F(MainWindowGui, KindAndConstantRulesShowOnTheScreen) {
   EXPECT_EQ(VisibleTabs(special), QStringList{"Sheet5"});
   EXPECT_TRUE(W<QCheckBox>("CheckBox9")->isVisibleTo(view.get()));
   EXPECT_EQ(W<QLineEdit>("LabeledEdit3")->text(), "");
+  EXPECT_FALSE(W<QLineEdit>("LabeledEdit3")->isEnabled());
+  EXPECT_FALSE(W<QLineEdit>("LabeledEdit4")->isEnabled());
+  EXPECT_FALSE(W<QRadioButton>("RadioGroup3_2")->isEnabled());
+  EXPECT_FALSE(W<QRadioButton>("RadioGroup3_3")->isEnabled());
+  EXPECT_TRUE(W<QRadioButton>("RadioGroup3_0")->isEnabled());
 
   // "Pressure" while "Variationen" switches on the inert-gas variation.
   WriteAll(work / "Variationen", "1 0 0 0 0\n");
   Click(W<QRadioButton>("RadioGroup2_0"));
   EXPECT_EQ(W<QLineEdit>("LabeledEdit1")->text(), "1.0");
   EXPECT_EQ(W<QLineEdit>("LabeledEdit2")->text(), "");
+  EXPECT_TRUE(W<QLineEdit>("LabeledEdit1")->isEnabled());
+  EXPECT_FALSE(W<QLineEdit>("LabeledEdit2")->isEnabled());
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0],
             "Variation inert gas in mode pressure=constant not possible. Please set the switch Inertgas = 0 in the "

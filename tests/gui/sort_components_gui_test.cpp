@@ -84,5 +84,25 @@ TEST_F(SortComponentsGui, AbortAndTheCloseButtonReleaseTheWindowWithoutAnOrder) 
   }
 }
 
+// The message of an incomplete order belongs to the window, which stays on
+// top of the others: the message must open in front of it, not behind it.
+TEST_F(SortComponentsGui, MessageOpensInFrontOfTheWindow) {
+  QtUserInterface realUi;
+  QWidget mainWindow;
+  realUi.setDialogParent(&mainWindow);
+  mainWindow.show();
+  SortComponents order(realUi, files);
+  SortComponentsDialog dialog(order, &mainWindow);
+  dialog.setModal(true);
+  dialog.show();
+  MessageBoxWatcher boxes;
+  Click(dialog.continueButton());  // nothing placed yet
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].text, "Running Order incomplete");
+  EXPECT_EQ(boxes.seen[0].parent, &dialog);
+  EXPECT_TRUE(boxes.seen[0].staysOnTop);
+  EXPECT_TRUE(dialog.isVisible());
+}
+
 }  // namespace
 }  // namespace pelkaro::gui::test

@@ -1,6 +1,8 @@
 // Takes the screenshots of docs/images: the main window after a transport
-// calculation of the Cu-O-Cl example with the real engine, and VizIdevo with
-// the ".tra" file that calculation left next to the data file.
+// calculation of the Cu-O-Cl example with the real engine, the same window
+// after a mean-temperature series, VizIdevo with the ".tra" file that the
+// calculation left next to the data file, and Sort Components with the
+// message of an incomplete running order in front of it.
 //
 //   gui_screenshots OUTPUT_DIR
 //
@@ -8,12 +10,16 @@
 // windows are grabbed with QWidget::grab().
 #include "frontend/app/main_window_view.hpp"
 #include "frontend/tools/qt_user_interface.hpp"
+#include "frontend/tools/sort_components_dialog.hpp"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -21,6 +27,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 namespace fs = std::filesystem;
@@ -114,6 +121,55 @@ int main(int argc, char** argv) {
   viz->findChild<QCheckBox*>("CheckBox1")->click();         // and the solubility differences
   ok = save(viz, out / "vizidevo-transport.png") && ok;
   viz->close();
+
+  // A mean-temperature series of the same transport (mean 1173 ... 1273 K in
+  // steps of 20 K, Delta T = -100 K): its migration rates.
+  view.findChild<QCheckBox*>("CheckBox6")->click();
+  auto* series = view.findChild<QTableWidget*>("StringGrid3");
+  const char* cells[] = {"1173", "1273", "20", "-100"};
+  for (int c = 0; c < 4; ++c) series->item(0, c)->setText(cells[c]);
+  view.findChild<QPushButton*>("Button1")->click();
+  ok = save(&view, out / "main-window-series.png") && ok;
+
+  // Sort Components over the main window, with the message of a running
+  // order that is not complete in front of it (as the user sees it: the
+  // message box drawn at its place over the window).
+  {
+    fs::create_directories(work / "sort");
+    std::ofstream(work / "sort" / "k_feste.txt") << "Cu\r\nO\r\n";
+    std::ofstream(work / "sort" / "k_gase.txt") << "Cl\r\nAr\r\n";
+    QtUserInterface realUi;
+    ExchangeFiles files(work / "sort");
+    SortComponents order(realUi, files);
+    SortComponentsDialog dialog(order, &view);
+    dialog.setModal(true);
+    dialog.show();
+    settle();
+    QTimer::singleShot(200, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) {
+        ok = false;
+        std::cerr << "no message in front of Sort Components\n";
+        return;
+      }
+      settle();
+      const QRect d = dialog.frameGeometry(), b = box->frameGeometry();
+      QPixmap shot(d.united(b).size());
+      shot.fill(Qt::white);
+      QPainter painter(&shot);
+      const QPoint origin = d.united(b).topLeft();
+      painter.drawPixmap(dialog.geometry().topLeft() - origin, dialog.grab());
+      painter.drawPixmap(box->geometry().topLeft() - origin, box->grab());
+      painter.end();
+      const fs::path file = out / "sort-components-message.png";
+      const bool saved = shot.save(QString::fromStdString(file.string()));
+      std::cerr << (saved ? "wrote " : "cannot write ") << file << "\n";
+      ok = saved && ok;
+      box->accept();
+    });
+    dialog.continueButton()->click();  // nothing placed yet: "Running Order incomplete"
+    dialog.reject();
+  }
   view.close();
   fs::remove_all(work);
   return ok ? 0 : 1;

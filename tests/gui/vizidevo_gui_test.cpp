@@ -46,6 +46,11 @@ struct VizIdevoGui : MainWindowFixture {
 
 TEST_F(VizIdevoGui, OpensEmptyAndLoadsATransportFile) {
   EXPECT_EQ(viz->windowTitle(), "VizIdevo");
+  // Every button but the arrows has a mnemonic.
+  for (const QPushButton* b : viz->findChildren<QPushButton*>()) {
+    if (b->text() == ">" || b->text() == "<") continue;
+    EXPECT_TRUE(b->text().contains('&')) << b->objectName().toStdString();
+  }
   EXPECT_TRUE(viz->isVisible());
   // Empty picture: white with a black border.
   EXPECT_EQ(Picture().size(), QSize(528, 564));
@@ -58,6 +63,8 @@ TEST_F(VizIdevoGui, OpensEmptyAndLoadsATransportFile) {
   EXPECT_EQ(ui.dialogs[0].Title, "Open result file");
   EXPECT_EQ(ui.dialogs[0].FilterIndex, 1);
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+  // VizIdevo's own dialogs open over VizIdevo, not over the main window.
+  EXPECT_EQ(ui.dialogParents.back(), viz);
 
   auto* pages = V<QTabWidget>("PageControl1");
   EXPECT_FALSE(pages->isTabVisible(0));
@@ -135,6 +142,12 @@ TEST_F(VizIdevoGui, RefusedTemperatureRangeAndGeometryShowTheirMessages) {
   TypeAndLeave(V<QLineEdit>("LabeledEdit1"), "0.001");
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[1], "Wrong Value for Transport Distance");
+  EXPECT_EQ(V<QLineEdit>("LabeledEdit1")->text(), "12.0");  // the accepted value is back
+  // A change of unit afterwards still draws finite rates.
+  Click(V<QRadioButton>("RadioGroup2_3"));
+  Click(V<QRadioButton>("RadioGroup3_1"));
+  EXPECT_EQ(V<QPlainTextEdit>("Memo1")->toPlainText().indexOf("Inf"), -1);
+  Click(V<QRadioButton>("RadioGroup3_2"));
   TypeAndLeave(V<QLineEdit>("LabeledEdit2"), "2.4");
   EXPECT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(viz->model().crossSection, "2.4");
