@@ -338,8 +338,11 @@ TEST(MainGraphReadability, ColoursLabelsAndTitles) {
   in.CVT = table({"CuO"}, {1253, 1233}, {{45, 0}, {20, 0}});
   ASSERT_TRUE(bilder(c, kMigrationRates, in));
   EXPECT_EQ(textAt(c, 10, 82), "0.361");
-  for (const DrawOp& op : c.ops())
-    if (op.kind == DrawOp::Kind::Text && op.x1 == 10 && op.y1 == 82) EXPECT_EQ(op.fontSize, 10);
+  for (const DrawOp& op : c.ops()) {
+    if (op.kind == DrawOp::Kind::Text && op.x1 == 10 && op.y1 == 82) {
+      EXPECT_EQ(op.fontSize, 10);
+    }
+  }
 }
 
 TEST(MainGraphMigrationRates, LargestRateOf045MilligramPerHour) {
