@@ -10,9 +10,9 @@
 // apart at the source pressure, computed as the run control computes them;
 // every sink is compared with the reference on exactly the sink's element
 // amounts and pressure. ORVEX_ROBUSTNESS_ALL=1 lists every difference on
-// standard error; ORVEX_ROBUSTNESS_KEEP=DIR writes each transport job where
-// the engine misses or differs from the reference at a step into DIR (data
-// file and GM.TMP).
+// standard error; ORVEX_ROBUSTNESS_KEEP=DIR writes each equilibrium and
+// each transport job where the engine misses or differs from the reference
+// into DIR (data file and GM.TMP).
 #include "engine_comparison.hpp"
 #include "random_systems.hpp"
 #include "reference_equilibrium.hpp"
@@ -114,7 +114,13 @@ int main(int argc, char** argv) {
     const Equilibrium ref = solve(p);
     EngineSystem eng(job.system.dataFile());
     const EngineResult r = eng.equilibrium(job.b, job.constantPressure, job.pv, job.T);
-    (job.constantPressure ? pressure : volume).add(p, ref, r, "equilibrium " + std::to_string(c));
+    const bool agrees = (job.constantPressure ? pressure : volume).add(p, ref, r, "equilibrium " + std::to_string(c));
+    if (const char* keep = std::getenv("ORVEX_ROBUSTNESS_KEEP"); keep && !agrees) {
+      const std::string dir = std::string(keep) + "/equilibrium-" + std::to_string(c);
+      std::filesystem::create_directories(dir);
+      std::ofstream(dir + "/random.dat") << job.system.dataFile();
+      std::ofstream(dir + "/GM.TMP") << job.commandFile("random.dat", 1);
+    }
   }
   int transportEnded = 0;
   for (int c = 0; c < nTransport; ++c) {

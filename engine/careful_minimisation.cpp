@@ -52,6 +52,14 @@ void startFromTheGasAlone(Engine& e) {
   v.LNPF = pressureFactorLog(e);
 }
 
+// The gas at the starting amounts of the data file, the condensed phases
+// as they are.
+void restartTheGas(Engine& e) {
+  SolverState& v = e.sol;
+  v.NGA = e.sys.NG;
+  for (int i = 1; i <= e.sys.NG; ++i) v.YGS(i) = v.YGSN(i) = e.sys.YGS0(v.IGS(i));
+}
+
 double relativeChange(double now, double before) {
   const double scale = std::max(std::fabs(now), std::fabs(before));
   return scale > 0 ? std::fabs(now - before) / scale : 0.0;
@@ -523,7 +531,17 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
       if (!compositionsIndependent(e, leaving, c)) return;
       if (leaving != 0) removeByKey(e, leaving);
       enter(e, c);
-      if (convergeAssemblage(e, cycles).outcome == Outcome::Converged && energy(e) <= bestEnergy &&
+      Outcome outcome = convergeAssemblage(e, cycles).outcome;
+      if (outcome == Outcome::Singular && leaving != 0) {
+        // The gas of the old assemblage may hold only traces of the
+        // elements the leaving phase gives back: start the gas afresh.
+        v = *current;
+        removeByKey(e, leaving);
+        enter(e, c);
+        restartTheGas(e);
+        outcome = convergeAssemblage(e, cycles).outcome;
+      }
+      if (outcome == Outcome::Converged && energy(e) <= bestEnergy &&
           !seen(assemblageOf(e))) {
         bestEnergy = energy(e);
         *trial = v;
