@@ -41,6 +41,13 @@ std::vector<std::string> splitElementList(const std::string& text) {
   return symbols;
 }
 
+std::optional<std::vector<std::string>> ReadElementSymbols(const std::filesystem::path& dataFile) {
+  bool found = false;
+  const auto block = nameBlock(dataFile, found);
+  if (!block || !found) return std::nullopt;
+  return splitElementList(block->front().substr(1));
+}
+
 ElementListResult WriteElementListFile(const std::filesystem::path& dataFile, ExchangeFiles& files) {
   ElementListResult r;
   bool found = false;

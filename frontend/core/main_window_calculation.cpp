@@ -49,6 +49,14 @@ void MainWindow::Button1Click() {
     ui_.ShowMessage("Data File not found");
     return;
   }
+  // One calculation at a time in a working directory: a second pelkaro (a
+  // window or a batch run) would take this run's exchange files for its own.
+  const WorkDirLock lock(WorkDir);
+  if (!lock.locked()) {
+    ui_.ShowMessage("The working directory " + WorkDir.string() +
+                    " is busy: another calculation runs there.\nThe calculation is not started.");
+    return;
+  }
 
   bool specialAllowed = true;
   bool variable = false;
@@ -97,7 +105,10 @@ bool MainWindow::transportGeometryValid() {
   // cross-section they would be infinite or zero.
   const auto s = parseNumber(LabeledEdit3.Text);
   const auto q = parseNumber(LabeledEdit4.Text);
-  if (s && q && *s > 0 && *q > 0) return true;
+  // Beyond 1e6 (or below 1e-6) the rates overflow the numbers they are
+  // written with.
+  const auto usable = [](double v) { return v >= 1e-6 && v <= 1e6; };
+  if (s && q && usable(*s) && usable(*q)) return true;
   ui_.ShowMessage(
       "Transport distance (cm) and cross-section (cm^2) must be numbers above 0.\n"
       "The calculation is not started.");
@@ -142,6 +153,22 @@ void MainWindow::normalCalculation(bool specialAllowed) {
     }
     T1 = *t;
   }
+  // Temperatures are absolute, and the pressure or volume must be a number
+  // above 0 (a decimal comma is not one): the engine would only fail on
+  // them, after a run, with a message the user cannot act on.
+  if (T1 <= 0 || (kind >= 1 && T2 <= 0)) {
+    ui_.ShowMessage("Wrong Numerical Value\nTemperatures are given in K and must be above 0.");
+    return;
+  }
+  {
+    const std::string& text = ConstantKind() == 0 ? LabeledEdit1.Text : LabeledEdit2.Text;
+    const auto pv = parseNumber(text);
+    if (!pv || !(*pv > 0) || *pv >= 1e30) {
+      ui_.ShowMessage("Wrong Numerical Value\nThe " + std::string(ConstantKind() == 0 ? "pressure (atm)" : "volume (l)") +
+                      " '" + text + "' must be a number above 0, written with a decimal point.");
+      return;
+    }
+  }
 
   DataFileName = fileNameOf(Job.DataFilePath);
   if (!WriteCommandFile(kind + 1, gridAmountsMol(), T1, T2, DT)) return;
@@ -177,7 +204,8 @@ bool MainWindow::copyNextToDataFile(const std::string& source, const std::string
   try {
     return CopyFileBytes(from, to);
   } catch (const FileError& e) {
-    ui_.ShowMessage(e.what());
+    ResultCopyFailed = true;
+    ui_.ShowMessage(std::string(e.what()) + "\nThe result copy " + to.string() + " was not written.");
     return false;
   }
 }
@@ -191,6 +219,7 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
   const int kind = CalcKind();
   const std::string base = baseNameOf(Job.DataFilePath);
   RunStatus status = ReadStatus();
+  ResultCopyFailed = false;
   bool graphOK = true;
   // The engine's results are sound but the tables could not be made from
   // them: the copies of the engine's files are still made.
@@ -279,7 +308,7 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
     ResultsShown = false;
     showStatusMessage(status);
     // Statuses 4 to 6 are successes whose results the graphs cannot show.
-    if (status.Status >= 4 && status.Status <= 6) LastCalculation = CalculationOutcome::Succeeded;
+    if (status.Status >= 4 && status.Status <= 6 && !ResultCopyFailed) LastCalculation = CalculationOutcome::Succeeded;
     return;
   }
   if (!importOK) {
@@ -287,6 +316,9 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
     ResultsShown = false;
     return;
   }
+  // Results that could not be placed next to the data file leave an older
+  // run's files there: that is no success.
+  if (ResultCopyFailed) return;
   if (!CheckBox1.Checked && graphOK) ui_.ShowMessage("Calculation successful");
   if (graphOK) LastCalculation = CalculationOutcome::Succeeded;
 }

@@ -84,6 +84,9 @@ class MainWindow {
   std::vector<std::string> ComponentList;
   bool VizIdevoExists = false;
   CalculationOutcome LastCalculation = CalculationOutcome::None;
+  // A copy of a result next to the data file could not be written in the
+  // last calculation (the message named the file): it is then no success.
+  bool ResultCopyFailed = false;
   // The x axis and titles of the last series, for redrawing its graphs.
   graphs::SeriesGraphInputs SeriesGraph;
   std::filesystem::path WorkDir;
