@@ -64,13 +64,13 @@ void appendExponentForm(std::string& s, int w, int d, double v, char letter) {
     nd = static_cast<std::size_t>(d < 399 ? d : 399);
     std::fill(digits, digits + nd, '0');
   } else {
-    std::string sci;
-    num::appendScientific(sci, std::fabs(v), d - 1);
-    const std::size_t epos = sci.find('e');
-    for (std::size_t i = 0; i < epos && nd < sizeof digits; ++i)
-      if (sci[i] != '.') digits[nd++] = sci[i];
+    char sci[760];
+    const char* end = num::writeScientific(sci, sci + sizeof sci, std::fabs(v), d - 1);
+    const char* epos = std::find(static_cast<const char*>(sci), end, 'e');
+    for (const char* c = sci; c < epos && nd < sizeof digits; ++c)
+      if (*c != '.') digits[nd++] = *c;
     int e = 0;
-    num::parseInteger(std::string_view(sci).substr(epos + 1), e);
+    if (epos != end) num::parseInteger(std::string_view(epos + 1, static_cast<std::size_t>(end - epos - 1)), e);
     exp10 = e + 1;
   }
   const int ae = exp10 < 0 ? -exp10 : exp10;
@@ -227,7 +227,8 @@ void writeList(std::ostream& os, int n, int perLine, std::string_view separator,
     if (i % perLine != 0) line += separator;
     item(line, i);
     if ((i + 1) % perLine == 0 || i + 1 == n) {
-      os << line << '\n';
+      line += '\n';
+      os.write(line.data(), static_cast<std::streamsize>(line.size()));
       line.clear();
     }
   }

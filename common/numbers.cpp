@@ -1,5 +1,6 @@
 #include "common/numbers.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -141,6 +142,17 @@ void appendShortest(std::string& out, double v) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
+}
+
+char* writeScientific(char* first, char* last, double v, int decimals) {
+  if (!std::isfinite(v)) {
+    std::string s;
+    appendNonFinite(s, v);
+    const std::size_t n = std::min(s.size(), static_cast<std::size_t>(last - first));
+    std::copy(s.data(), s.data() + n, first);
+    return first + n;
+  }
+  return std::to_chars(first, last, v, std::chars_format::scientific, clampDecimals(decimals)).ptr;
 }
 
 void appendInteger(std::string& out, long long v) {

@@ -43,6 +43,11 @@ void appendFixed(std::string& out, double v, int decimals);
 // exponent of at least two digits ("%.*e"): "1.2500e-03".
 void appendScientific(std::string& out, double v, int decimals);
 
+// As appendScientific into a caller's buffer [first, last) of at least 730
+// characters; returns the end of the text. For writers that take the text
+// apart (the exponent fields), without any allocation.
+char* writeScientific(char* first, char* last, double v, int decimals);
+
 // Appends the decimal digits of `v` with a leading '-' when negative.
 void appendInteger(std::string& out, long long v);
 
