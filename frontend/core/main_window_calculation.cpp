@@ -211,7 +211,21 @@ bool MainWindow::copyNextToDataFile(const std::string& source, const std::string
 }
 
 void MainWindow::showStatusMessage(const RunStatus& status) {
-  const auto lines = statusMessageLines(status);
+  auto lines = statusMessageLines(status);
+  // Without a status the engine ended on a trace line ("Abbruch: ...") or a
+  // stop of a simulation driver; its last line of output says which.
+  if (status.Status == 1) {
+    const fs::path listing = common::findExisting(WorkDir, "ausgabe.txt");
+    const auto text = listing.empty() ? std::nullopt : readTextLines(listing);
+    if (text) {
+      for (auto it = text->rbegin(); it != text->rend(); ++it) {
+        const std::string last = trim(*it);
+        if (last.empty()) continue;
+        lines.push_back("The engine's last message: " + last);
+        break;
+      }
+    }
+  }
   if (!lines.empty()) ui_.ShowMessage(joinLines(lines));
 }
 

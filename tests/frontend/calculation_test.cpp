@@ -242,7 +242,10 @@ TEST_F(CalculationTest, StatusMessagesOfTheEngine) {
   const Case cases[] = {
       {" 1\nErrorcode       4001\nMinimisation failed.\n", "Calculation failed\nError code 4001: Minimisation failed.",
        CalculationOutcome::Failed, false},
-      {"", "Failure during calculation - terminated", CalculationOutcome::Failed, false},
+      // No status: the engine's last line of output (the stand-in's listing
+      // here, a trace line "Abbruch: ..." in a real run) is shown with it.
+      {"", "Failure during calculation - terminated\nThe engine's last message: listing of run 2",
+       CalculationOutcome::Failed, false},
       {" 4\nNo grafic output possible\n",
        "Calculation succesful\nMore than 22 gaseous Compounds\nGrapic preview not available",
        CalculationOutcome::Succeeded, true},
