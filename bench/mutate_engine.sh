@@ -9,7 +9,7 @@
 #             status 0/4/5/6, exit 1 with a success status, exit 2/3 with a
 #             status)
 #   impossible  a success whose result files hold NaN or Infinity
-# Usage: bench/mutate_engine.sh [ORVEX] [SECONDS_PER_RUN]
+# Usage: bench/mutate_engine.sh [ORVEX] [SECONDS_PER_RUN] [JOB_PATTERN]
 #   ORVEX defaults to build-asan/engine/orvex (configure it with
 #   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"), else build/engine/orvex.
 set -uo pipefail
@@ -20,6 +20,7 @@ if [ -z "$orvex" ]; then
   [ -x "$orvex" ] || orvex="$root/build/engine/orvex"
 fi
 limit=${2:-20}
+only=${3:-}  # run only the jobs whose name matches this pattern
 ex="$root/examples"
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
@@ -78,6 +79,7 @@ classify() {
 
 for job in "${jobs[@]}"; do
   IFS='|' read -r name gm dat extra <<<"$job"
+  [ -n "$only" ] && [[ ! "$name" =~ $only ]] && continue
   dir="$work/$name"
   inputs=(GM.TMP "$(basename "$dat")")
   [ -n "$extra" ] && for f in "$extra"/*; do [ "$(basename "$f")" != GM.TMP ] && inputs+=("$(basename "$f")"); done
