@@ -30,6 +30,14 @@ std::string F(int w, int d, double v);
 std::string E(int w, int d, double v);
 std::string D(int w, int d, double v);
 std::string X(int n);
+
+// The same fields appended to a line under construction: a writer of many
+// numbers builds its line in one buffer instead of one string per field.
+void appendI(std::string& line, int w, long long v);
+void appendI(std::string& line, int w, int m, long long v);
+void appendF(std::string& line, int w, int d, double v);
+void appendE(std::string& line, int w, int d, double v);
+void appendD(std::string& line, int w, int d, double v);
 std::string A(std::string_view text, std::size_t len);
 
 // A real as the conventional runtime writes it in a line without a layout

@@ -1,10 +1,8 @@
 #include "common/free_format_reader.hpp"
 
-#include <cerrno>
+#include "common/numbers.hpp"
+
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
 
 namespace common {
 
@@ -134,58 +132,9 @@ std::string_view FreeFormatReader::nextToken(std::string_view what, bool& quoted
   }
 }
 
-bool FreeFormatReader::parseInteger(std::string_view t, int& out) {
-  if (t.empty()) return false;
-  std::size_t i = 0;
-  bool neg = false;
-  if (t[0] == '+' || t[0] == '-') {
-    neg = t[0] == '-';
-    i = 1;
-  }
-  if (i >= t.size()) return false;
-  long long v = 0;
-  for (; i < t.size(); ++i) {
-    if (!isDigit(t[i])) return false;
-    v = v * 10 + (t[i] - '0');
-    if (v > static_cast<long long>(std::numeric_limits<int>::max()) + 1) return false;
-  }
-  if (neg) v = -v;
-  if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) return false;
-  out = static_cast<int>(v);
-  return true;
-}
+bool FreeFormatReader::parseInteger(std::string_view t, int& out) { return num::parseInteger(t, out); }
 
-bool FreeFormatReader::parseReal(std::string_view t, double& out) {
-  // [sign] (digits [. digits*] | . digits) [(E|D|e|d) [sign] digits]
-  std::string s;
-  s.reserve(t.size());
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) s += t[i++];
-  std::size_t mant = 0;
-  while (i < t.size() && isDigit(t[i])) s += t[i++], ++mant;
-  if (i < t.size() && t[i] == '.') {
-    s += t[i++];
-    while (i < t.size() && isDigit(t[i])) s += t[i++], ++mant;
-  }
-  if (mant == 0) return false;
-  if (i < t.size()) {
-    const char e = t[i];
-    if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return false;
-    s += 'e';
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) s += t[i++];
-    std::size_t ed = 0;
-    while (i < t.size() && isDigit(t[i])) s += t[i++], ++ed;
-    if (ed == 0 || i != t.size()) return false;
-  }
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size()) return false;
-  if (!std::isfinite(v)) return false;  // a value beyond double range is not a usable number
-  out = v;
-  return true;
-}
+bool FreeFormatReader::parseReal(std::string_view t, double& out) { return num::parseReal(t, out); }
 
 int FreeFormatReader::integer(std::string_view what) {
   bool quoted = false;

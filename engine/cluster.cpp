@@ -6,8 +6,10 @@
 #include "engine/errors.hpp"
 #include "engine/solution_models.hpp"
 #include "engine/result_writers.hpp"
+#include "engine/status_file.hpp"
 #include "engine/transport.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <ostream>
@@ -18,7 +20,12 @@ namespace fmt = common::fmt;
 
 namespace {
 
-int nint(double v) { return static_cast<int>(std::lround(v)); }
+// A grid count: the nearest integer, or kTooManyCells when the axis has more
+// points than a grid may have (or the quotient is no number at all).
+int nint(double v) {
+  if (!(std::fabs(v) < kMaxClusterCells)) return v < 0 ? -kTooManyCells : kTooManyCells;
+  return static_cast<int>(std::lround(v));
+}
 
 [[noreturn]] void refuse(const std::string& why) { throw EngineFailure(6004, "\"Clusterparameter\": " + why); }
 
@@ -36,7 +43,9 @@ std::string cellPrefix(const Engine& e, double sinkT) {
 
 void clusterCounts(ClusterState& c) {
   const ClusterParameters& p = c.p;
-  c.Tzyklus = p.TQSTEP != 0 ? (p.TQMAX - p.TQMIN) / p.TQSTEP + 1 : 1;
+  // In 64 bits: the difference of two source temperatures may exceed int.
+  const long long tq = p.TQSTEP != 0 ? (static_cast<long long>(p.TQMAX) - p.TQMIN) / p.TQSTEP + 1 : 1;
+  c.Tzyklus = tq > kMaxClusterCells ? kTooManyCells : static_cast<int>(tq);
   if (p.X1 == p.X2)
     c.Xzyklus = p.X1 != 0 ? 1 : 0;
   else
@@ -45,9 +54,11 @@ void clusterCounts(ClusterState& c) {
     c.Nzyklus = 1;
   else
     c.Nzyklus = p.Nschritt > 0 && p.KH != 0 ? nint((p.N2 - p.N1) / p.Nschritt) + 1 : 0;
-  c.NCYC = 1;
+  // The product saturates at kTooManyCells instead of overflowing.
+  long long cells = 1;
   for (int n : {c.Tzyklus, c.Xzyklus, c.Nzyklus})
-    if (n != 0) c.NCYC *= n;
+    if (n != 0) cells = std::min<long long>(cells * n, kTooManyCells);
+  c.NCYC = static_cast<int>(std::max<long long>(cells, -kTooManyCells));
 }
 
 int readClusterParameters(Engine& e) {
@@ -57,7 +68,10 @@ int readClusterParameters(Engine& e) {
   const auto path = common::findExisting(e.workDir, "Clusterparameter");
   std::ifstream in;
   if (!path.empty()) in.open(path);
-  if (path.empty() || !in) return 2;
+  if (path.empty() || !in)
+    throw EngineFailure(6002,
+                        "\"Clusterparameter\" not found in the working directory " + e.workDir.string() +
+                            ": a cluster simulation (position 3 of \"Variationen\") takes its grid from that file.");
   ClusterParameters& p = c.p;
   try {
     common::FreeFormatReader r(in, "Clusterparameter");
@@ -78,8 +92,10 @@ int readClusterParameters(Engine& e) {
     p.N2 = r.real("N2");
     p.Nschritt = r.real("Nschritt");
     p.KH = r.integer("KH");
-  } catch (const common::ReadError&) {
-    return 3;
+  } catch (const common::ReadError& err) {
+    throw EngineFailure(6003, std::string(err.what()) +
+                                  "; \"Clusterparameter\" holds three records of numbers: TQMIN TQMAX TQSTEP TDSTEP "
+                                  "TDIFF (integers), X1 X2 DX XSCALE NOBS, N1 N2 Nschritt KH.");
   }
   e.run.ITYP = 3;  // a cluster simulation is always a transport
   if (p.TDSTEP == 0) refuse("TDSTEP = 0 gives the sink temperatures no direction; give the step in K with its sign.");
@@ -92,6 +108,10 @@ int readClusterParameters(Engine& e) {
     for (int k = 1; k <= s.NEC; ++k) c.agent(k) = s.AKR(p.KH - s.NG, k);
   }
   clusterCounts(c);
+  if (c.NCYC > kMaxClusterCells || c.Tzyklus > kMaxClusterCells || c.Xzyklus > kMaxClusterCells ||
+      c.Nzyklus > kMaxClusterCells)
+    refuse("the grid has more than " + std::to_string(kMaxClusterCells) +
+           " cells (source temperatures x compositions x agent amounts); give larger steps TQSTEP, DX or Nschritt.");
   if (c.Tzyklus < 0 || c.Xzyklus < 0 || c.Nzyklus < 0)
     refuse(
         "an axis of the grid runs against its step (temperatures TQMIN to TQMAX, x from X1 down to X2, agent "
@@ -103,7 +123,7 @@ int readClusterParameters(Engine& e) {
     c.b2 = e.run.BKOMP(s.IKOKV(2, m));
   }
   c.observedModel7 = p.NOBS > s.NKR && p.NOBS <= s.NKR + s.NKV && s.MODKV(p.NOBS - s.NKR) == 7;
-  e.files.cluster.open(common::prepareForWrite(e.workDir, "Cluster"));
+  openResultFile(e, e.files.cluster, "Cluster");
   if (c.observedModel7)
     e.files.cluster << "T source [\u00B0C];T sink [\u00B0C];element relation;transport agent amount [mol];x;transport "
                        "rate var. phase [mol/(h*cm)];byproducts\n";

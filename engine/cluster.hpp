@@ -7,10 +7,16 @@
 
 namespace orvex {
 
-// Reads "Clusterparameter" (first pass only) and sets ITYP := 3. Returns 0,
-// 2 when the file is missing, 3 when a record cannot be read (the run
-// control adds 6000). A step TDSTEP = 0 or a grid axis with a negative
-// number of points is refused with a message (code 6004).
+// The most cells of one cluster grid; each cell is a whole transport pass.
+inline constexpr int kMaxClusterCells = 1000000;
+// A grid count beyond kMaxClusterCells, kept without overflowing.
+inline constexpr int kTooManyCells = kMaxClusterCells + 1;
+
+// Reads "Clusterparameter" (first pass only) and sets ITYP := 3; returns 0.
+// A missing file ends the run with code 6002, a record that cannot be read
+// with 6003, each with a message naming the file and what it must hold. A
+// step TDSTEP = 0, a grid axis with a negative number of points or a grid
+// of more than kMaxClusterCells cells is refused with a message (code 6004).
 int readClusterParameters(Engine& e);
 
 // Moves the grid on by one cell for this pass: the amounts of the observed

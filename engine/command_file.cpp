@@ -2,6 +2,7 @@
 
 #include "common/exchange_files.hpp"
 #include "common/free_format_reader.hpp"
+#include "common/numbers.hpp"
 #include "engine/errors.hpp"
 
 #include <fstream>
@@ -21,6 +22,25 @@ std::string trimRight(std::string s) {
                           std::to_string(err.line()) + ": " +
                           (err.kind() == common::ReadError::Kind::EndOfFile ? std::string("the file ends here")
                                                                             : std::string(err.what())));
+}
+
+// The largest amount of a component and the largest pressure or volume the
+// engine accepts: beyond them the products of the minimisation leave the
+// range of its numbers long before an equilibrium is found.
+constexpr double kMaxAmount = 1e30;
+constexpr double kMaxPressureOrVolume = 1e30;
+
+[[noreturn]] void badValue(int record, const char* content, int line, const std::string& what) {
+  throw EngineFailure(input_code::CommandFileRecord, "Command file \"GM.TMP\", record " + std::to_string(record) +
+                                                         " (" + content + "), line " + std::to_string(line) + ": " +
+                                                         what);
+}
+
+// A temperature of the job: above 0 K.
+void checkTemperature(double T, const char* name, int line) {
+  if (!(T > 0))
+    badValue(6, "temperatures", line,
+             std::string(name) + " = " + common::num::shortest(T) + " K; temperatures are absolute and above 0 K.");
 }
 
 }  // namespace
@@ -74,11 +94,20 @@ void readCommandRecords(RunState& run, std::istream& in) {
                             "Command file \"GM.TMP\", record 4 (amounts of the components), line " +
                                 std::to_string(r.lineNumber()) + ": the amount of component " + std::to_string(k) +
                                 " is negative.");
+      if (run.BKOMP(k) >= kMaxAmount)
+        badValue(4, content, r.lineNumber(),
+                 "the amount of component " + std::to_string(k) + " is " + common::num::shortest(run.BKOMP(k)) +
+                     " mol; amounts below " + common::num::shortest(kMaxAmount) + " mol are possible.");
     }
 
     record = 5, content = "pressure or volume";
     r.beginRead();
     run.PVSYS = r.real("PVSYS");
+    if (!(run.PVSYS > 0) || run.PVSYS >= kMaxPressureOrVolume)
+      badValue(5, content, r.lineNumber(),
+               std::string(run.PMODUS ? "the pressure is " : "the volume is ") + common::num::shortest(run.PVSYS) +
+                   (run.PMODUS ? " atm" : " l") + "; give a value above 0 and below " +
+                   common::num::shortest(kMaxPressureOrVolume) + ".");
 
     record = 6, content = "temperatures";
     r.beginRead();
@@ -86,12 +115,20 @@ void readCommandRecords(RunState& run, std::istream& in) {
       run.TSYS = r.real("TSYS");
       run.TMAX = r.real("TMAX");
       run.DT = r.real("DT");
+      checkTemperature(run.TSYS, "the first temperature", r.lineNumber());
+      checkTemperature(run.TMAX, "the last temperature", r.lineNumber());
     } else if (run.ITYP >= 3 && run.ITYP <= 5) {
       run.TMAX = r.real("TMAX");
       run.TSYS = r.real("TSYS");
       run.DT = r.real("DT");
+      checkTemperature(run.TMAX, "the source temperature", r.lineNumber());
+      checkTemperature(run.TSYS, "the last sink temperature", r.lineNumber());
     } else {
       run.TSYS = r.real("TSYS");
+      checkTemperature(run.TSYS, "the temperature", r.lineNumber());
+      // Any other type is one equilibrium: it must not reach the branches
+      // of a series or a transport.
+      run.ITYP = 1;
     }
   } catch (const common::ReadError& err) {
     recordFailure(err, record, content);

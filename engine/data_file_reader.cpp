@@ -1,5 +1,6 @@
 #include "engine/data_file_reader.hpp"
 
+#include "common/numbers.hpp"
 #include "engine/errors.hpp"
 
 #include <cmath>
@@ -17,6 +18,51 @@ using common::ReadError;
 constexpr double kPolynomialStartAmount = static_cast<double>(1e-8f);
 
 constexpr double kJoulePerCal = 4.1868;
+
+// The largest stoichiometric number of a gas species. The linear system of
+// the minimisation sums products of two such numbers over every gas species
+// in integers; this bound keeps those sums far inside the range of int
+// (80 species x 1000 x 1000), and no molecule has more atoms of one element.
+constexpr int kMaxStoichiometry = 1000;
+
+[[noreturn]] void badStoichiometry(const FreeFormatReader& r, const std::string& what) {
+  throw EngineFailure(input_code::DataFileStoichiometry,
+                      "Data file \"" + r.fileName() + "\", line " + std::to_string(r.lineNumber()) + ": " + what);
+}
+
+// A gas stoichiometric number within the bound; a real one (polynomial
+// layout) gives its whole part, as the layout's integer stoichiometry.
+int checkedGasStoichiometry(const FreeFormatReader& r, int i, int k, double v) {
+  const double whole = std::trunc(v);
+  if (!(std::fabs(whole) <= kMaxStoichiometry))
+    badStoichiometry(r, "gas species " + std::to_string(i) + " has the stoichiometric number " +
+                            common::num::shortest(v) + " for component " + std::to_string(k) + "; numbers from " +
+                            std::to_string(-kMaxStoichiometry) + " to " + std::to_string(kMaxStoichiometry) +
+                            " are possible.");
+  return static_cast<int>(whole);
+}
+
+// The stoichiometry of the pure condensed phases: no negative number, and
+// at least one condensed element in every phase. A phase of nothing would
+// hold no matter and leave the exchange of phases without a phase to
+// replace (its column in the exchange is all zero).
+void checkCondensedStoichiometry(const SystemModel& s, const FreeFormatReader& r) {
+  for (int i = 1; i <= s.NKR; ++i) {
+    bool any = false;
+    for (int k = 1; k <= s.NEC; ++k) {
+      const double a = s.AKR(i, k);
+      if (a < 0 || a > kMaxStoichiometry)
+        badStoichiometry(r, "condensed phase " + std::to_string(i) + " has the stoichiometric number " +
+                                common::num::shortest(a) + " for component " + std::to_string(k) +
+                                "; numbers from 0 to " + std::to_string(kMaxStoichiometry) + " are possible.");
+      any = any || a > 0;
+    }
+    if (!any)
+      badStoichiometry(r, "condensed phase " + std::to_string(i) + " contains none of the " + std::to_string(s.NEC) +
+                              " condensed elements (NEC in record 2; the condensed elements are listed first); give "
+                              "its stoichiometry or raise NEC.");
+  }
+}
 
 std::string fitted(std::string s, std::size_t width) {
   s.resize(width, ' ');
@@ -62,7 +108,8 @@ void readFormulaData(Engine& e, FreeFormatReader& r) {
   // Record 4: AGS.
   r.beginRead();
   for (int i = 1; i <= s.NG; ++i)
-    for (int k = 1; k <= s.NE; ++k) s.AGS(i, k) = r.integer("record 4, stoichiometry of the gas species (AGS)");
+    for (int k = 1; k <= s.NE; ++k)
+      s.AGS(i, k) = checkedGasStoichiometry(r, i, k, r.integer("record 4, stoichiometry of the gas species (AGS)"));
 }
 
 void readPureData(Engine& e, FreeFormatReader& r) {
@@ -74,6 +121,7 @@ void readPureData(Engine& e, FreeFormatReader& r) {
   r.beginRead();
   for (int i = 1; i <= s.NKR; ++i)
     for (int k = 1; k <= s.NEC; ++k) s.AKR(i, k) = r.real("record 6, stoichiometry of the condensed phases (AKR)");
+  checkCondensedStoichiometry(s, r);
 }
 
 void readVariableData(Engine& e, FreeFormatReader& r) {
@@ -116,8 +164,12 @@ int checkDataSets(const SystemModel& s) {
     if (s.NKOKV(m) < 2 || s.MODKV(m) < 1 || s.NPARKV(m) < 1) return 3;
     int listed = 0;
     while (listed < s.NEC && s.IKOKV(listed + 1, m) >= 1) {
-      // A component must be one of the condensed elements.
-      if (s.IKOKV(listed + 1, m) > s.NEC) return 3;
+      // A component must be one of the condensed elements, and each one is
+      // listed once: a component listed twice would count its amount twice.
+      const int c = s.IKOKV(listed + 1, m);
+      if (c > s.NEC) return 3;
+      for (int j = 1; j <= listed; ++j)
+        if (s.IKOKV(j, m) == c) return 3;
       ++listed;
     }
     if (listed != s.NKOKV(m)) return 3;
@@ -269,7 +321,7 @@ int readPolynomialLayout(Engine& e, FreeFormatReader& r) {
     std::string name;
     double mm = 0;
     readPolynomialSpecies(e, r, 1, i, s.NE, name, mm, s.gasIntervals(i),
-                          [&](int k, double v) { s.AGS(i, k) = static_cast<int>(std::trunc(v)); });
+                          [&](int k, double v) { s.AGS(i, k) = checkedGasStoichiometry(r, i, k, v); });
     s.YGS0(i) = kPolynomialStartAmount;
     s.NAMGS(i) = fitted(trimmed(name), NameLenGas);
     gasNames += (i > 1 ? "," : "") + trimmed(name);
@@ -283,6 +335,7 @@ int readPolynomialLayout(Engine& e, FreeFormatReader& r) {
   }
   // The layout has no name block; the lists are formed from the names so
   // that the result files carry them like those of the standard layouts.
+  checkCondensedStoichiometry(s, r);
   s.elementList = fitted(elementList, 80);
   s.gasNameList = fitted(gasNames, 500);
   s.phaseNameList = fitted(phaseNames, 500);

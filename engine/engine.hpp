@@ -58,6 +58,18 @@ struct TransportState {
   SavedState source;
 };
 
+// Bounds of the work of one run, so that no input makes the engine run (and
+// write) without end. The defaults serve every real job; the whole-pass fuzz
+// target lowers them.
+struct RunLimits {
+  // Equilibria (source, series and sink minimisations) of one run, over all
+  // passes: a series with a step of 0.0001 K would otherwise write gigabytes.
+  long long maxEquilibria = 100000;
+  // Iteration cycles of one minimisation: the data file's ITMAX is lowered
+  // to this (the data file's own value is the only bound by default).
+  int maxIterations = 2147483647;
+};
+
 struct Engine {
   Engine(std::filesystem::path dir, std::ostream& output) : workDir(std::move(dir)), out(output) {}
 
@@ -71,6 +83,7 @@ struct Engine {
   ClusterState cluster;
   TimeState time;
   RunFiles files;
+  RunLimits limits;
 };
 
 // Engines are large (fixed tables): create them on the heap.

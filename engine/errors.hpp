@@ -33,7 +33,18 @@ inline constexpr int UnusableModel = 9115;
 // (too few of them, an unknown kind of mixing enthalpy, a table beyond its
 // capacity, a mixed compound that cannot be started).
 inline constexpr int ModelParameters = 9116;
+// A stoichiometric number the tables cannot hold or that describes no
+// phase: a gas or polynomial-layout number beyond kMaxStoichiometry, a
+// negative number of a condensed phase, a condensed phase without any
+// condensed element.
+inline constexpr int DataFileStoichiometry = 9117;
 inline constexpr int TemperatureOutsideData = 9121;
+// Bounds of the work of one run: a time-dependent simulation whose pass
+// takes no time step, and the number of equilibria of one run.
+inline constexpr int SimulationWithoutProgress = 9131;
+inline constexpr int TooManyEquilibria = 9132;
+// A result file that cannot be opened or written.
+inline constexpr int ResultFileNotWritten = 9141;
 }  // namespace input_code
 
 class EngineFailure : public std::runtime_error {

@@ -1,5 +1,6 @@
 #include "engine/model_parameters.hpp"
 
+#include "common/numbers.hpp"
 #include "engine/errors.hpp"
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
@@ -105,11 +106,14 @@ Layout layoutOf(const SystemModel& s, int id, bool termList) {
         set(N);
         set(N + 6);
       }
-      const int kind = static_cast<int>(s.PARKV(std::min(N + 15, MaxModelParams), id));
+      const double kind = s.PARKV(std::min(N + 15, MaxModelParams), id);
       l.needed = N + 16;
       if (kind == 1 && s.NPARKV(id) >= N + 17) {
+        // The table's size counts only when it can be one; otherwise the
+        // check of the mixed compound reports K1 and K2.
         const double K1 = s.PARKV(N + 16, id), K2 = s.PARKV(N + 17, id);
-        l.needed = N + 17 + static_cast<int>(std::max(0.0, K1) * std::max(0.0, K2));
+        if (K1 >= 0 && K1 <= MaxRedlichKisterTerms && K2 >= 0 && K2 <= MaxRedlichKisterFunctions)
+          l.needed = N + 17 + static_cast<int>(K1 * K2);
       }
       break;
     }
@@ -155,6 +159,8 @@ class SetUp {
       // every data set of the file.
       if (s_.PARKV(p + 5, id_) <= 1e-35 && std::fabs(s_.PARKV(p + 2, id_)) > 1e-35) throw EngineFailure(1002);
     }
+    if (model == 7) checkSearchParameters(N7Decades(), "7");
+    if (model == 8) checkSearchParameters(N8Decades(), "8");
     if (model == 7) checkMixedCompound();
     if (model == 8 && !(round5(s_.PARKV(1, id_)) > 0))
       fail(input_code::ModelParameters, "(model 8) has the stoichiometric number " + std::to_string(s_.PARKV(1, id_)) +
@@ -162,6 +168,40 @@ class SetUp {
   }
 
  private:
+  // Positions of the first and last decade and of the scan mode of the
+  // composition search (models 7 and 8).
+  struct SearchPositions {
+    int first, last, mode;
+  };
+  SearchPositions N7Decades() const {
+    const int N = s_.NKOKV(id_);
+    return {N + 12, N + 13, N + 14};
+  }
+  SearchPositions N8Decades() const {
+    const int N = s_.NKOKV(id_);
+    return {N + 4, N + 5, N + 6};
+  }
+
+  // The decades give the steps 10^-k of the search and the scan mode
+  // selects its kind; all three are used as whole numbers. A decade beyond
+  // kMaxDecade is far below the resolution of a double (and a value such
+  // as 1D300 has no integer at all), so the search would not end.
+  void checkSearchParameters(SearchPositions p, const char* model) {
+    constexpr double kMaxDecade = 30;
+    constexpr double kMaxScanMode = 1000;
+    const auto check = [&](int position, double limit, const char* what) {
+      const double v = s_.PARKV(position, id_);
+      if (!(v >= -limit && v <= limit))
+        fail(input_code::ModelParameters, "(model " + std::string(model) + ") gives the " + what + " " +
+                                              common::num::shortest(v) + " (parameter " + std::to_string(position) +
+                                              "); " + common::num::fixed(-limit, 0) + " to " +
+                                              common::num::fixed(limit, 0) + " are possible.");
+    };
+    check(p.first, kMaxDecade, "first decade of the composition search");
+    check(p.last, kMaxDecade, "last decade of the composition search");
+    check(p.mode, kMaxScanMode, "scan mode");
+  }
+
   void checkMixedCompound() {
     const int N = s_.NKOKV(id_);
     if (!(s_.PARKV(1, id_) > 0))

@@ -242,6 +242,9 @@ int Tausch(Engine& e) {
     const double r = cj <= 1e-40 ? 1e35 : amount / cj;
     if (leave == 0 || r < bestRatio) bestRatio = r, leave = c;
   }
+  // Without an old phase (no column) nothing can make room for the new
+  // phase: the exchange fails instead of removing a phase that is not there.
+  if (leave == 0) return 1;
   if (gasColumn) {
     if (leave == 1) return 2;
     --leave;

@@ -50,12 +50,12 @@ void writeSeriesLines(Engine& e, std::ostream& series, const GasPhase& g) {
   const SolverState& v = e.sol;
   const int ityp = e.run.ITYP;
   series << fmt::F(8, 0, e.run.TSYS) << fmt::E(12, 4, e.run.complementary) << '\n';
-  fmt::writeList(series, s.NG, 30, "", [&](std::string& l, int i) { l += fmt::F(12, 5, lg(g.pressure(e, i + 1))); });
+  fmt::writeList(series, s.NG, 30, "", [&](std::string& l, int i) { fmt::appendF(l, 12, 5, lg(g.pressure(e, i + 1))); });
   if (ityp == 2 || ityp == 3) {
     fmt::writeList(series, s.NKR + s.NKV, 33, "", [&](std::string& l, int i) {
       const int id = i + 1;
       const bool present = id <= s.NKR ? purePresent(v, id) : variablePresent(v, id - s.NKR);
-      l += fmt::I(4, present ? 1 : 0);
+      fmt::appendI(l, 4, present ? 1 : 0);
     });
     if (s.NKV > 0) {
       series << fmt::I(4, v.NKVA) << '\n';
@@ -63,7 +63,7 @@ void writeSeriesLines(Engine& e, std::ostream& series, const GasPhase& g) {
     }
   }
   if (ityp == 2)
-    fmt::writeList(series, s.NE, 8, "", [&](std::string& l, int i) { l += fmt::E(12, 4, balanceOf(e, i + 1).gas); });
+    fmt::writeList(series, s.NE, 8, "", [&](std::string& l, int i) { fmt::appendE(l, 12, 4, balanceOf(e, i + 1).gas); });
 }
 
 // One line for the reader of the listing when the careful path of the
@@ -99,10 +99,20 @@ void writeSummary(Engine& e, std::ostream& os) {
   writeRecoveryLine(v, os);
   os << "Temperature: " << fmt::I(4, kelvin(T)) << " K" << fmt::X(4) << fmt::I(4, celsius(T)) << " \u00B0C\n";
   os << "\n Amount (mol), partial pressure (bar) and name of vapor species:\n";
+  // One line buffer for all species: no temporary strings per number.
+  std::string line;
   for (int id = 1; id <= s.NG; ++id) {
     const double n = g.amount(e, id);
-    os << ' ' << fmt::I(2, 2, id) << fmt::X(2) << fmt::D(19, 11, single(n)) << fmt::X(5)
-       << fmt::D(19, 11, single(g.r * n)) << fmt::X(11) << s.NAMGS(id) << '\n';
+    line.assign(1, ' ');
+    fmt::appendI(line, 2, 2, id);
+    line.append(2, ' ');
+    fmt::appendD(line, 19, 11, single(n));
+    line.append(5, ' ');
+    fmt::appendD(line, 19, 11, single(g.r * n));
+    line.append(11, ' ');
+    line += s.NAMGS(id);
+    line += '\n';
+    os.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
   // The vapour check: every gas species in the calculation must satisfy
   // ln p_i + G0_i/RT = sum_k a_ik mu_k at the equilibrium.
@@ -176,7 +186,7 @@ void writeListing(Engine& e, std::ostream& res, std::ostream& series, bool sink)
     res << "\n\n KVAL   Version 6.0  -  Calculation of thermodynamical equilibrium\n";
   res << std::string(81, '*') << "\n\n " << fmt::A(s.TITEL, 80) << '\n';
   res << "\n Parameter:\n" << std::string(17, '=') << "\n\n\n Amounts of elements (mol):\n";
-  fmt::writeList(res, s.NE, 4, "", [&](std::string& l, int i) { l += fmt::D(19, 7, run.BKOMP(i + 1)); });
+  fmt::writeList(res, s.NE, 4, "", [&](std::string& l, int i) { fmt::appendD(l, 19, 7, run.BKOMP(i + 1)); });
   res << '\n'
       << (run.PMODUS ? " Pressure (atm) and Temperature (K/\u00B0C):" : " Volume (L) and Temperature (K/\u00B0C):")
       << fmt::X(3) << fmt::F(19, 5, run.PVSYS) << fmt::X(3) << fmt::I(4, kelvin(T)) << " /" << fmt::I(4, celsius(T))
@@ -190,17 +200,25 @@ void writeListing(Engine& e, std::ostream& res, std::ostream& series, bool sink)
   res << "\n Partial pressures of vapor species (logarithmic):\n";
   fmt::writeList(res, s.NG, 4, fmt::X(4), [&](std::string& l, int i) {
     const int pos = i + 1;
-    l += fmt::I(2, v.IGS(pos)) + ":" + fmt::F(12, 5, lg(g.r * v.YGSN(pos)));
+    fmt::appendI(l, 2, v.IGS(pos));
+    l += ':';
+    fmt::appendF(l, 12, 5, lg(g.r * v.YGSN(pos)));
   });
   res << "\n Partial pressures of vapor species in bar:\n";
   fmt::writeList(res, s.NG, 4, "", [&](std::string& l, int i) {
     const int pos = i + 1;
-    l += " " + fmt::I(2, v.IGS(pos)) + ":" + fmt::D(15, 7, g.r * v.YGSN(pos));
+    l += ' ';
+    fmt::appendI(l, 2, v.IGS(pos));
+    l += ':';
+    fmt::appendD(l, 15, 7, g.r * v.YGSN(pos));
   });
   res << "\n Amounts of stochiometric phases in mol:\n";
   fmt::writeList(res, v.NKRA, 4, "", [&](std::string& l, int i) {
     const int pos = i + 1;
-    l += " " + fmt::I(2, v.IKR(pos)) + ":" + fmt::D(15, 7, v.YKRN(pos));
+    l += ' ';
+    fmt::appendI(l, 2, v.IKR(pos));
+    l += ':';
+    fmt::appendD(l, 15, 7, v.YKRN(pos));
   });
   if (v.NKVA > 0) {
     res << "\n Amounts of the components of the phases of variable composition in mol:\n";
@@ -211,8 +229,15 @@ void writeListing(Engine& e, std::ostream& res, std::ostream& series, bool sink)
       << fmt::X(9) << "total\n";
   for (int k = 1; k <= s.NE; ++k) {
     const Balance b = balanceOf(e, k);
-    res << fmt::X(5) << fmt::I(1, k) << fmt::X(4) << fmt::D(15, 6, b.gas) << fmt::D(15, 6, b.pure)
-        << fmt::D(15, 6, b.variable) << fmt::D(20, 10, b.gas + b.pure + b.variable) << '\n';
+    std::string line(5, ' ');
+    fmt::appendI(line, 1, k);
+    line.append(4, ' ');
+    fmt::appendD(line, 15, 6, b.gas);
+    fmt::appendD(line, 15, 6, b.pure);
+    fmt::appendD(line, 15, 6, b.variable);
+    fmt::appendD(line, 20, 10, b.gas + b.pure + b.variable);
+    line += '\n';
+    res.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
   res << "\n p/n ratio=" << fmt::D(12, 5, g.r) << " atm/mol\n";
 
@@ -253,13 +278,13 @@ void writeTransportLines(Engine& e, std::ostream& series) {
   const SystemModel& s = e.sys;
   const SolverState& v = e.sol;
   const TransportState& t = e.transport;
-  fmt::writeList(series, s.NKR, 12, "", [&](std::string& l, int i) { l += fmt::E(12, 4, t.RATE(i + 1)); });
-  fmt::writeList(series, s.NKV, 12, "", [&](std::string& l, int i) { l += fmt::E(12, 4, t.RATE(s.NKR + i + 1)); });
+  fmt::writeList(series, s.NKR, 12, "", [&](std::string& l, int i) { fmt::appendE(l, 12, 4, t.RATE(i + 1)); });
+  fmt::writeList(series, s.NKV, 12, "", [&](std::string& l, int i) { fmt::appendE(l, 12, 4, t.RATE(s.NKR + i + 1)); });
   if (s.NKV > 0) {
     series << fmt::I(4, v.NKVA) << '\n';
     writeVariableTransportLines(e, series);
   }
-  fmt::writeList(series, s.NG, 12, "", [&](std::string& l, int i) { l += fmt::F(15, 5, t.WTR(i + 1)); });
+  fmt::writeList(series, s.NG, 12, "", [&](std::string& l, int i) { fmt::appendF(l, 15, 5, t.WTR(i + 1)); });
 }
 
 void writePartialPressureHeader(Engine& e, std::ostream& os) {

@@ -2,6 +2,7 @@
 
 #include "common/exchange_files.hpp"
 #include "common/free_format_reader.hpp"
+#include "common/numbers.hpp"
 #include "engine/amount_resets.hpp"
 #include "engine/cluster.hpp"
 #include "engine/command_file.hpp"
@@ -39,12 +40,13 @@ void readData(Engine& e) {
                             "record 1 are read).");
   common::FreeFormatReader r(in, run.DATFIL);
   if (int c = readDataFile(e, r)) throw EngineFailure(1000 + c);  // 10
-  run.NE = e.sys.NE;                                              // the data file's count replaces the command file's
+  run.NE = e.sys.NE;  // the data file's count replaces the command file's
+  if (e.sys.ITMAX > e.limits.maxIterations) e.sys.ITMAX = e.limits.maxIterations;
   if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);  // 11
   if (e.sys.NKV > 0) setUpVariablePhases(e);                             // 12
   if (run.switches.cluster) {                                            // 13
     if (e.cluster.steps == 0) {
-      if (int c = readClusterParameters(e)) throw EngineFailure(6000 + c);
+      readClusterParameters(e);
     }
     if (int c = advanceCluster(e)) throw EngineFailure(6000 + c);
   }
@@ -58,12 +60,12 @@ void readData(Engine& e) {
 // Step 15 (and 18): the result files of the pass.
 void openResultFiles(Engine& e) {
   RunState& run = e.run;
-  if (run.ITYP == 2) e.files.series.open(common::prepareForWrite(e.workDir, "GASPH"));
-  if (run.ITYP == 3) e.files.series.open(common::prepareForWrite(e.workDir, "TRANSP"));
+  if (run.ITYP == 2) openResultFile(e, e.files.series, "GASPH");
+  if (run.ITYP == 3) openResultFile(e, e.files.series, "TRANSP");
   e.files.seriesHeaderDue = e.files.series.is_open();
   // "Partialdruecke.dat" collects the equilibria of every pass of the run.
   if (run.switches.partialPressures && !e.files.partial.is_open()) {
-    e.files.partial.open(common::prepareForWrite(e.workDir, "Partialdruecke.dat"));
+    openResultFile(e, e.files.partial, "Partialdruecke.dat");
     writePartialPressureHeader(e, e.files.partial);
   }
 }
@@ -104,6 +106,16 @@ void clearAdditionMemory(SolverState& v) {
   v.HIST.fill(0.0);
   v.NHIST.fill(0);
   v.LEVEL = 1;
+}
+
+// Every minimisation of the run is counted against the run's bound.
+void countEquilibrium(Engine& e) {
+  if (++e.run.equilibria <= e.limits.maxEquilibria) return;
+  throw EngineFailure(input_code::TooManyEquilibria,
+                      "The run has computed " + std::to_string(e.limits.maxEquilibria) +
+                          " equilibria, the most one run of the engine computes (at " +
+                          common::num::shortest(e.run.TSYS) +
+                          " K). Give a larger temperature step in record 6 of \"GM.TMP\" or split the job.");
 }
 
 // Step 26 again before the retry of a step of a temperature series.
@@ -152,7 +164,7 @@ void afterSuccess(Engine& e) {
 }
 
 void openListing(Engine& e) {
-  if (!e.files.res.is_open()) e.files.res.open(common::prepareForWrite(e.workDir, "RES.DAT"));
+  if (!e.files.res.is_open()) openResultFile(e, e.files.res, "RES.DAT");
 }
 
 void writeEquilibriumSummary(Engine& e) {
@@ -183,6 +195,7 @@ void transport(Engine& e) {
     clearAdditionMemory(v);
     rebalanceModel7(e);
     secondAmountReset(e);
+    countEquilibrium(e);
     const int rc = minimiseWithVariations(e, false);
     if (rc != 0) {
       if (run.switches.cluster) {
@@ -211,10 +224,23 @@ void transport(Engine& e) {
 
 void startPass(Engine& e) {
   RunState& run = e.run;
-  openStatusFile(e);  // 3
+  if (!openStatusFile(e))  // 3
+    throw EngineFailure(input_code::ResultFileNotWritten,
+                        "Status file \"RC.dat\" cannot be created in the working directory " + e.workDir.string() +
+                            ": make the directory writable or remove what stands under that name.");
   run.amountStep = 1;
   run.transportFlag = false;
   readCommandFile(e);                                            // 5
+  // The time-dependent simulation moves matter from a source to a sink: a
+  // job without a sink (one equilibrium, a series, or any type outside 1..5,
+  // which is one equilibrium) would start its pass again and again.
+  if (run.switches.timeDependent && !run.switches.cluster && (run.ITYP < 3 || run.ITYP > 5))
+    throw EngineFailure(input_code::SimulationWithoutProgress,
+                        "Time-dependent simulation (position 5 of \"Variationen\") needs a transport job: calculation "
+                        "type " +
+                            std::to_string(run.ITYP) +
+                            " in record 2 of \"GM.TMP\" computes no sink. Give type 3 with the source and the "
+                            "last sink temperature in record 6.");
   if (run.switches.timeDependent) run.DT = run.TMIN - run.TMAX;  // 6
   run.TSYS = run.TMIN - run.DT;                                  // 7
   if (run.ITYP == 3) run.TSYS = run.TMAX;
@@ -252,6 +278,7 @@ bool runPass(Engine& e) {
       run.amountStep = 1;
       firstAmountReset(e);
     }
+    countEquilibrium(e);
     const int rc = minimiseWithVariations(e, run.ITYP == 2);  // 27, 28
     if (rc != 0) {                                            // 29
       if (!run.switches.cluster) throw minimisationFailure(e, rc);
@@ -276,32 +303,66 @@ bool runPass(Engine& e) {
   // 43: a pass without a single equilibrium (a cluster cell whose source
   // failed) still leaves a file that begins with its header.
   writeSeriesHeaderOnce(e);
-  if (e.files.res.is_open()) e.files.res.close();
-  if (e.files.series.is_open()) e.files.series.close();
+  closeResultFile(e, e.files.res, "RES.DAT");
+  closeResultFile(e, e.files.series, run.ITYP == 2 ? "GASPH" : "TRANSP");
   if (run.switches.cluster) {
     if (e.cluster.continueFlag) return true;
-    e.files.cluster.close();
-    e.files.partial.close();
+    closeResultFile(e, e.files.cluster, "Cluster");
+    closeResultFile(e, e.files.partial, "Partialdruecke.dat");
     return false;
   }
   if (run.switches.timeDependent && e.time.initialised) {
     if (timeSimulationGoesOn(e)) return true;
-    e.files.timeCourse.close();
+    closeResultFile(e, e.files.timeCourse, "Zeitverlauf");
   }
   return false;
 }
 
+namespace {
+
+// The code of a failure no routine of the engine reports itself (the table
+// of messages calls it an unknown error in the main program).
+constexpr int kUnexpectedFailure = 5001;
+
+// A time-dependent simulation goes on pass after pass until its end time;
+// a pass that has taken no time step (no sink equilibrium: the last sink
+// temperature equals the source temperature or lies beyond the first sink
+// step) would be repeated for ever.
+void checkTimeProgress(const Engine& e, int stepsBefore) {
+  if (!e.run.switches.timeDependent || !e.time.initialised || e.time.steps != stepsBefore) return;
+  throw EngineFailure(
+      input_code::SimulationWithoutProgress,
+      "Time-dependent simulation (position 5 of \"Variationen\"): the pass from the source temperature " +
+          common::num::shortest(e.run.TMAX) + " K to the last sink temperature " +
+          common::num::shortest(e.run.TMIN) +
+          " K computed no sink equilibrium, so the time does not advance. Give a last sink temperature "
+          "different from the source temperature in record 6 of \"GM.TMP\" (calculation type 3).");
+}
+
+}  // namespace
+
 int runEngine(Engine& e) {
+  // A status left by an earlier run must never be read as this run's, even
+  // when this run is stopped before it writes its own.
+  common::removeAllVariants(e.workDir, "RC.dat");
   try {
     e.run = RunState{};
     e.cluster = ClusterState{};
     e.time = TimeState{};
     e.sol.inertGasPosition = 0;
     if (readSwitches(e) != 0) throw EngineFailure(7001);  // 1, 2
-    while (runPass(e)) {
+    for (;;) {
+      const int stepsBefore = e.time.steps;
+      if (!runPass(e)) break;
+      checkTimeProgress(e, stepsBefore);
     }
-    e.files.partial.close();
+    closeResultFile(e, e.files.partial, "Partialdruecke.dat");
     writeFinalStatus(e);  // 44
+    if (e.files.rc.fail()) {
+      // Nothing can report this in "RC.dat" itself; the exit status does.
+      e.out << "Status file \"RC.dat\" could not be written completely in " << e.workDir.string() << '\n';
+      return exit_status::Failed;
+    }
     e.out << kBannerFinal << '\n';
     return exit_status::Success;
   } catch (const EngineFailure& f) {
@@ -316,6 +377,13 @@ int runEngine(Engine& e) {
     e.out << s.what() << '\n';
     e.files.closeAll();
     return exit_status::StoppedEarly;
+  } catch (const std::exception& x) {
+    // Anything else (no memory, a failure of the library) is a failure of
+    // the run as well, never a success.
+    e.out << x.what() << '\n';
+    e.run.IERR = kUnexpectedFailure;
+    errorExit(e, kUnexpectedFailure, {});
+    return exit_status::Failed;
   }
 }
 

@@ -63,6 +63,7 @@ struct RunState {
   double DT = 0;                // temperature step (K)
 
   int ISTEP = 0;  // equilibria started since the process began
+  long long equilibria = 0;  // minimisations started in this run (sources and sinks), see RunLimits
   int IERR = 0;   // error code of the run (0 while all is well)
   RunSwitches switches;
   int amountStep = 1;  // amount step counter

@@ -2,6 +2,7 @@
 
 #include "common/exchange_files.hpp"
 #include "common/fixed_format.hpp"
+#include "engine/errors.hpp"
 
 #include <ostream>
 
@@ -14,9 +15,38 @@ void RunFiles::closeAll() {
     if (f->is_open()) f->close();
 }
 
-void openStatusFile(Engine& e) {
+bool openStatusFile(Engine& e) {
   if (e.files.rc.is_open()) e.files.rc.close();
+  e.files.rc.clear();
   e.files.rc.open(common::prepareForWrite(e.workDir, "RC.dat"), std::ios::out | std::ios::trunc);
+  return e.files.rc.is_open();
+}
+
+namespace {
+
+[[noreturn]] void notWritten(const Engine& e, std::string_view name, const char* what) {
+  throw EngineFailure(input_code::ResultFileNotWritten,
+                      "Result file \"" + std::string(name) + "\" " + what + " in the working directory " +
+                          e.workDir.string() +
+                          ": make the directory writable, remove what stands under that name, or free disk space.");
+}
+
+}  // namespace
+
+void openResultFile(Engine& e, std::ofstream& f, std::string_view name) {
+  if (f.is_open()) f.close();
+  f.clear();
+  f.open(common::prepareForWrite(e.workDir, name));
+  if (!f.is_open()) notWritten(e, name, "cannot be created");
+}
+
+void closeResultFile(Engine& e, std::ofstream& f, std::string_view name) {
+  if (!f.is_open()) return;
+  f.close();
+  if (f.fail()) {
+    f.clear();
+    notWritten(e, name, "could not be written completely");
+  }
 }
 
 std::vector<std::string> errorMessageLines(int code) {

@@ -4,6 +4,7 @@
 #include "engine/engine.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex {
@@ -12,7 +13,16 @@ inline constexpr const char* kBannerFinal = "KVAL Version 6.0";
 inline constexpr const char* kBannerError = "  KVAL   Version 6.0";
 
 // Creates "RC.dat" (or empties an existing one) in the working directory.
-void openStatusFile(Engine& e);
+// Opens "RC.dat" afresh; false when it cannot be opened (the run then ends
+// with a message on standard output and a non-zero exit status).
+bool openStatusFile(Engine& e);
+
+// The result files of a run go through these two: a file that cannot be
+// opened (a directory of that name, a working directory without write
+// permission) or whose writing failed on the way (a full disk) ends the run
+// with code 9141 naming the file, never with a success status.
+void openResultFile(Engine& e, std::ofstream& f, std::string_view name);
+void closeResultFile(Engine& e, std::ofstream& f, std::string_view name);
 
 // The message lines of an error code; empty for codes without a message.
 std::vector<std::string> errorMessageLines(int code);

@@ -5,6 +5,7 @@
 #include "common/free_format_reader.hpp"
 #include "engine/amount_resets.hpp"
 #include "engine/errors.hpp"
+#include "engine/status_file.hpp"
 #include "engine/transport.hpp"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ void initialiseTimeSimulation(Engine& e) {
   }
   // A step of no time, or a scale that divides by zero, would never end.
   if (!(t.DTIME > 0) || t.B == 0) throw ImmediateStop("Wrong input in \"Zeit\"-file");
-  e.files.timeCourse.open(common::prepareForWrite(e.workDir, "Zeitverlauf"));
+  openResultFile(e, e.files.timeCourse, "Zeitverlauf");
   t.sourceInventory.fill(0.0);
   t.sinkInventory.fill(0.0);
   t.deposited.fill(0.0);

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <clocale>
+
 int main(int argc, char** argv) {
   // `pelkaro --batch JOBFILE` and `pelkaro --help` need neither a window nor
   // a display.
@@ -15,6 +17,11 @@ int main(int argc, char** argv) {
   if (batch != pelkaro::kStartWindow) return batch;
 
   QApplication app(argc, argv);
+  // QApplication has switched the C library to the user's locale; numbers
+  // in files and exchange files must keep the decimal point whatever the
+  // desktop's language (the number module does not depend on it, but any
+  // C library conversion elsewhere would).
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("pelkaro"));
   QApplication::setStyle(QStringLiteral("Fusion"));
 

@@ -1,5 +1,8 @@
 #include "frontend/core/batch_mode.hpp"
 
+#include "common/numbers.hpp"
+
+#include "frontend/core/data_file_loading.hpp"
 #include "frontend/core/main_window_model.hpp"
 #include "frontend/core/settings_file.hpp"
 #include "frontend/core/text_format.hpp"
@@ -42,6 +45,10 @@ struct BatchOptions {
   std::vector<std::string> quantity;         // component, lower, upper, width
 };
 
+// Transport distance (cm) and cross-section (cm^2) the batch mode accepts.
+constexpr double kMinGeometry = 1e-6;
+constexpr double kMaxGeometry = 1e6;
+
 const char* const kTableOptions[4] = {"--partial-pressures", "--solubilities", "--efficiencies", "--migration-rates"};
 
 std::vector<std::string> splitCommas(const std::string& text) {
@@ -71,7 +78,11 @@ std::string parseOptions(const std::vector<std::string>& args, BatchOptions& o) 
     } else if (a == "--distance" || a == "--cross-section") {
       if (!value(v)) return a + " needs a number";
       const auto x = parseNumber(v);
-      if (!x || *x <= 0) return a + " needs a number above 0, not '" + v + "'";
+      // The migration rates divide by the distance and multiply by the
+      // cross-section: values beyond these bounds make them overflow.
+      if (!x || *x < kMinGeometry || *x > kMaxGeometry)
+        return a + " needs a number from " + common::num::shortest(kMinGeometry) + " to " +
+               common::num::shortest(kMaxGeometry) + ", not '" + v + "'";
       (a == "--distance" ? o.distance : o.crossSection) = v;
     } else if (a == "--vary-mean-temperature") {
       if (!value(v) || (o.meanTemperature = splitCommas(v)).size() != 4) return a + " needs TMEAN1,TMEAN2,STEP,DELTAT";
@@ -165,18 +176,33 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << batchUsage();
     return kBatchSucceeded;
   }
-  if (!batch) return kStartWindow;
+  if (!batch) {
+    // The window takes no options of its own; a mistyped "--batch" must not
+    // open it (or fail for want of a display). Single-dash options belong
+    // to the window toolkit.
+    for (const std::string& a : args)
+      if (a.rfind("--", 0) == 0) return usageError(err, "unknown option '" + a + "'");
+    return kStartWindow;
+  }
 
   BatchOptions o;
   if (const std::string wrong = parseOptions(args, o); !wrong.empty()) return usageError(err, wrong);
 
-  const SettingsReadResult read = ReadSettings(o.jobFile, JobSettings{});
+  SettingsReadResult read = ReadSettings(o.jobFile, JobSettings{});
   if (!read.ok()) {
     err << read.message << '\n';
     return kBatchUsageError;
   }
-  JobSettings job = read.settings;
+  JobSettings& job = read.settings;
   job.DataFilePath = DataFileOfJob(job.DataFilePath, o.jobFile);
+  // The amounts follow the data file's elements by symbol; a job whose
+  // symbols are not the data file's cannot be used.
+  if (const auto symbols = ReadElementSymbols(job.DataFilePath)) {
+    if (const std::string refused = matchElementsToDataFile(read, *symbols); !refused.empty()) {
+      err << "pelkaro: " << o.jobFile << ": " << refused << '\n';
+      return kBatchUsageError;
+    }
+  }
 
   ConsoleUi ui(err);
   Environment env;
@@ -202,7 +228,14 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int pelkaroBatchMain(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  return runBatch(args, std::cout, std::cerr);
+  try {
+    return runBatch(args, std::cout, std::cerr);
+  } catch (const std::exception& e) {
+    // A file that cannot be read or written (a directory in place of
+    // "erf.tmp" or of the data file's copy): the message, never an abort.
+    std::cerr << "pelkaro: " << e.what() << "\nThe calculation was not completed.\n";
+    return kBatchCalculationFailed;
+  }
 }
 
 }  // namespace pelkaro

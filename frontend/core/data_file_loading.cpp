@@ -5,6 +5,8 @@
 #include "frontend/core/job_settings.hpp"
 
 #include <fstream>
+#include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace pelkaro {
@@ -42,6 +44,13 @@ std::vector<std::string> splitElementList(const std::string& text) {
   return symbols;
 }
 
+std::optional<std::vector<std::string>> ReadElementSymbols(const std::filesystem::path& dataFile) {
+  bool found = false;
+  const auto block = nameBlock(dataFile, found);
+  if (!block || !found) return std::nullopt;
+  return splitElementList(block->front().substr(1));
+}
+
 ElementListResult WriteElementListFile(const std::filesystem::path& dataFile, ExchangeFiles& files) {
   ElementListResult r;
   bool found = false;
@@ -75,8 +84,17 @@ bool WriteNameBlockFile(const std::filesystem::path& dataFile, ExchangeFiles& fi
 }
 
 bool HasVariablePhases(const std::filesystem::path& dataFile) {
-  std::ifstream in(dataFile, std::ios::binary);
-  if (!in) return false;
+  // Read with a bound: a device or a huge file in place of the data file
+  // is refused instead of being read without end.
+  std::string text;
+  try {
+    text = readFileLimited(dataFile, kMaxFileBytes);
+  } catch (const FileError& e) {
+    // A file that cannot be opened declares nothing, as before.
+    if (std::string_view(e.what()).find("is larger than") == std::string_view::npos) return false;
+    throw common::ReadError(common::ReadError::Kind::BadValue, dataFile.string(), 0, "", e.what());
+  }
+  std::istringstream in(text);
   common::FreeFormatReader reader(in, dataFile.string());
   reader.record("title line");
   reader.beginRead();

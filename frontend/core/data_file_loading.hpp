@@ -11,6 +11,7 @@
 #include "frontend/core/exchange_registry.hpp"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct ElementListResult {
 // next one, everything else is ignored; the last character (the closing
 // apostrophe) is not examined.
 std::vector<std::string> splitElementList(const std::string& text);
+
+// The symbols of the data file's element list; nothing when the file
+// cannot be opened or has no element list.
+std::optional<std::vector<std::string>> ReadElementSymbols(const std::filesystem::path& dataFile);
 
 // Reads the data file at `dataFile` and writes "aus1.tmp" into the working
 // directory of `files`: the number of symbols, then one symbol a line.

@@ -3,6 +3,10 @@
 #include "common/exchange_files.hpp"
 #include "common/free_format_reader.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -21,22 +25,62 @@ std::string reason() { return errno != 0 ? std::string(std::strerror(errno)) : s
 
 }  // namespace
 
-std::optional<std::vector<std::string>> readTextLines(const fs::path& path) {
+WorkDirLock::WorkDirLock(const fs::path& dir) {
+  fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A directory that cannot be opened for the lock is no reason to refuse
+  // the calculation; its own files report what is wrong with it.
+  if (fd_ < 0) {
+    locked_ = true;
+    return;
+  }
+  locked_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+WorkDirLock::~WorkDirLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+std::string readFileLimited(const fs::path& path, std::size_t limit) {
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) throw FileError("Cannot open the file " + path.string() + ": " + reason());
+  std::string content;
+  char buffer[1 << 16];
+  for (;;) {
+    in.read(buffer, sizeof buffer);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (content.size() + got > limit)
+      throw FileError("The file " + path.string() + " is larger than " + std::to_string(limit >> 10) +
+                      " KiB; it is not a file of this program.");
+    content.append(buffer, got);
+    if (!in) break;
+  }
+  if (in.bad()) throw FileError("Cannot read the file " + path.string());
+  return content;
+}
+
+std::optional<std::vector<std::string>> readTextLines(const fs::path& path) {
+  const auto content = readFileBytes(path);
+  if (!content) return std::nullopt;
   std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
+  std::size_t pos = 0;
+  while (pos < content->size()) {
+    std::size_t end = content->find('\n', pos);
+    if (end == std::string::npos) end = content->size();
+    std::string line = content->substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));
+    pos = end + 1;
   }
   return lines;
 }
 
 std::optional<std::string> readFileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    return readFileLimited(path, kMaxFileBytes);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
 }
 
 void writeFileBytes(const fs::path& path, std::string_view content) {

@@ -19,11 +19,41 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The most bytes the front end reads from one file it did not write itself
+// in this run: a device such as /dev/zero or a huge file in place of a
+// result file would otherwise be read without end.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{512} << 20;
+// The most bytes of a job or configuration file (a few lines of text).
+inline constexpr std::size_t kMaxJobFileBytes = std::size_t{1} << 20;
+
+// The whole content of a file of at most `limit` bytes. Throws FileError
+// when it cannot be opened or read or is larger than `limit`; the message
+// names the file.
+std::string readFileLimited(const std::filesystem::path& path, std::size_t limit);
+
+// An advisory lock on a working directory for the whole of a calculation
+// (flock on the directory itself: no file is made, and the lock ends with
+// the object or the process). locked() is false when another process holds
+// it.
+class WorkDirLock {
+ public:
+  explicit WorkDirLock(const std::filesystem::path& dir);
+  ~WorkDirLock();
+  WorkDirLock(const WorkDirLock&) = delete;
+  WorkDirLock& operator=(const WorkDirLock&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  int fd_ = -1;
+  bool locked_ = false;
+};
+
 // The lines of a text file without their line ends (LF or CR LF); nothing
-// when the file cannot be opened.
+// when the file cannot be opened or holds more than kMaxFileBytes.
 std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& path);
 
-// The whole content of a file; nothing when it cannot be opened.
+// The whole content of a file; nothing when it cannot be opened or holds
+// more than kMaxFileBytes.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 
 // Writes `content` to `path` (created or overwritten). Throws FileError.

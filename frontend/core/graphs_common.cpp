@@ -1,9 +1,10 @@
 #include "frontend/core/graphs_common.hpp"
 
+#include "frontend/core/text_format.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 namespace pelkaro::graphs {
 
@@ -63,9 +64,7 @@ std::string padLeft(std::string s, int width) {
 std::string fixedText(double v, int width, int decimals) {
   if (std::isnan(v)) return padLeft("Nan", width);
   if (std::isinf(v)) return padLeft(v > 0 ? "+Inf" : "-Inf", width);
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
-  return buf;
+  return formatFixed(v, width, decimals);
 }
 
 std::string intText(long long v, int width) { return padLeft(std::to_string(v), width); }

@@ -51,6 +51,14 @@ void MainWindow::Button1Click() {
     ui_.ShowMessage(dataFileNotFound(Job.DataFilePath));
     return;
   }
+  // One calculation at a time in a working directory: a second pelkaro (a
+  // window or a batch run) would take this run's exchange files for its own.
+  const WorkDirLock lock(WorkDir);
+  if (!lock.locked()) {
+    ui_.ShowMessage("The working directory " + WorkDir.string() +
+                    " is busy: another calculation runs there.\nThe calculation is not started.");
+    return;
+  }
 
   if (!constantValueAccepted()) return;
 
@@ -108,7 +116,7 @@ bool MainWindow::constantValueAccepted() {
   const bool pressure = ConstantKind() == 0;
   const std::string& text = pressure ? LabeledEdit1.Text : LabeledEdit2.Text;
   const auto value = parseNumber(text);
-  if (value && *value > 0) return true;
+  if (value && *value > 0 && *value < 1e30) return true;
   ui_.ShowMessage(std::string(pressure ? "Pressure (atm)" : "Volume (liter)") + ": \"" + text +
                   "\" is not a number above 0 (the decimal separator is a point).\n"
                   "The calculation is not started.");
@@ -120,7 +128,10 @@ bool MainWindow::transportGeometryValid() {
   // cross-section they would be infinite or zero.
   const auto s = parseNumber(LabeledEdit3.Text);
   const auto q = parseNumber(LabeledEdit4.Text);
-  if (s && q && *s > 0 && *q > 0) return true;
+  // Beyond 1e6 (or below 1e-6) the rates overflow the numbers they are
+  // written with.
+  const auto usable = [](double v) { return v >= 1e-6 && v <= 1e6; };
+  if (s && q && usable(*s) && usable(*q)) return true;
   ui_.ShowMessage(
       "Transport distance (cm) and cross-section (cm^2) must be numbers above 0.\n"
       "The calculation is not started.");
@@ -164,6 +175,13 @@ void MainWindow::normalCalculation(bool specialAllowed) {
       return;
     }
     T1 = *t;
+  }
+  // Temperatures are absolute: the engine would only fail on them, after a
+  // run, with a message the user cannot act on (the pressure or volume is
+  // checked before, by constantValueAccepted).
+  if (T1 <= 0 || (kind >= 1 && T2 <= 0)) {
+    ui_.ShowMessage("Wrong Numerical Value\nTemperatures are given in K and must be above 0.");
+    return;
   }
 
   DataFileName = fileNameOf(Job.DataFilePath);
@@ -209,13 +227,28 @@ bool MainWindow::copyNextToDataFile(const std::string& source, const std::string
   try {
     return CopyFileBytes(from, to);
   } catch (const FileError& e) {
-    ui_.ShowMessage(e.what());
+    ResultCopyFailed = true;
+    ui_.ShowMessage(std::string(e.what()) + "\nThe result copy " + to.string() + " was not written.");
     return false;
   }
 }
 
 void MainWindow::showStatusMessage(const RunStatus& status) {
-  const auto lines = statusMessageLines(status);
+  auto lines = statusMessageLines(status);
+  // Without a status the engine ended on a trace line ("Abbruch: ...") or a
+  // stop of a simulation driver; its last line of output says which.
+  if (status.Status == 1) {
+    const fs::path listing = common::findExisting(WorkDir, "ausgabe.txt");
+    const auto text = listing.empty() ? std::nullopt : readTextLines(listing);
+    if (text) {
+      for (auto it = text->rbegin(); it != text->rend(); ++it) {
+        const std::string last = trim(*it);
+        if (last.empty()) continue;
+        lines.push_back("The engine's last message: " + last);
+        break;
+      }
+    }
+  }
   if (!lines.empty()) ui_.ShowMessage(joinLines(lines));
 }
 
@@ -223,6 +256,7 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
   const int kind = CalcKind();
   const std::string base = baseNameOf(Job.DataFilePath);
   RunStatus status = ReadStatus();
+  ResultCopyFailed = false;
   bool graphOK = true;
   // The engine's results are sound but the tables could not be made from
   // them: the copies of the engine's files are still made.
@@ -315,7 +349,7 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
     ResultsShown = false;
     showStatusMessage(status);
     // Statuses 4 to 6 are successes whose results the graphs cannot show.
-    if (status.Status >= 4 && status.Status <= 6) LastCalculation = CalculationOutcome::Succeeded;
+    if (status.Status >= 4 && status.Status <= 6 && !ResultCopyFailed) LastCalculation = CalculationOutcome::Succeeded;
     return;
   }
   if (!importOK) {
@@ -323,6 +357,9 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
     ResultsShown = false;
     return;
   }
+  // Results that could not be placed next to the data file leave an older
+  // run's files there: that is no success.
+  if (ResultCopyFailed) return;
   if (!CheckBox1.Checked && graphOK) ui_.ShowMessage("Calculation successful");
   if (graphOK) LastCalculation = CalculationOutcome::Succeeded;
 }

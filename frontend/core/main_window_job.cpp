@@ -1,6 +1,7 @@
 // Job files, the molar mass calculator, the database tool and the steps of
 // an engine run as the main window performs them.
 #include "frontend/core/command_file_writer.hpp"
+#include "frontend/core/data_file_loading.hpp"
 #include "frontend/core/file_utils.hpp"
 #include "frontend/core/main_window_model.hpp"
 #include "frontend/core/molar_mass.hpp"
@@ -23,14 +24,20 @@ void MainWindow::Button4Click() {
   if (!chosen) return;
   // The whole file is read before anything changes: a job file that cannot
   // be used leaves the window's job as it was.
-  const auto read = ReadSettings(*chosen, Job);
+  auto read = ReadSettings(*chosen, Job);
   if (!read.ok()) {
     ui_.ShowMessage(read.message + "\nThe job was not loaded.");
     return;
   }
-  JobSettings job = read.settings;
-  job.DataFilePath = DataFileOfJob(job.DataFilePath, *chosen);
-  loadJob(job, read.symbolsRead, chosen->string());
+  read.settings.DataFilePath = DataFileOfJob(read.settings.DataFilePath, *chosen);
+  // The amounts follow the data file's elements by symbol.
+  if (const auto symbols = ReadElementSymbols(read.settings.DataFilePath)) {
+    if (const std::string refused = matchElementsToDataFile(read, *symbols); !refused.empty()) {
+      ui_.ShowMessage(refused + "\nThe job was not loaded.");
+      return;
+    }
+  }
+  loadJob(read.settings, read.symbolsRead, chosen->string());
 }
 
 void MainWindow::loadJob(const JobSettings& settings, const ElementTexts& symbols, const std::string& jobFileName) {

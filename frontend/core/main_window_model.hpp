@@ -90,6 +90,9 @@ class MainWindow {
   // T(Sink) - T(Source); restored when the option is unticked.
   std::optional<std::string> DeltaTBeforeQuantity;
   CalculationOutcome LastCalculation = CalculationOutcome::None;
+  // A copy of a result next to the data file could not be written in the
+  // last calculation (the message named the file): it is then no success.
+  bool ResultCopyFailed = false;
   // The x axis and titles of the last series, for redrawing its graphs.
   graphs::SeriesGraphInputs SeriesGraph;
   std::filesystem::path WorkDir;

@@ -435,6 +435,7 @@ void MainWindow::runSeries(SeriesSetup& s) {
   spezialbilder(true);
 
   const std::string base = baseNameOf(Job.DataFilePath);
+  ResultCopyFailed = false;
   if (s.transport) {
     if (CheckBox5.Checked) copyNextToDataFile("trserie.tmp", "CVT_" + base + ".ser");
     if (CheckBox4.Checked) copyNextToDataFile("wserie.tmp", "w_" + base + ".ser");
@@ -450,6 +451,9 @@ void MainWindow::runSeries(SeriesSetup& s) {
     ui_.ShowMessage(e.what());
   }
   ui_.HideWindow(WindowId::Output);
+  // A series file that could not be placed next to the data file (the
+  // message named it) leaves an older one there: no success.
+  if (ResultCopyFailed) return;
   if (CheckBox1.Checked)
     ui_.ShowWindow(WindowId::Output);
   else if (!s.transport || largestRate > 0)

@@ -4,6 +4,8 @@
 #include "frontend/core/text_format.hpp"
 
 #include <fstream>
+#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace pelkaro {
@@ -99,15 +101,53 @@ SettingsReadResult parseSettings(std::istream& in, const std::string& fileName, 
 }
 
 SettingsReadResult ReadSettings(const std::filesystem::path& path, const JobSettings& base) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string content;
+  try {
+    // A job file is a few lines; a device or a huge file in its place is
+    // refused instead of being read without end.
+    content = readFileLimited(path, kMaxJobFileBytes);
+  } catch (const FileError& e) {
     SettingsReadResult r;
     r.status = Status::CannotOpen;
     r.settings = base;
-    r.message = "Cannot open the file " + path.string() + ".";
+    const bool tooLarge = std::string_view(e.what()).find("is larger than") != std::string_view::npos;
+    r.message = tooLarge ? e.what() : "Cannot open the file " + path.string() + ".";
     return r;
   }
+  std::istringstream in(content);
   return parseSettings(in, path.string(), base);
+}
+
+std::string matchElementsToDataFile(SettingsReadResult& read, const std::vector<std::string>& dataSymbols) {
+  JobSettings& job = read.settings;
+  const int n = job.ElementCount;
+  std::vector<std::string> jobSymbols;
+  for (int i = 0; i < n; ++i) jobSymbols.push_back(trim(job.ElementSymbols[static_cast<std::size_t>(i)]));
+  const auto list = [](const std::vector<std::string>& symbols) {
+    std::string text;
+    for (const auto& s : symbols) text += (text.empty() ? "" : ", ") + (s.empty() ? std::string("(blank)") : s);
+    return text;
+  };
+  const std::string refused = "The elements of the job (" + list(jobSymbols) + ") are not those of the data file (" +
+                              list(dataSymbols) + "): each element of the data file must appear once.";
+  if (static_cast<int>(dataSymbols.size()) != n) return refused;
+  std::vector<int> from(dataSymbols.size(), -1);  // job line of each data file element
+  for (int i = 0; i < n; ++i) {
+    int k = 0;
+    while (k < n && dataSymbols[static_cast<std::size_t>(k)] != jobSymbols[static_cast<std::size_t>(i)]) ++k;
+    if (k == n || jobSymbols[static_cast<std::size_t>(i)].empty() || from[static_cast<std::size_t>(k)] >= 0)
+      return refused;
+    from[static_cast<std::size_t>(k)] = i;
+  }
+  const JobSettings old = job;
+  const ElementTexts oldSymbols = read.symbolsRead;
+  for (int k = 0; k < n; ++k) {
+    const auto i = static_cast<std::size_t>(from[static_cast<std::size_t>(k)]);
+    job.ElementSymbols[static_cast<std::size_t>(k)] = old.ElementSymbols[i];
+    job.ElementAmounts[static_cast<std::size_t>(k)] = old.ElementAmounts[i];
+    read.symbolsRead[static_cast<std::size_t>(k)] = oldSymbols[i];
+  }
+  return {};
 }
 
 std::string formatSettings(const JobSettings& s) {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace pelkaro {
 
@@ -45,6 +46,14 @@ SettingsReadResult ReadSettings(const std::filesystem::path& path, const JobSett
 // job file's directory, so that a job and its data file can be moved or
 // shipped together (the window and the batch mode read it alike).
 std::string DataFileOfJob(const std::string& dataFilePath, const std::filesystem::path& jobFile);
+
+// Puts the element lines of a job read from a file into the order of the
+// data file's element list, matching them by symbol: the engine takes the
+// amounts in the data file's order, so a job written as "Cl 2.0", "O 1.0",
+// "Cu 1.0" for a data file of Cu,O,Cl must not give Cu 2 mmol. Refuses
+// (returns the message; nothing changed) a job whose symbols are not exactly
+// those of the data file: one missing or foreign, blank or listed twice.
+std::string matchElementsToDataFile(SettingsReadResult& read, const std::vector<std::string>& dataSymbols);
 
 // The file text of `settings` (CR LF line ends).
 std::string formatSettings(const JobSettings& settings);

@@ -1,9 +1,9 @@
 #include "frontend/core/text_format.hpp"
 
 #include "common/free_format_reader.hpp"
+#include "common/numbers.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace pelkaro {
@@ -44,23 +44,23 @@ std::optional<int> parseInteger(std::string_view text) {
 int integerOrZero(std::string_view text) { return parseInteger(text).value_or(0); }
 
 std::string formatFixed(double value, int width, int decimals) {
-  // Large enough for any double in fixed point.
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
-  return buf;
+  std::string s;
+  common::num::appendFixed(s, value, decimals);
+  common::num::padLeft(s, 0, width);
+  return s;
 }
 
 std::string formatInteger(long long value, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*lld", width, value);
-  return buf;
+  std::string s;
+  common::num::appendInteger(s, value);
+  common::num::padLeft(s, 0, width);
+  return s;
 }
 
 std::string formatScientific12(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.4E", value);  // e.g. -1.0000E-02
-  std::string s = buf;
-  const std::size_t e = s.find('E');
+  std::string s;
+  common::num::appendScientific(s, value, 4);  // e.g. -1.0000e-02
+  const std::size_t e = s.find('e');
   if (e == std::string::npos) return s;  // inf or nan, not produced by parseNumber
   std::string mantissa = s.substr(0, e);
   const char sign = s[e + 1];

@@ -1,6 +1,7 @@
 #include "frontend/core/vizidevo_data.hpp"
 
 #include "common/free_format_reader.hpp"
+#include "frontend/core/file_utils.hpp"
 #include "frontend/core/result_file_cursor.hpp"
 
 #include <cctype>
@@ -246,8 +247,18 @@ LoadResult loadResultText(std::istream& stream, const std::string& fileName, Res
 }
 
 LoadResult loadResultFile(const std::string& path, ResultSet& set) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {LoadResult::Status::Refused, "Cannot open the result file " + path};
+  std::ifstream probe(path, std::ios::binary);
+  if (!probe) return {LoadResult::Status::Refused, "Cannot open the result file " + path};
+  probe.close();
+  // A result file of any real run is far below the bound; a device or a
+  // huge file chosen by mistake is refused instead of read without end.
+  std::string text;
+  try {
+    text = readFileLimited(path, kMaxFileBytes);
+  } catch (const FileError& e) {
+    return {LoadResult::Status::Refused, e.what()};
+  }
+  std::istringstream in(text);
   return loadResultText(in, path, set);
 }
 

@@ -13,6 +13,7 @@
 // from the series files "pserie.tmp" ... "wserie.tmp" of WORKDIR.
 #include "frontend/core/graphs_common.hpp"
 #include "frontend/core/graphs_main.hpp"
+#include "frontend/core/text_format.hpp"
 #include "frontend/core/vizidevo_viewer.hpp"
 #include "frontend/render/canvas_image.hpp"
 
@@ -22,12 +23,26 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace pelkaro;
+
+// Numbers of the command line, read as in the files whatever the locale.
+int integerArgument(const std::string& text) {
+  const auto v = parseInteger(text);
+  if (!v) throw std::invalid_argument("'" + text + "' is not an integer");
+  return *v;
+}
+
+double realArgument(const std::string& text) {
+  const auto v = parseNumber(text);
+  if (!v) throw std::invalid_argument("'" + text + "' is not a number");
+  return *v;
+}
 
 int usage() {
   std::cerr << "usage:\n"
@@ -90,11 +105,11 @@ int mainGraph(const std::vector<std::string>& a) {
   const std::filesystem::path dir = a[0];
   graphs::NormalGraphInputs in;
   in.CalcKind = std::filesystem::exists(dir / ("w_" + a[1])) ? 2 : 1;
-  in.T1 = std::stoi(a[2]);
-  in.T2 = std::stoi(a[3]);
-  in.DeltaT = std::stoi(a[4]);
-  in.distance = a.size() == 9 ? std::stod(a[7]) : 12.0;
-  in.crossSection = a.size() == 9 ? std::stod(a[8]) : 1.2;
+  in.T1 = integerArgument(a[2]);
+  in.T2 = integerArgument(a[3]);
+  in.DeltaT = integerArgument(a[4]);
+  in.distance = a.size() == 9 ? realArgument(a[7]) : 12.0;
+  in.crossSection = a.size() == 9 ? realArgument(a[8]) : 1.2;
   graphs::readNormalGraphData(dir, a[1], in);
   if (in.l) in.elementNames = in.l->names;
   Canvas canvas(graphs::kMainGraphWidth, graphs::kMainGraphHeight);
@@ -109,15 +124,15 @@ int seriesGraph(const std::string& command, const std::vector<std::string>& a) {
   graphs::SeriesGraphInputs in;
   if (mean) {
     in.kind = graphs::SeriesKind::MeanTemperature;
-    in.TMean1 = std::stoi(a[1]);
-    in.TMean2 = std::stoi(a[2]);
-    in.TMeanStep = std::stoi(a[3]);
+    in.TMean1 = integerArgument(a[1]);
+    in.TMean2 = integerArgument(a[2]);
+    in.TMeanStep = integerArgument(a[3]);
   } else {
     in.kind = graphs::SeriesKind::QuantityOneTemperature;
     in.component = a[1];
-    in.lower = std::stod(a[2]);
-    in.upper = std::stod(a[3]);
-    in.width = std::stod(a[4]);
+    in.lower = realArgument(a[2]);
+    in.upper = realArgument(a[3]);
+    in.width = realArgument(a[4]);
   }
   using graphs::TableLayout;
   const int NG = std::max(graphs::columnsInHeader(dir / "pserie.tmp", TableLayout::QuantitySeries),

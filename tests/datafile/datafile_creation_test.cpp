@@ -3,6 +3,8 @@
 // messages the user sees.
 #include "frontend/core/datafile_creation.hpp"
 
+#include "common/numbers.hpp"
+
 #include "datafile_test_support.hpp"
 #include "frontend/core/data_file_loading.hpp"
 #include "frontend/core/element_table.hpp"
@@ -17,9 +19,9 @@ namespace {
 using Pair = SortComponents::Pair;
 
 std::string Fixed(double v, int width, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
-  return buf;
+  std::string s = common::num::fixed(v, decimals);  // "%*.*f", with a point in every locale
+  common::num::padLeft(s, 0, width);
+  return s;
 }
 
 double M(const char* symbol) { return ElementMolarMass(ElementTable(), symbol); }

@@ -85,7 +85,11 @@ TEST_F(BatchE2ETest, FailuresAndUsage) {
       {"--batch " + job + " --tables", kBatchUsageError, "pelkaro: unknown option '--tables'"},
       {"--batch " + job + " --vary-quantity Cl2,0.1", kBatchUsageError, "pelkaro: --vary-quantity needs"},
       {"--batch " + job + " --vary-quantity Xe,0.1,0.5,0.1", kBatchUsageError, "pelkaro: 'Xe' is not a component"},
-      {"--batch " + job + " --distance 0", kBatchUsageError, "pelkaro: --distance needs a number above 0"},
+      {"--batch " + job + " --distance 0", kBatchUsageError, "pelkaro: --distance needs a number from 1e-06"},
+      {"--batch " + job + " --distance 4.9e-324", kBatchUsageError, "pelkaro: --distance needs a number from 1e-06"},
+      {"--batch " + job + " --cross-section 1e308", kBatchUsageError, "pelkaro: --cross-section needs a number"},
+      // A mistyped --batch neither opens the window nor aborts without one.
+      {"--btach " + job, kBatchUsageError, "pelkaro: unknown option '--btach'"},
       {"--batch '" + (data / "none.jjb").string() + "'", kBatchUsageError, "none.jjb"},
       // Refused by the calculation's own checks: no engine run.
       {"--batch " + job + " --vary-mean-temperature 1073,1073,20,-100", kBatchCalculationFailed,
@@ -98,6 +102,45 @@ TEST_F(BatchE2ETest, FailuresAndUsage) {
   }
   EXPECT_EQ(Pelkaro("--help"), 0);
   EXPECT_EQ(out, batchUsage());
+}
+
+// What stands in the working directory or next to the data file must not
+// abort the program or let it report a success it did not achieve.
+TEST_F(BatchE2ETest, FilesInTheWayEndWithAMessageAndExitStatusOne) {
+  const std::string job = "'" + (data / "cu-o-cl-transport.jjb").string() + "'";
+  struct Case {
+    const char* what;
+    fs::path blocked;  // a directory is made under this name
+    std::string errContains;
+  };
+  const Case cases[] = {
+      {"erf.tmp is a directory", work / "erf.tmp", "erf.tmp"},
+      {"the data file's copy is a directory", work / "cu-o-cl.dat", "cu-o-cl.dat"},
+      {"the .tra copy is a directory", data / "cu-o-cl.tra", (data / "cu-o-cl.tra").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(c.blocked);  // a copy an earlier case left there
+    fs::create_directory(c.blocked);
+    const int status = Pelkaro("--batch " + job);
+    EXPECT_EQ(status, kBatchCalculationFailed) << err;
+    EXPECT_NE(err.find(c.errContains), std::string::npos) << err;
+    EXPECT_EQ(err.find("Calculation successful"), std::string::npos) << err;
+    fs::remove_all(c.blocked);
+  }
+}
+
+// The amounts go to the data file's elements by symbol, whatever the order
+// of the job's element lines; a job with other symbols is refused.
+TEST_F(BatchE2ETest, JobElementsAreMatchedBySymbol) {
+  WriteAll(data / "reordered.jjb",
+           "cu-o-cl.dat\r\n2\r\n1\r\n0.02\r\n1273\r\n1173\r\n-20\r\n3\r\nCl 1.0\r\nO  1.0\r\nCu 2.0\r\n");
+  EXPECT_EQ(Pelkaro("--batch '" + (data / "reordered.jjb").string() + "'"), kBatchSucceeded) << err;
+  EXPECT_EQ(ReadAll(work / "gm.tmp"), ReadAll(TestData("cu-o-cl-transport.gm")));
+  WriteAll(data / "foreign.jjb",
+           "cu-o-cl.dat\r\n2\r\n1\r\n0.02\r\n1273\r\n1173\r\n-20\r\n3\r\nCl 1.0\r\nO  1.0\r\nZn 2.0\r\n");
+  EXPECT_EQ(Pelkaro("--batch '" + (data / "foreign.jjb").string() + "'"), kBatchUsageError) << err;
+  EXPECT_NE(err.find("are not those of the data file (Cu, O, Cl)"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -30,7 +30,18 @@ TEST(BatchCommandLineTest, WindowHelpAndRefusals) {
   };
   const Case cases[] = {
       {{"--batch"}, "pelkaro: --batch needs a job file\nTry 'pelkaro --help'.\n"},
-      {{"--batch", job, "--cross-section", "a"}, "pelkaro: --cross-section needs a number above 0, not 'a'\n"},
+      {{"--batch", job, "--cross-section", "a"},
+       "pelkaro: --cross-section needs a number from 1e-06 to 1e+06, not 'a'\n"},
+      // Values that make the migration rates overflow to infinity.
+      {{"--batch", job, "--distance", "4.9e-324"},
+       "pelkaro: --distance needs a number from 1e-06 to 1e+06, not '4.9e-324'\n"},
+      {{"--batch", job, "--cross-section", "1e308"},
+       "pelkaro: --cross-section needs a number from 1e-06 to 1e+06, not '1e308'\n"},
+      // A mistyped option must not open the window.
+      {{"--btach", job}, "pelkaro: unknown option '--btach'\nTry 'pelkaro --help'.\n"},
+      {{"--help-me"}, "pelkaro: unknown option '--help-me'\n"},
+      // A device in place of the job file is not read without end.
+      {{"--batch", "/dev/zero"}, "The file /dev/zero is larger than 1024 KiB; it is not a file of this program.\n"},
       {{"--batch", job, "--vary-mean-temperature", "1,2,3,4", "--vary-quantity", "Cu,1,2,1"},
        "pelkaro: --vary-mean-temperature and --vary-quantity exclude each other\n"},
       // The job is a temperature series: neither series applies.

@@ -55,6 +55,26 @@ TEST_F(CalculationTest, JobsRefusedBeforeTheEngineRuns) {
        "",
        {"Wrong input, check mole amounts\nn(O) = \"0.0\" mmol: the amount must be a number other than 0."},
        true},
+      // Values the engine would only fail on, with a bare status line.
+      {"temperature 0 K", 0, "0", "", "", "10.0", "", {"Wrong Numerical Value\nTemperatures are given in K and must be above 0."}, false},
+      {"negative sink temperature",
+       2,
+       "1273",
+       "-20",
+       "-100",
+       "10.0",
+       "12.0",
+       {"Wrong Numerical Value\nTemperatures are given in K and must be above 0."},
+       false},
+      {"geometry that makes the rates overflow",
+       2,
+       "1273",
+       "1173",
+       "-20",
+       "10.0",
+       "4.9e-324",
+       {"Transport distance (cm) and cross-section (cm^2) must be numbers above 0.\nThe calculation is not started."},
+       false},
       {"amount not a number",
        2,
        "1273",
@@ -346,7 +366,10 @@ TEST_F(CalculationTest, StatusMessagesOfTheEngine) {
   const Case cases[] = {
       {" 1\nErrorcode       4001\nMinimisation failed.\n", "Calculation failed\nError code 4001: Minimisation failed.",
        CalculationOutcome::Failed, false},
-      {"", "Failure during calculation - terminated", CalculationOutcome::Failed, false},
+      // No status: the engine's last line of output (the stand-in's listing
+      // here, a trace line "Abbruch: ..." in a real run) is shown with it.
+      {"", "Failure during calculation - terminated\nThe engine's last message: listing of run 2",
+       CalculationOutcome::Failed, false},
       {" 4\nNo grafic output possible\n",
        "Calculation succesful\nMore than 22 gaseous Compounds\nGrapic preview not available",
        CalculationOutcome::Succeeded, true},
@@ -390,6 +413,60 @@ TEST_F(CalculationTest, OneTemperatureCopiesTheListing) {
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(ui.windows,
             (std::vector<std::pair<std::string, WindowId>>{{"hide", WindowId::Output}, {"show", WindowId::Output}}));
+}
+
+TEST_F(CalculationTest, APressureOrVolumeThatIsNoPositiveNumberIsRefusedBeforeTheRun) {
+  for (const char* volume : {"0", "-1", "1,5", "x", ""}) {
+    SCOPED_TRACE(volume);
+    auto w = Window(1);
+    Temperatures(*w, "1173", "1273", "50");
+    w->LabeledEdit2.Text = volume;
+    w->Button1Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Volume (liter): \"" + std::string(volume) +
+                                  "\" is not a number above 0 (the decimal separator is a point).\n"
+                                  "The calculation is not started.");
+    EXPECT_EQ(Runs(), 0);
+    EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+  }
+}
+
+// A copy next to the data file that cannot be written leaves the previous
+// run's file there: the calculation names the file and is no success.
+TEST_F(CalculationTest, ACopyThatCannotBeWrittenIsNoSuccess) {
+  Succeeds("gasph-three-temperatures", "GASPH");
+  auto w = Window(1);
+  Temperatures(*w, "1173", "1273", "50");
+  fs::create_directory(data / "small.gas");  // stands where the copy goes
+  w->Button1Click();
+  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+  bool named = false;
+  for (const auto& m : ui.messages) {
+    EXPECT_EQ(m.find("Calculation successful"), std::string::npos) << m;
+    named = named || m.find((data / "small.gas").string()) != std::string::npos;
+  }
+  EXPECT_TRUE(named);
+}
+
+// Two calculations in one working directory would read each other's files:
+// while one holds the directory, a second is refused before it writes.
+TEST_F(CalculationTest, ABusyWorkingDirectoryRefusesASecondCalculation) {
+  Succeeds("gasph-three-temperatures", "GASPH");
+  auto w = Window(1);
+  Temperatures(*w, "1173", "1273", "50");
+  {
+    const WorkDirLock other(work.path());
+    ASSERT_TRUE(other.locked());
+    w->Button1Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find("is busy: another calculation runs there"), std::string::npos) << ui.messages[0];
+    EXPECT_EQ(Runs(), 0);
+    EXPECT_FALSE(fs::exists(work / "gm.tmp"));
+  }
+  ui.messages.clear();
+  w->Button1Click();  // released: the calculation runs
+  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  EXPECT_EQ(Runs(), 1);
 }
 
 TEST_F(CalculationTest, ACopyNeverReplacesTheDataFile) {

@@ -1,6 +1,7 @@
 // Loading a data file into the element grid, the mol and mass columns, the
 // grid's key filter and the "Set" tool.
 #include "frontend/core/element_table.hpp"
+#include "common/numbers.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,9 @@ namespace pelkaro::test {
 namespace {
 
 std::string Mass(double mmol, const char* symbol) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%12.6f", mmol * ElementMolarMass(ElementTable(), symbol));
-  return buf;
+  std::string s = common::num::fixed(mmol * ElementMolarMass(ElementTable(), symbol), 6);  // "%12.6f"
+  common::num::padLeft(s, 0, 12);
+  return s;
 }
 
 struct DataGridTest : WindowFixture {

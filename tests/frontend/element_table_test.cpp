@@ -2,6 +2,7 @@
 
 #include "frontend/core/file_utils.hpp"
 #include "frontend/core/text_format.hpp"
+#include "common/numbers.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,9 @@ TEST(ElementTable, HasTheElementsOneTo103InRowLayout) {
     const std::string symbol = RemoveChar(line.substr(0, 2), ' ');
     EXPECT_TRUE(symbols.insert(symbol).second) << "twice: " << symbol;
     const double m = ElementMolarMass(ElementTable(), symbol);
-    EXPECT_DOUBLE_EQ(m, std::stod(mass)) << line;
+    double written = 0;
+    EXPECT_TRUE(common::num::parseReal(mass, written)) << line;
+    EXPECT_DOUBLE_EQ(m, written) << line;
     // Molar masses grow with the atomic number except for the known
     // inversions Ar/K, Co/Ni, Te/I, Th/Pa, U/Np and Pu/Am, and Cm/Bk, whose
     // longest-lived isotopes both have the mass number 247.

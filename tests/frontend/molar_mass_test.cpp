@@ -1,6 +1,7 @@
 #include "frontend/core/molar_mass.hpp"
 
 #include "frontend/core/element_table.hpp"
+#include "common/numbers.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,7 @@ namespace {
 double M(const char* symbol) { return ElementMolarMass(ElementTable(), symbol); }
 
 std::string Result(const std::string& formula, double mass) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", mass);
-  return "     M(" + formula + ") = " + buf + " g/mol     ";
+  return "     M(" + formula + ") = " + common::num::fixed(mass, 3) + " g/mol     ";
 }
 
 using MolmassTest = WindowFixture;

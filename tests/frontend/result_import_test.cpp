@@ -4,6 +4,7 @@
 #include "frontend/core/result_import.hpp"
 
 #include "frontend/core/file_utils.hpp"
+#include "common/numbers.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 std::string F(double v, int width, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
-  return buf;
+  std::string s = common::num::fixed(v, decimals);  // "%*.*f"
+  common::num::padLeft(s, 0, width);
+  return s;
 }
 
 std::string Row(double T, const std::vector<double>& values) {

@@ -131,5 +131,49 @@ TEST(SettingsFile, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(ReadAll(dir / "job.jjb"), "old job");
 }
 
+// The element lines of a job follow the data file's element list by symbol;
+// a job whose symbols are not exactly the data file's is refused unchanged.
+TEST(JobElementsTest, FollowTheDataFileBySymbolOrAreRefused) {
+  const std::vector<std::string> data{"Cu", "O", "Cl"};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> lines;  // symbol, amount
+    std::vector<std::string> amounts;                        // in the data file's order; empty: refused
+  };
+  const Case cases[] = {
+      {"the data file's order", {{"Cu", "1.0"}, {"O", "2.0"}, {"Cl", "3.0"}}, {"1.0", "2.0", "3.0"}},
+      {"another order", {{"Cl", "2.0"}, {"O", "1.0"}, {"Cu", "1.0"}}, {"1.0", "1.0", "2.0"}},
+      {"a blank symbol", {{"", "2.0"}, {"O", "1.0"}, {"Cu", "1.0"}}, {}},
+      {"a symbol twice", {{"Cu", "2.0"}, {"O", "1.0"}, {"Cu", "1.0"}}, {}},
+      {"a foreign symbol", {{"Zn", "2.0"}, {"O", "1.0"}, {"Cu", "1.0"}}, {}},
+      {"one element missing", {{"O", "1.0"}, {"Cu", "1.0"}}, {}},
+      {"letter case differs", {{"CU", "1.0"}, {"O", "1.0"}, {"Cl", "1.0"}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsReadResult read;
+    read.settings.ElementCount = static_cast<int>(c.lines.size());
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      read.settings.ElementSymbols[i] = c.lines[i].first;
+      read.settings.ElementAmounts[i] = c.lines[i].second;
+      read.symbolsRead[i] = c.lines[i].first;
+    }
+    const SettingsReadResult before = read;
+    const std::string refused = matchElementsToDataFile(read, data);
+    if (c.amounts.empty()) {
+      EXPECT_NE(refused.find("are not those of the data file (Cu, O, Cl)"), std::string::npos) << refused;
+      EXPECT_EQ(read.settings.ElementAmounts, before.settings.ElementAmounts);
+      EXPECT_EQ(read.settings.ElementSymbols, before.settings.ElementSymbols);
+    } else {
+      EXPECT_EQ(refused, "");
+      for (std::size_t k = 0; k < data.size(); ++k) {
+        EXPECT_EQ(read.settings.ElementSymbols[k], data[k]);
+        EXPECT_EQ(read.symbolsRead[k], data[k]);
+        EXPECT_EQ(read.settings.ElementAmounts[k], c.amounts[k]);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelkaro::test

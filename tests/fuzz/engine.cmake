@@ -1,2 +1,3 @@
 add_fuzz_target(data_file orvex_engine)
 add_fuzz_target(command_file orvex_engine)
+add_fuzz_target(whole_pass orvex_engine)

@@ -2,6 +2,7 @@
 // from, and of the counts and molar masses they need.
 #include "frontend/core/graphs_tables.hpp"
 
+#include "common/numbers.hpp"
 #include "frontend/core/graphs_common.hpp"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,14 @@
 namespace pelkaro::graphs {
 namespace {
 
+// "%W.Df": the number module writes the expected texts with a point in the
+// decimal-comma run too (the common tests compare it with the C library).
 std::string fmt(const char* f, double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, f, v);
-  return b;
+  int width = 0, decimals = 0;
+  std::sscanf(f, "%%%d.%df", &width, &decimals);
+  std::string s = common::num::fixed(v, decimals);
+  common::num::padLeft(s, 0, width);
+  return s;
 }
 std::string name12(const std::string& n) { return std::string(12 - std::min<std::size_t>(12, n.size()), ' ') + n; }
 

@@ -1,0 +1,343 @@
+// Jobs that once made the engine run for ever, write outside its tables,
+// report a wrong result as a success or end without a word: each one is a
+// small fixture here (a working directory of a few files, mostly an example
+// with one number changed), and each must end with status 1, its code and a
+// message that says what to fix, in bounded time.
+#include "engine/engine.hpp"
+#include "engine/errors.hpp"
+#include "engine/phase_changes.hpp"
+#include "engine/run_control.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <streambuf>
+
+namespace orvex {
+namespace {
+
+using test::example;
+using test::TempDir;
+
+// The transport example with its temperature record, type and amounts
+// replaced.
+std::string cuJob(int ityp, const std::string& temperatures, const std::string& amounts = "0.002 0.001 0.001",
+                  const std::string& volume = "0.02", const std::string& mode = "V ") {
+  return "cu-o-cl.dat\n0       " + std::to_string(ityp) + "       3\n" + mode + "\n  " + amounts + "\n  " + volume +
+         "\n" + temperatures + "\n";
+}
+
+// The example data file with one piece of text replaced.
+std::string cuData(const std::string& from, const std::string& to) {
+  std::string text = example("cu-o-cl.dat");
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string znData(const std::string& from, const std::string& to) {
+  std::string text = example("zns-x-ar.dat");
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+const std::string kTimeSwitches = "0 0 0 0 1\n";
+const std::string kZeit = "1 60. 600. 1. 1. 0\n";
+const std::string kClusterSwitches = "0 0 1 0 0\n";
+
+// A mixed compound (model 7) of A and B with the decades and scan mode of
+// its composition search given as text.
+std::string model7Data(const std::string& firstDecade, const std::string& lastDecade, const std::string& scanMode) {
+  return "'A-B'\n 2 2 2 0 0 1 1 2000\n"
+         " 0. 0. 0. 0. 0. 298.15\n 0. 0. 0. 0. 0. 298.15\n"
+         " 1 0\n 0 1\n"
+         " 0. 0. 0. 0. 0. 298.15\n 0. 0. 0. 0. 0. 298.15\n"
+         " 2 1 2\n 7 18\n"
+         " 1. -9000. 0. 0. 0. 0. 298.15 -10000. 0. 0. 0. 0. 298.15 " +
+         firstDecade + " " + lastDecade + " " + scanMode +
+         " 0. 8000.\n"
+         " 1e-8 1e-8\n 0.0003 0.0007\n\n'A,B'\n'A,B'\n'(A,B)'\n 1\n 0\n\n";
+}
+
+struct BadJob {
+  const char* name;
+  std::map<std::string, std::string> files;
+  int exitStatus;
+  int code;             // the error code in "RC.dat"
+  const char* message;  // a part of the message in "RC.dat"
+};
+
+std::vector<BadJob> badJobs() {
+  const std::string cu = example("cu-o-cl.dat");
+  return {
+      // Endless runs of the time-dependent simulation: no sink step, so no
+      // time step, pass after pass.
+      {"time run, sink temperature = source temperature",
+       {{"GM.TMP", cuJob(3, "1273. 1273. -20.")}, {"cu-o-cl.dat", cu}, {"Variationen", kTimeSwitches}, {"Zeit", kZeit}},
+       exit_status::Failed, input_code::SimulationWithoutProgress, "computed no sink equilibrium"},
+      {"time run, type 0",
+       {{"GM.TMP", cuJob(0, "1273.")}, {"cu-o-cl.dat", cu}, {"Variationen", kTimeSwitches}, {"Zeit", kZeit}},
+       exit_status::Failed, input_code::SimulationWithoutProgress, "needs a transport job"},
+      {"time run, type 6",
+       {{"GM.TMP", cuJob(6, "1273.")}, {"cu-o-cl.dat", cu}, {"Variationen", kTimeSwitches}, {"Zeit", kZeit}},
+       exit_status::Failed, input_code::SimulationWithoutProgress, "needs a transport job"},
+      {"time run, type -1",
+       {{"GM.TMP", cuJob(-1, "1273.")}, {"cu-o-cl.dat", cu}, {"Variationen", kTimeSwitches}, {"Zeit", kZeit}},
+       exit_status::Failed, input_code::SimulationWithoutProgress, "needs a transport job"},
+      {"time run, type 4",
+       {{"GM.TMP", cuJob(4, "1273. 1173. -20.")}, {"cu-o-cl.dat", cu}, {"Variationen", kTimeSwitches}, {"Zeit", kZeit}},
+       exit_status::Failed, input_code::SimulationWithoutProgress, "the time does not advance"},
+      {"time run, sink temperature 1e-30 K",
+       {{"GM.TMP", cuJob(3, "1273. 1e-30 -20.")}, {"cu-o-cl.dat", cu}, {"Variationen", kTimeSwitches}, {"Zeit", kZeit}},
+       exit_status::Failed, input_code::SimulationWithoutProgress, "the time does not advance"},
+      // Model-7 search parameters that have no integer.
+      {"model 7, last decade 1D300",
+       {{"GM.TMP", "ab.dat\n0 1 2\nV \n 1e-3 2e-3\n 1.\n1200.\n"}, {"ab.dat", model7Data("1", "1D300", "0")}},
+       exit_status::Failed, input_code::ModelParameters, "last decade of the composition search 1e+300"},
+      {"model 7, scan mode 3e9",
+       {{"GM.TMP", "ab.dat\n0 1 2\nV \n 1e-3 2e-3\n 1.\n1200.\n"}, {"ab.dat", model7Data("1", "3", "3e9")}},
+       exit_status::Failed, input_code::ModelParameters, "scan mode 3e+09 (parameter 16)"},
+      // Stoichiometry the tables cannot hold or that describes no phase.
+      {"condensed phase without any condensed element",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("  1.000  0.000  0.000\n  1.000  0.000  1.000\n",
+                                                              "  1.000  0.000  0.000\n  0.000  0.000  0.000\n")}},
+       exit_status::Failed, input_code::DataFileStoichiometry, "condensed phase 3 contains none of the 3 condensed"},
+      {"negative stoichiometric number of a condensed phase",
+       {{"GM.TMP", cuJob(1, "1273.")},
+        {"cu-o-cl.dat", cuData("  1.000  0.000  2.000\n", "  1.000  0.000 -2.000\n")}},
+       exit_status::Failed, input_code::DataFileStoichiometry, "stoichiometric number -2 for component 3"},
+      {"gas stoichiometry 46341",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("  0  0  2\n", "  0  0  46341\n")}},
+       exit_status::Failed, input_code::DataFileStoichiometry, "gas species 5 has the stoichiometric number 46341"},
+      {"polynomial layout, stoichiometric number 1e20",
+       {{"GM.TMP", "poly.dat\n2 1 2\nP \n 1. 1.\n 1.\n1000.\n"},
+        {"poly.dat",
+         "Cu-Cl polynomial data\n 2 0 1 1\n Cu           Cl\nh1\nh2\nh3\nh4\n"
+         "CuCl gas\n 1 1 98.999 1. 1e20\n 2000. 4186.8 8.3736 0 0 0 0\n"
+         "CuCl solid\n 2 1 98.999 1.0 1.0\n 2000. -41868. 41.868 0 0 0 0\n"}},
+       exit_status::Failed, input_code::DataFileStoichiometry, "stoichiometric number 1e+20 for component 2"},
+      // A component listed twice would count its amount twice.
+      {"variable phase listing a component twice",
+       {{"GM.TMP", "zns-x-ar.dat\n0 1 3\nP \n 0.001 0.001 0.001\n 1.\n1100.\n"},
+        {"zns-x-ar.dat", znData(" 2  2  1\n", " 2  1  1\n")}},
+       exit_status::Failed, 1003, "There is a mistake in the definition of a phase of variable composition."},
+      // Values of the command file that no calculation can use.
+      {"temperature 0 K",
+       {{"GM.TMP", cuJob(1, "0.")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "record 6 (temperatures), line 6: the temperature = 0 K"},
+      {"negative sink temperature",
+       {{"GM.TMP", cuJob(3, "1273. -20. -20.")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "the last sink temperature = -20 K"},
+      {"last temperature of a series below 0 K",
+       {{"GM.TMP", cuJob(2, "1273. -100. -100.")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "the last temperature = -100 K"},
+      {"volume 0",
+       {{"GM.TMP", cuJob(1, "1273.", "0.002 0.001 0.001", "0")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "record 5 (pressure or volume), line 5: the volume is 0 l"},
+      {"negative pressure",
+       {{"GM.TMP", cuJob(1, "1273.", "0.002 0.001 0.001", "-1", "P ")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "the pressure is -1 atm"},
+      {"amount 1e30 mol",
+       {{"GM.TMP", cuJob(1, "1273.", "1e30 0.001 0.001")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "the amount of component 1 is 1e+30 mol"},
+      // The cluster simulation's parameter file.
+      {"cluster without \"Clusterparameter\"",
+       {{"GM.TMP", cuJob(3, "1273. 1173. -20.")}, {"cu-o-cl.dat", cu}, {"Variationen", kClusterSwitches}},
+       exit_status::Failed, 6002, "\"Clusterparameter\" not found in the working directory"},
+      {"malformed \"Clusterparameter\"",
+       {{"GM.TMP", cuJob(3, "1273. 1173. -20.")},
+        {"cu-o-cl.dat", cu},
+        {"Variationen", kClusterSwitches},
+        {"Clusterparameter", "950 1000 x -10 30\n"}},
+       exit_status::Failed, 6003, "Clusterparameter, line 1: TQSTEP: 'x' is not an integer"},
+      {"cluster grid of 2e13 cells",
+       {{"GM.TMP", cuJob(3, "1273. 1173. -20.")},
+        {"cu-o-cl.dat", cu},
+        {"Variationen", kClusterSwitches},
+        {"Clusterparameter", "950 1000 25 -10 30\n0 0 0 0.0001 6\n0.0001 0.0003 1e-17 5\n"}},
+       exit_status::Failed, 6004, "the grid has more than 1000000 cells"},
+  };
+}
+
+class BadJobs : public ::testing::TestWithParam<BadJob> {};
+
+TEST_P(BadJobs, EndWithStatusOneACodeAndAMessage) {
+  const BadJob& c = GetParam();
+  TempDir dir;
+  for (const auto& [name, text] : c.files) dir.write(name, text);
+  const auto r = test::runIn(dir);
+  EXPECT_EQ(r.exitStatus, c.exitStatus) << r.out;
+  std::ostringstream code;
+  code << " 1\nErrorcode " << std::string(10 - std::to_string(c.code).size(), ' ') << c.code << '\n';
+  EXPECT_EQ(r.rc.substr(0, code.str().size()), code.str()) << r.rc;
+  EXPECT_NE(r.rc.find(c.message), std::string::npos) << r.rc;
+  // Bounded output: the runs that never ended wrote megabytes.
+  EXPECT_LT(r.out.size(), 200000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BadJobs, ::testing::ValuesIn(badJobs()),
+                         [](const ::testing::TestParamInfo<BadJob>& p) {
+                           std::string n;
+                           for (char ch : std::string(p.param.name))
+                             n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return n;
+                         });
+
+// The same jobs that are sound still succeed: the checks refuse only what
+// no calculation can use.
+TEST(BadJobs, TheSoundNeighboursOfTheFixturesStillSucceed) {
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> files;
+  } sound[] = {
+      {"type 1 one equilibrium", {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", example("cu-o-cl.dat")}}},
+      {"time run with a sink step",
+       {{"GM.TMP", cuJob(3, "1273. 1253. -20.")},
+        {"cu-o-cl.dat", example("cu-o-cl.dat")},
+        {"Variationen", kTimeSwitches},
+        {"Zeit", "1 60. 120. 1. 1. 0\n"}}},
+      {"model 7 search", {{"GM.TMP", "ab.dat\n0 1 2\nV \n 1e-3 2e-3\n 1.\n1200.\n"}, {"ab.dat", model7Data("1", "3", "0")}}},
+  };
+  for (const auto& c : sound) {
+    TempDir dir;
+    for (const auto& [name, text] : c.files) dir.write(name, text);
+    const auto r = test::runIn(dir);
+    EXPECT_EQ(r.exitStatus, exit_status::Success) << c.name << "\n" << r.rc << r.out.substr(0, 2000);
+  }
+}
+
+// The exchange of phases without any old phase to replace: it must fail
+// and leave the assemblage alone, not take position 0 as a phase.
+TEST(BadJobs, AnExchangeWithoutAColumnThatCanLeaveFails) {
+  auto l = test::loadSystem(example("cu-o-cl.dat"), {0.002, 0.001, 0.001}, false, 0.02);
+  Engine& e = *l->e;
+  SolverState& v = e.sol;
+  v.NKRA = 1;  // the new phase is the only one: no old phase, no gas column at constant volume
+  v.NKVA = 0;
+  v.ITAUSCH = 2;
+  const int before = v.IKR(1);
+  EXPECT_NE(Tausch(e), 0);
+  EXPECT_EQ(v.NKRA, 1);
+  EXPECT_EQ(v.IKR(1), before);
+}
+
+// A run deletes the status of the previous run first of all: a run that is
+// killed before it writes its own must not leave the old " 0" behind. The
+// engine's first line on standard output (the switch file's) comes before
+// any status of its own; at that moment the old "RC.dat" must be gone.
+class FirstWriteProbe : public std::stringbuf {
+ public:
+  explicit FirstWriteProbe(std::filesystem::path rc) : rc_(std::move(rc)) {}
+  bool rcExistedAtFirstWrite() const { return existed_; }
+  bool written() const { return written_; }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    probe();
+    return std::stringbuf::xsputn(s, n);
+  }
+  int_type overflow(int_type ch) override {
+    probe();
+    return std::stringbuf::overflow(ch);
+  }
+
+ private:
+  void probe() {
+    if (written_) return;
+    written_ = true;
+    existed_ = std::filesystem::exists(rc_);
+  }
+  std::filesystem::path rc_;
+  bool written_ = false, existed_ = false;
+};
+
+TEST(BadJobs, AStaleSuccessStatusIsDeletedBeforeAnythingElse) {
+  TempDir dir;
+  dir.write("RC.dat", " 0\n");
+  dir.write("GM.TMP", cuJob(1, "1273."));
+  dir.write("cu-o-cl.dat", example("cu-o-cl.dat"));
+  FirstWriteProbe probe(dir.path() / "RC.dat");
+  std::ostream out(&probe);
+  auto engine = makeEngine(dir.path(), out);
+  EXPECT_EQ(runEngine(*engine), exit_status::Success);
+  ASSERT_TRUE(probe.written());
+  EXPECT_FALSE(probe.rcExistedAtFirstWrite());
+}
+
+// A series of many small steps ends at the run's bound of equilibria with a
+// message instead of writing without end.
+TEST(BadJobs, TheNumberOfEquilibriaOfARunIsBounded) {
+  TempDir dir;
+  dir.write("GM.TMP", cuJob(2, "1200. 1300. 0.5"));
+  dir.write("cu-o-cl.dat", example("cu-o-cl.dat"));
+  std::ostringstream out;
+  auto engine = makeEngine(dir.path(), out);
+  engine->limits.maxEquilibria = 40;
+  EXPECT_EQ(runEngine(*engine), exit_status::Failed);
+  const std::string rc = dir.read("RC.dat");
+  EXPECT_EQ(rc.substr(0, 24), " 1\nErrorcode       9132\n") << rc;
+  EXPECT_NE(rc.find("The run has computed 40 equilibria"), std::string::npos) << rc;
+  // The series itself is written up to the bound.
+  EXPECT_EQ(test::lines(dir.read("GASPH")).empty(), false);
+}
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+// A result file that cannot be written (here: a directory stands under its
+// name) must end the run as a failure that names the file, never with a
+// success status and no file.
+struct BlockedFile {
+  const char* name;
+  const char* switches;  // "Variationen", empty for none
+  int ityp;
+  const char* temperatures;
+};
+
+const BlockedFile kBlocked[] = {
+    {"RES.DAT", "", 3, "1273. 1173. -20."},
+    {"TRANSP", "", 3, "1273. 1173. -20."},
+    {"GASPH", "", 2, "1173. 1273. 50."},
+    {"Partialdruecke.dat", "0 0 0 1 0\n", 3, "1273. 1173. -20."},
+    {"Zeitverlauf", "0 0 0 0 1\n", 3, "1273. 1253. -20."},
+    {"Cluster", "0 0 1 0 0\n", 3, "1273. 1173. -20."},
+};
+
+TEST(ResultFiles, AResultFileThatCannotBeWrittenIsAFailureNamingIt) {
+  for (const BlockedFile& c : kBlocked) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("GM.TMP", cuJob(c.ityp, c.temperatures));
+    dir.write("cu-o-cl.dat", example("cu-o-cl.dat"));
+    if (*c.switches) dir.write("Variationen", c.switches);
+    dir.write("Zeit", "1 60. 120. 1. 1. 0\n");
+    dir.write("Clusterparameter", "950 975 25 -10 20\n0 0 0 0.0001 6\n0.0001 0.0001 0.0001 5\n");
+    std::filesystem::create_directory(dir.path() / c.name);
+    const auto r = test::runIn(dir);
+    EXPECT_EQ(r.exitStatus, exit_status::Failed) << r.out.substr(0, 3000);
+    EXPECT_EQ(r.rc.substr(0, 24), " 1\nErrorcode       9141\n") << r.rc;
+    EXPECT_NE(r.rc.find("Result file \"" + std::string(c.name) + "\" cannot be created"), std::string::npos) << r.rc;
+  }
+}
+
+TEST(ResultFiles, AStatusFileThatCannotBeWrittenGivesANonZeroExitStatus) {
+  TempDir dir;
+  dir.write("GM.TMP", cuJob(1, "1273."));
+  dir.write("cu-o-cl.dat", example("cu-o-cl.dat"));
+  std::filesystem::create_directory(dir.path() / "RC.dat");
+  const auto r = test::runIn(dir);
+  EXPECT_EQ(r.exitStatus, exit_status::Failed);
+  EXPECT_NE(r.out.find("Status file \"RC.dat\" cannot be created"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace orvex
