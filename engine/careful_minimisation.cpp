@@ -214,7 +214,7 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
     const int N = s.NE + v.NKRA + v.NKVA + 1;
     if (N > MaxUnknowns) return {Outcome::TooManyUnknowns};
     buildSystem(e, N);
-    checkNumbers(v);
+    checkNumbers(v, N);
     std::array<double, MaxUnknowns> rows{}, units{};
     naturalScales(e, rows, units);
     if (solveScaled(v.CMAT.column(1), MaxUnknowns, N, rows.data(), units.data(), v.XVEKT.data()) != 0) {

@@ -130,10 +130,11 @@ void buildSystem(Engine& e, int N) {
 }
 
 // Step 8: a place that is not a number, infinite, or so large that adding 1
-// is lost makes the linearisation meaningless.
-void checkNumbers(SolverState& v) {
-  for (int j = 1; j <= MaxUnknowns + 1; ++j)
-    for (int i = 1; i <= MaxUnknowns; ++i) {
+// is lost makes the linearisation meaningless. Only the N x (N + 1) block of
+// this cycle's system is looked at: buildSystem sets every other place to 0.
+void checkNumbers(SolverState& v, int N) {
+  for (int j = 1; j <= N + 1; ++j)
+    for (int i = 1; i <= N; ++i) {
       const double x = v.CMAT(i, j);
       if (std::isnan(x) || 1.0 + x == x) throw TraceAbort("Abbruch: Algorithmus-->nan in Matrix");
     }
@@ -257,7 +258,7 @@ int minimiseStandard(Engine& e) {
         break;
       }
       buildSystem(e, N);
-      checkNumbers(v);
+      checkNumbers(v, N);
       // 9
       const int status = householderSolve(v.CMAT.column(1), MaxUnknowns, N, N, v.XVEKT.data());
       if (status != 0) {

@@ -19,7 +19,7 @@ int variablePhasePotentials(Engine& e);
 void buildSystem(Engine& e, int N);
 // Ends the run with a trace line when CMAT holds a place that is not a
 // number, infinite, or so large that adding 1 is lost.
-void checkNumbers(SolverState& v);
+void checkNumbers(SolverState& v, int N);
 // YGSN, YKVN, YKRN from the solution XVEKT and POTK.
 void newAmounts(Engine& e);
 // Is every new amount positive (model-7 end members may reach 0)?

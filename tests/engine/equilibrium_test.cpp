@@ -1,13 +1,16 @@
 // Physics of single equilibria, each compared with a value computed
 // independently in the test from the same data: a gas dissociation in P and
 // V mode, a vapour pressure, and an assemblage that must change.
+#include "engine/errors.hpp"
 #include "engine/minimisation.hpp"
+#include "engine/minimisation_steps.hpp"
 #include "engine/potentials.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace orvex {
 namespace {
@@ -179,4 +182,19 @@ TEST(PhaseAssemblage, ConstantPressureJustBelowTheDecompositionPressureOfCuO) {
 }
 
 }  // namespace
+// The check of the linear system of a cycle: a place in its N x (N + 1)
+// block that is not a number, infinite, or so large that adding 1 is lost
+// ends the run with the trace line; an ordinary system passes.
+TEST(CycleChecks, ANumberThatIsNoNumberInTheSystemEndsTheRun) {
+  auto v = std::make_unique<SolverState>();
+  v->CMAT.fill(0.0);
+  for (int j = 1; j <= 4; ++j)
+    for (int i = 1; i <= 3; ++i) v->CMAT(i, j) = i + 0.5 * j;
+  EXPECT_NO_THROW(checkNumbers(*v, 3));
+  for (const double bad : {std::nan(""), HUGE_VAL, 1e300}) {
+    v->CMAT(2, 4) = bad;  // the right-hand side of row 2
+    EXPECT_THROW(checkNumbers(*v, 3), TraceAbort) << bad;
+  }
+}
+
 }  // namespace orvex
