@@ -34,7 +34,21 @@ double heatCapacityPotential(const DataSet& d, double T) {
   return G / (kR * T);
 }
 
-void integrateTerms(const TermList& list, double Tb, double Ta, double& H, double& S) {
+double PowerMemo::pow(double x, double y) {
+  for (int i = 0; i < n_; ++i)
+    if (x_[i] == x && y_[i] == y) return value_[i];
+  const double v = std::pow(x, y);
+  if (n_ < kSize) {
+    x_[n_] = x;
+    y_[n_] = y;
+    value_[n_] = v;
+    ++n_;
+  }
+  return v;
+}
+
+void integrateTerms(const TermList& list, double Tb, double Ta, double& H, double& S, PowerMemo* memo) {
+  auto power = [memo](double x, double y) { return memo ? memo->pow(x, y) : std::pow(x, y); };
   for (int t = 0; t < list.n; ++t) {
     const double c = list.c[static_cast<std::size_t>(t)];
     const double ex = list.e[static_cast<std::size_t>(t)];
@@ -43,29 +57,29 @@ void integrateTerms(const TermList& list, double Tb, double Ta, double& H, doubl
     else if (ex == -1.0)
       H += c * std::log(Ta / Tb);
     else
-      H += c * (std::pow(Ta, ex + 1.0) - std::pow(Tb, ex + 1.0)) / (ex + 1.0);
+      H += c * (power(Ta, ex + 1.0) - power(Tb, ex + 1.0)) / (ex + 1.0);
     if (ex == 1.0)
       S += c * (Ta - Tb);
     else if (ex == 0.0)
       S += c * std::log(Ta / Tb);
     else
-      S += c * (std::pow(Ta, ex) - std::pow(Tb, ex)) / ex;
+      S += c * (power(Ta, ex) - power(Tb, ex)) / ex;
   }
 }
 
-double termListPotential(const TermData& d, double T) {
+double termListPotential(const TermData& d, double T, PowerMemo* memo) {
   double H = d.H, S = d.S;
   if (d.ntr == 0 || T <= d.Ttr[0]) {
-    integrateTerms(d.base, d.Tr, T, H, S);
+    integrateTerms(d.base, d.Tr, T, H, S, memo);
   } else {
-    integrateTerms(d.base, d.Tr, d.Ttr[0], H, S);
+    integrateTerms(d.base, d.Tr, d.Ttr[0], H, S, memo);
     int k = 1;  // range k (1-based) starts at Ttr(k)
     while (k < d.ntr && d.Ttr[static_cast<std::size_t>(k)] < T) {
       integrateTerms(d.ranges[static_cast<std::size_t>(k - 1)], d.Ttr[static_cast<std::size_t>(k - 1)],
-                     d.Ttr[static_cast<std::size_t>(k)], H, S);
+                     d.Ttr[static_cast<std::size_t>(k)], H, S, memo);
       ++k;
     }
-    integrateTerms(d.ranges[static_cast<std::size_t>(k - 1)], d.Ttr[static_cast<std::size_t>(k - 1)], T, H, S);
+    integrateTerms(d.ranges[static_cast<std::size_t>(k - 1)], d.Ttr[static_cast<std::size_t>(k - 1)], T, H, S, memo);
   }
   // No enthalpy or entropy of transition: H and S run on through the limits.
   return (H - T * S) / (kR * kJoulePerCalSingle * T);
@@ -99,14 +113,15 @@ int GDAT(Engine& e) {
   }
 
   if (s.altInput) {
-    for (int j = 1; j <= s.NG; ++j) v.G0GS(j) = termListPotential(s.altGas(v.IGS(j)), T);
+    PowerMemo memo;
+    for (int j = 1; j <= s.NG; ++j) v.G0GS(j) = termListPotential(s.altGas(v.IGS(j)), T, &memo);
     // Components of phases with models 1 to 6 carry no term lists of their
     // own in the alternative block: their potential is 0 in this form.
     // Phases of models 7 and 8 get theirs from their temperature step.
     for (int m = 1; m <= s.NKV; ++m)
       if (v.MODKV(m) < 7)
         for (int k = 1; k <= s.NEC; ++k) v.G0KV(k, m) = 0.0;
-    for (int j = 1; j <= s.NKR; ++j) v.G0KR(j) = termListPotential(s.altCond(v.IKR(j)), T);
+    for (int j = 1; j <= s.NKR; ++j) v.G0KR(j) = termListPotential(s.altCond(v.IKR(j)), T, &memo);
   } else {
     for (int j = 1; j <= s.NG; ++j) {
       const DataSet& d = s.gasData(1, v.IGS(j));

@@ -22,11 +22,25 @@ int GDAT(Engine& e);
 // caller checks that T/T0 is positive when a is not 0.
 double heatCapacityPotential(const DataSet& d, double T);
 
+// Powers x^y already computed in one evaluation of the standard potentials:
+// every species of a term-list data file takes the same powers of T and of
+// the range limits, and std::pow gives the same value for the same
+// arguments, so the results are those without the memo, bit for bit.
+class PowerMemo {
+ public:
+  double pow(double x, double y);
+
+ private:
+  static constexpr int kSize = 64;
+  double x_[kSize] = {}, y_[kSize] = {}, value_[kSize] = {};
+  int n_ = 0;
+};
+
 // G/(R T) of a term-list data set at T, integrating through its ranges.
-double termListPotential(const TermData& d, double T);
+double termListPotential(const TermData& d, double T, PowerMemo* memo = nullptr);
 
 // Adds the integrals of Cp dT and Cp/T dT of a term list from Tb to Ta.
-void integrateTerms(const TermList& list, double Tb, double Ta, double& H, double& S);
+void integrateTerms(const TermList& list, double Tb, double Ta, double& H, double& S, PowerMemo* memo = nullptr);
 
 // G/(R T) of species i of `kind` (1 gas, 2 condensed) in the interval
 // polynomial form; throws EngineFailure above the last interval.

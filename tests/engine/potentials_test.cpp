@@ -189,5 +189,16 @@ TEST(Gdat, ANonPositiveTemperatureRatioWritesTheTraceLineOfItsKind) {
   }
 }
 
+// The memo of powers gives std::pow's value bit for bit, for repeated
+// arguments and beyond its capacity.
+TEST(PowerMemoTest, GivesThePowersOfStdPow) {
+  PowerMemo memo;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 100; ++i) {
+      const double x = 298.15 + 7.3 * i, y = -2.0 + (i % 7);
+      EXPECT_EQ(memo.pow(x, y), std::pow(x, y)) << x << " " << y;
+    }
+}
+
 }  // namespace
 }  // namespace orvex
