@@ -81,14 +81,21 @@ void buildSystem(Engine& e, int N) {
   const int NE = s.NE, NEC = s.NEC;
   v.CMAT.fill(0.0);
   auto& C = v.CMAT;
-  for (int k = 1; k <= NE; ++k) {
-    for (int l = 1; l <= NE; ++l) {
+  // The gas sums are symmetric in k and l (a_ik a_il equals a_il a_ik to
+  // the last bit): each is formed once; the variable phases' terms are
+  // added to each place on its own.
+  for (int k = 1; k <= NE; ++k)
+    for (int l = k; l <= NE; ++l) {
       double r = 0;
       for (int i = 1; i <= v.NGA; ++i) r += v.AGS(i, k) * v.AGS(i, l) * v.YGS(i);
+      C(l, k) = r;
+      C(k, l) = r;
+    }
+  for (int k = 1; k <= NE; ++k) {
+    for (int l = 1; l <= NE; ++l) {
       if (k <= NEC && l <= NEC)
         for (int m = 1; m <= v.NKVA; ++m)
-          if (v.MODKV(m) <= 6) r += v.DKV(k, l, m);
-      C(l, k) = r;
+          if (v.MODKV(m) <= 6) C(l, k) += v.DKV(k, l, m);
     }
     C(NE + 1, k) = v.BGS(k) / v.NGSUM;
     if (k <= NEC) {
