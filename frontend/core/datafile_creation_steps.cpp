@@ -109,9 +109,13 @@ void findCondensedComponents(CreationSystem& system, const ElementLookup& elemen
     const FormulaScan scan = scanFormula(text, CoefficientChars::DigitsPointAndComma);
     if (!scanned(scan, asRecorded, log)) continue;
     for (const SymbolSlot& slot : scan.slots) takeSymbol(slot.symbol, system, elements, log);
-    for (const SymbolSlot& slot : scan.slots)
-      if (!condensedCoefficient(slot.coefficient))
+    for (const SymbolSlot& slot : scan.slots) {
+      const auto x = condensedCoefficient(slot.coefficient);
+      if (!x)
         formulaError(asRecorded, "(the coefficient " + slot.coefficient + " is not a number)", log);
+      else if (!(*x > 0))  // "Cu0": a phase without that element, which the engine refuses
+        formulaError(asRecorded, "(the coefficient " + slot.coefficient + " is not above 0)", log);
+    }
   }
   system.NEC = system.NE();
   if (system.NEC == 0) log.fail("No components in condensed phases found", "No components in condensed phases found");
@@ -126,9 +130,15 @@ void findGasComponents(CreationSystem& system, const ElementLookup& elements, Cr
     // A gas species is a molecule: a coefficient that is no whole number
     // ("Cu0.5Cl") would be dropped from its stoichiometry.
     const FormulaScan full = scanFormula(gas.formula, CoefficientChars::DigitsPointAndComma);
-    for (const SymbolSlot& slot : full.slots)
-      if (!gasCoefficient(slot.coefficient))
+    for (const SymbolSlot& slot : full.slots) {
+      const auto n = gasCoefficient(slot.coefficient);
+      if (!n)
         formulaError(gas.formula, "(the coefficient " + slot.coefficient + " is not a whole number)", log);
+      else if (!(*n > 0))
+        formulaError(gas.formula, "(the coefficient " + slot.coefficient + " is not above 0)", log);
+      else if (*n > 1000)  // the engine refuses such a molecule
+        formulaError(gas.formula, "(the coefficient " + slot.coefficient + " is above 1000)", log);
+    }
   }
   // With more elements than the table holds there were additional ones;
   // "Too many components" has said so.
