@@ -13,6 +13,7 @@
 // standard error; ORVEX_ROBUSTNESS_KEEP=DIR writes each equilibrium and
 // each transport job where the engine misses or differs from the reference
 // into DIR (data file and GM.TMP).
+#include "common/numbers.hpp"
 #include "engine_comparison.hpp"
 #include "random_systems.hpp"
 #include "reference_equilibrium.hpp"
@@ -146,13 +147,13 @@ int main(int argc, char** argv) {
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("seed %llu, tolerance %.0e relative (gas species above 1e-8 mole fraction, condensed phases)\n", seed,
-              kTolerance);
+  std::printf("seed %llu, tolerance %s relative (gas species above 1e-8 mole fraction, condensed phases)\n", seed,
+              common::num::scientific(kTolerance, 0).c_str());
   pressure.print("random equilibria at constant pressure");
   volume.print("random equilibria at fixed volume");
   sources.print("transport sources (fixed volume)");
   sinks.print("transport sinks (constant pressure)");
   std::printf("transport jobs: %d, ended with every step solved: %d\n", nTransport, transportEnded);
-  std::printf("%.1f s\n", seconds);
+  std::printf("%s s\n", common::num::fixed(seconds, 1).c_str());
   return 0;
 }

@@ -1,11 +1,11 @@
 #include "engine/result_writers.hpp"
 
 #include "common/fixed_format.hpp"
+#include "common/numbers.hpp"
 #include "engine/errors.hpp"
 #include "engine/potentials.hpp"
 #include "engine/transport.hpp"
 
-#include <charconv>
 #include <cmath>
 
 namespace orvex {
@@ -74,13 +74,8 @@ void writeRecoveryLine(const SolverState& v, std::ostream& os) {
     os << " Careful path: the standard iteration failed (code " << 4000 + r.failedCode
        << "); the equilibrium was found from the gas alone, phases entering at converged potentials.\n";
   } else if (r.kind == RecoveryKind::Refined) {
-    auto sci = [](double x) {
-      char buf[32];
-      const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 1);
-      return std::string(buf, end.ptr);
-    };
     os << " Careful path: the standard iteration's result refined (it had left the element balances off by "
-       << sci(r.imbalance) << " relative, the gas potentials by " << sci(r.residual) << " RT).\n";
+       << common::num::scientific(r.imbalance, 1) << " relative, the gas potentials by " << common::num::scientific(r.residual, 1) << " RT).\n";
   }
 }
 

@@ -17,7 +17,6 @@
 #include "engine/transport.hpp"
 #include "engine/variations.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <ostream>
@@ -82,20 +81,12 @@ void writeSeriesHeaderOnce(Engine& e) {
 // computed) in the direction of the step.
 bool beyond(double T, double last, double DT) { return DT > 0 ? T > last : T < last; }
 
-// A number as a chemist writes it in a message: at most six significant
-// digits, no trailing zeros, a point in every locale.
-std::string plainNumber(double x) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6);
-  return std::string(buf, r.ptr);
-}
-
 // The failure of a minimisation. Where no gas phase can exist at the given
 // pressure the message names the temperature and pressure and says what
 // helps.
 EngineFailure minimisationFailure(const Engine& e, int rc) {
   if (rc == min_code::NoGasPhase && e.run.PMODUS)
-    return EngineFailure(4000 + rc, "At " + plainNumber(e.run.TSYS) + " K and " + plainNumber(e.run.PVSYS) +
+    return EngineFailure(4000 + rc, "At " + common::num::shortest(e.run.TSYS) + " K and " + common::num::shortest(e.run.PVSYS) +
                                         " atm no gas phase is stable: the vapour pressure of the condensed phases "
                                         "is lower than the total pressure, so everything condenses. A lower "
                                         "pressure or a calculation at fixed volume will give the equilibrium.");

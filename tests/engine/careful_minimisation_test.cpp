@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -29,14 +28,6 @@ namespace ref = orvex::reference;
 using test::TempDir;
 
 const fs::path kCases = fs::path(ORVEX_TESTS_DIR) / "engine" / "equilibria";
-
-double number(std::string_view t) {
-  while (!t.empty() && (t.back() == '\r' || t.back() == ' ')) t.remove_suffix(1);
-  double x = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), x);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) throw std::runtime_error("not a number: " + std::string(t));
-  return x;
-}
 
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
@@ -56,9 +47,9 @@ CaseJob readJob(const fs::path& dir) {
   const auto l = test::lines(test::readFile(dir / "GM.TMP"));
   CaseJob j;
   j.dataFile = words(l.at(0)).at(0);
-  for (const auto& w : words(l.at(3))) j.b.push_back(number(w));
-  j.P = number(words(l.at(4)).at(0));
-  j.T = number(words(l.at(5)).at(0));
+  for (const auto& w : words(l.at(3))) j.b.push_back(test::listedNumber(w));
+  j.P = test::listedNumber(words(l.at(4)).at(0));
+  j.T = test::listedNumber(words(l.at(5)).at(0));
   return j;
 }
 
@@ -69,7 +60,7 @@ std::map<std::string, double> readExpected(const fs::path& file) {
     if (line.empty() || line[0] == '#' || line.rfind("kind,", 0) == 0) continue;
     const auto a = line.find(',');
     const auto b = line.find(',', a + 1);
-    m[line.substr(a + 1, b - a - 1)] = number(line.substr(b + 1));
+    m[line.substr(a + 1, b - a - 1)] = test::listedNumber(line.substr(b + 1));
   }
   return m;
 }

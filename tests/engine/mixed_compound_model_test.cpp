@@ -324,10 +324,7 @@ SearchRun runSearch(const ScanCase& c) {
   for (const std::string& line : test::lines(l->out.str())) {
     const auto at = line.find("Emin=");
     if (line.rfind("x=", 0) != 0 || at == std::string::npos) continue;
-    std::string E = line.substr(at + 5);
-    for (char& ch : E)
-      if (ch == 'D') ch = 'E';
-    r.listed.push_back({std::stod(line.substr(2, at - 2)), std::stod(E)});
+    r.listed.push_back({test::listedNumber(line.substr(2, at - 2)), test::listedNumber(line.substr(at + 5))});
   }
   return r;
 }

@@ -16,11 +16,7 @@ namespace {
 using test::example;
 using test::lines;
 
-double number(std::string s) {
-  for (char& c : s)
-    if (c == 'D') c = 'E';
-  return std::stod(s);
-}
+double number(const std::string& s) { return test::listedNumber(s); }
 
 // Every block of "RES.DAT": the amounts of the elements and the totals of
 // the balance analysis agree.
@@ -59,10 +55,10 @@ std::vector<Sink> sinks(const std::string& transp) {
   // Header of 10 lines, source block of 6.
   for (std::size_t i = 16; i + 6 < v.size(); i += 7) {
     Sink s;
-    s.T = std::stod(v[i].substr(0, 8));
-    s.rate = std::stod(v[i + 3]);
+    s.T = number(v[i].substr(0, 8));
+    s.rate = number(v[i + 3]);
     EXPECT_EQ(v[i + 4], "   1");
-    s.x = std::stod(v[i + 5].substr(4));
+    s.x = number(v[i + 5].substr(4));
     out.push_back(s);
   }
   return out;
@@ -125,7 +121,7 @@ TEST(ModelExamples, ScanMode3DepositsTheMixedCrystalAsTheDescentDoes) {
   EXPECT_EQ(checkBalances(d3.read("RES.DAT"), 4), 6);
   // The source: the scan tried the compositions above its start too and
   // ends where the descent does (y = 0.5002, not the start 0.5000).
-  const auto sourceY = [](const std::string& transp) { return std::stod(lines(transp)[14].substr(4)); };
+  const auto sourceY = [](const std::string& transp) { return number(lines(transp)[14].substr(4)); };
   EXPECT_NEAR(sourceY(d3.read("TRANSP")), sourceY(d0.read("TRANSP")), 1e-5);
   EXPECT_GT(sourceY(d3.read("TRANSP")), 0.50005);
   const auto s0 = sinks(d0.read("TRANSP"));
@@ -179,7 +175,7 @@ TEST(ModelExamples, ZincCadmiumSulfideSeriesWhereATrialCompositionFails) {
   int steps = 0;
   for (std::size_t i = 0; i + 1 < v.size(); ++i)
     if (v[i] == "   1" && v[i + 1].rfind("   1 ", 0) == 0) {
-      EXPECT_NEAR(std::stod(v[i + 1].substr(4)), 0.5, 0.01);
+      EXPECT_NEAR(number(v[i + 1].substr(4)), 0.5, 0.01);
       ++steps;
     }
   EXPECT_EQ(steps, 3);

@@ -1,5 +1,7 @@
 #include "test_support.hpp"
 
+#include "common/numbers.hpp"
+
 #include "engine/data_file_reader.hpp"
 #include "engine/engine.hpp"
 #include "engine/minimisation.hpp"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -139,6 +142,14 @@ std::string readFile(const std::filesystem::path& path) {
   std::ostringstream os;
   os << in.rdbuf();
   return os.str();
+}
+
+double listedNumber(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  text = text.substr(0, text.find_first_of(" \t\r\n"));
+  double x = 0;
+  if (!common::num::parseReal(text, x)) throw std::runtime_error("not a number: '" + std::string(text) + "'");
+  return x;
 }
 
 void copyJob(const TempDir& dir, const std::filesystem::path& folder, const std::string& dataFile) {

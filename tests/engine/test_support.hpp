@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::test {
@@ -79,6 +80,11 @@ struct RunResult {
 // text split into its lines.
 std::string readFile(const std::filesystem::path& path);
 std::string example(const std::string& name);
+// The number at the start of `text` (leading blanks skipped, up to the next
+// blank) as the engine's files write it ("950.", "0.1234D-03"); throws when
+// it is not one.
+double listedNumber(std::string_view text);
+
 // Writes the command file "GM.TMP" and the data file of the job in `folder`
 // into `dir`.
 void copyJob(const TempDir& dir, const std::filesystem::path& folder, const std::string& dataFile);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -19,16 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-// A number as the listing writes it (Fortran D exponents included).
-double listed(std::string t) {
-  for (char& c : t)
-    if (c == 'D') c = 'E';
-  double x = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), x);
-  if (r.ec != std::errc()) throw std::runtime_error("not a number: " + t);
-  return x;
-}
-
 // The number that follows `key` in `text`.
 double after(const std::string& text, const std::string& key) {
   const auto at = text.find(key);
@@ -36,7 +25,7 @@ double after(const std::string& text, const std::string& key) {
   std::istringstream in(text.substr(at + key.size()));
   std::string t;
   in >> t;
-  return listed(t);
+  return test::listedNumber(t);
 }
 
 // The lines of a block that starts after `heading`, up to an empty line:
@@ -53,7 +42,7 @@ std::map<int, double> block(const std::string& text, const std::string& heading)
     for (std::string t; l >> t;) w.push_back(t);
     if (w.size() < 3 || w[0].find_first_not_of("0123456789") != std::string::npos) break;  // the block has ended
     const bool numberFirst = w.at(1).find_first_of("0123456789") == 0;
-    m[std::stoi(w.at(0))] = listed(numberFirst ? w.at(1) : w.back());
+    m[std::stoi(w.at(0))] = test::listedNumber(numberFirst ? w.at(1) : w.back());
   }
   return m;
 }
@@ -96,7 +85,7 @@ TEST_P(TransportExamples, EndAndReportTheDepositTimesTheRateFactor) {
       std::istringstream l(line);
       std::string id, n, p;
       l >> id >> n >> p;
-      P += listed(p);
+      P += test::listedNumber(p);
     }
   }
   EXPECT_NEAR(P, after(blocks[0], "Total pressure:   p="), 1e-5);

@@ -1,6 +1,7 @@
 #include "engine_comparison.hpp"
 
 #include "common/free_format_reader.hpp"
+#include "common/numbers.hpp"
 #include "engine/amount_resets.hpp"
 #include "engine/data_file_reader.hpp"
 #include "engine/engine.hpp"
@@ -10,7 +11,6 @@
 #include "engine/transport.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 namespace orvex::reference {
@@ -162,9 +162,7 @@ Agreement compare(const Problem& p, const Equilibrium& ref, const EngineResult& 
     const double rel = std::fabs(mine - theirs) / std::fabs(theirs);
     if (!(rel <= a.worstRelative)) {
       a.worstRelative = rel;
-      char buf[160];
-      std::snprintf(buf, sizeof buf, ": engine %.10g reference %.10g", mine, theirs);
-      a.detail = name + buf;
+      a.detail = name + ": engine " + common::num::scientific(mine, 9) + " reference " + common::num::scientific(theirs, 9);
     }
   };
   for (std::size_t j = 0; j < ref.condensed.size(); ++j) {
@@ -172,9 +170,9 @@ Agreement compare(const Problem& p, const Equilibrium& ref, const EngineResult& 
     const bool inEng = eng.condensed[j] > counts;
     if (inRef != inEng) {
       a.sameAssemblage = false;
-      char buf[160];
-      std::snprintf(buf, sizeof buf, " (engine %.6g mol, reference %.6g mol)", eng.condensed[j], ref.condensed[j]);
-      a.detail = p.condensed[j].name + (inRef ? " missing in the engine's assemblage" : " only in the engine's") + buf;
+      a.detail = p.condensed[j].name + (inRef ? " missing in the engine's assemblage" : " only in the engine's") +
+                 " (engine " + common::num::scientific(eng.condensed[j], 5) + " mol, reference " +
+                 common::num::scientific(ref.condensed[j], 5) + " mol)";
       return a;
     }
     if (inRef) note(p.condensed[j].name, eng.condensed[j], ref.condensed[j]);
