@@ -493,8 +493,10 @@ namespace {
 // when the search ends without the equilibrium.
 int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& excluded) {
   SolverState& v = e.sol;
-  auto current = std::make_unique<SolverState>(v);
-  auto trial = std::make_unique<SolverState>(v);
+  // Copies of the solver state for the trials, made when a phase is to
+  // enter: a converged result that no phase joins (the refinement of a
+  // standard result, nearly always) needs none.
+  std::unique_ptr<SolverState> current, trial;
   std::array<bool, kKeys> held{};
   // The assemblages reached so far: none is entered twice, so the search
   // cannot go round in a circle.
@@ -518,7 +520,13 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
     if (rc != 0) return rc + min_code::ModelBase;
     if (!any) return heldWorst < kDrivingForceLimit ? -1 : 0;
     // Step 3: the candidate enters, alone or in place of a present phase.
-    *current = v;  // with the trial compositions of the driving-force searches
+    // With the trial compositions of the driving-force searches.
+    if (current) {
+      *current = v;
+    } else {
+      current = std::make_unique<SolverState>(v);
+      trial = std::make_unique_for_overwrite<SolverState>();
+    }
     const double now = energy(e);
     int n = 0;
     const auto keys = presentKeys(e, n);
@@ -593,22 +601,74 @@ int minimiseCarefully(Engine& e, int failedCode) {
   return 0;
 }
 
-double worstElementBalance(const Engine& e) {
-  const SystemModel& s = e.sys;
+namespace {
+
+// The amount of element k the equilibrium holds, in gas, pure phases and
+// variable phases.
+double elementInEquilibrium(const Engine& e, int k) {
   const SolverState& v = e.sol;
+  double total = 0;
+  for (int i = 1; i <= v.NGA; ++i) total += v.AGS(i, k) * v.YGSN(i);
+  if (k <= e.sys.NEC) {
+    for (int i = 1; i <= v.NKRA; ++i) total += v.AKR(i, k) * v.YKRN(i);
+    for (int m = 1; m <= v.NKVA; ++m) total += v.YKVN(k, m);
+  }
+  return total;
+}
+
+}  // namespace
+
+double worstElementBalance(const Engine& e) {
   double worst = 0;
-  for (int k = 1; k <= s.NE; ++k) {
+  for (int k = 1; k <= e.sys.NE; ++k) {
     const double b = e.run.BKOMP(k);
-    if (!(b > 0)) continue;
-    double total = 0;
-    for (int i = 1; i <= v.NGA; ++i) total += v.AGS(i, k) * v.YGSN(i);
-    if (k <= s.NEC) {
-      for (int i = 1; i <= v.NKRA; ++i) total += v.AKR(i, k) * v.YKRN(i);
-      for (int m = 1; m <= v.NKVA; ++m) total += v.YKVN(k, m);
-    }
-    worst = std::max(worst, std::fabs(total - b) / b);
+    if (b > 0) worst = std::max(worst, std::fabs(elementInEquilibrium(e, k) - b) / b);
   }
   return worst;
+}
+
+double worstCarrierError(const Engine& e) {
+  const SolverState& v = e.sol;
+  double system = 0;
+  for (int i = 1; i <= v.NGA; ++i) system += v.YGSN(i);
+  for (int i = 1; i <= v.NKRA; ++i) system += v.YKRN(i);
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int k = 1; k <= e.sys.NEC; ++k) system += v.YKVN(k, m);
+  if (!(system > 0)) return 0.0;
+  // The smallest amount that counts: above 1e-8 of the system.
+  double smallest = system;
+  auto consider = [&](double n) {
+    if (n > 1e-8 * system) smallest = std::min(smallest, n);
+  };
+  for (int i = 1; i <= v.NGA; ++i) consider(v.YGSN(i));
+  for (int i = 1; i <= v.NKRA; ++i) consider(v.YKRN(i));
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int k = 1; k <= e.sys.NEC; ++k) consider(v.YKVN(k, m));
+  double miss = 0;
+  for (int k = 1; k <= e.sys.NE; ++k) {
+    const double b = e.run.BKOMP(k);
+    if (b > 0) miss = std::max(miss, std::fabs(elementInEquilibrium(e, k) - b));
+  }
+  return miss / smallest;
+}
+
+bool traceMayBeUnsettled(const Engine& e) {
+  const SolverState& v = e.sol;
+  if (!(worstCarrierError(e) > kResidualTolerance)) return false;
+  double system = 0;
+  for (int i = 1; i <= v.NGA; ++i) system += v.YGSN(i);
+  for (int i = 1; i <= v.NKRA; ++i) system += v.YKRN(i);
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int k = 1; k <= e.sys.NEC; ++k) system += v.YKVN(k, m);
+  double change = 0;
+  auto consider = [&](double now, double before) {
+    if (now > 1e-8 * system) change = std::max(change, relativeChange(now, before));
+  };
+  for (int i = 1; i <= v.NGA; ++i) consider(v.YGSN(i), v.YGS(i));
+  for (int i = 1; i <= v.NKRA; ++i) consider(v.YKRN(i), v.YKR(i));
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int k = 1; k <= e.sys.NEC; ++k) consider(v.YKVN(k, m), v.YKV(k, m));
+  return change > kKeepTolerance;
 }
 
 double worstGasResidual(const Engine& e) {
@@ -670,12 +730,11 @@ void refineCarefully(Engine& e, double imbalance, double residual) {
   int cycles = 0;
   const Converge c = convergeAssemblage(e, cycles);
   // The refined result replaces the standard one only where it changes an
-  // amount that counts by more than half the digits a comparison at 1e-6
-  // allows: a result the standard iteration got right stays as it was, to
-  // the last printed digit.
+  // amount that counts by more than kKeepTolerance: a result the standard
+  // iteration got right stays as it was, to the last printed digit.
   if (c.outcome == Outcome::Converged && searchAssemblages(e, cycles, std::array<bool, kKeys>{}) == 0 &&
       worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3) &&
-      differsFrom(e, *standard, kResidualTolerance)) {
+      differsFrom(e, *standard, kKeepTolerance)) {
     finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance, residual});
     --e.run.amountStep;  // the standard iteration has counted this equilibrium
     return;

@@ -356,7 +356,8 @@ int minimise(Engine& e) {
   if (rc == 0) {
     const double imbalance = worstElementBalance(e);
     const double residual = worstGasResidual(e);
-    if (imbalance > kBalanceTolerance || residual > kResidualTolerance) refineCarefully(e, imbalance, residual);
+    if (imbalance > kBalanceTolerance || residual > kResidualTolerance || traceMayBeUnsettled(e))
+      refineCarefully(e, imbalance, residual);
     return 0;
   }
   if (!recoverable(rc)) return rc;

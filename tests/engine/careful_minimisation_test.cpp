@@ -295,5 +295,45 @@ TEST(RandomSystems, EverySinkOfARandomTransportIsFound) {
   }
 }
 
+// Sinks whose trace species are the small excess of one element over a
+// gas compound holding nearly all of two (Ma4 beside Ma3Mb, Mb3 beside
+// MaMb2): balances that miss by 1e-9 leave such a trace 3e-5 from its
+// equilibrium amount, although the iteration's own tests are met. The
+// jobs are drawn from the robustness program's sequence: `equilibriaBefore`
+// random equilibria, then transport jobs up to `transport`.
+struct TraceCase {
+  int equilibriaBefore;
+  int transport;
+};
+
+class TraceSinks : public ::testing::TestWithParam<TraceCase> {};
+
+TEST_P(TraceSinks, AreSettledToTheReferenceAmounts) {
+  ref::Random rnd(20261215);
+  for (int c = 0; c < GetParam().equilibriaBefore; ++c) ref::randomEquilibrium(rnd);
+  ref::RandomJob job;
+  for (int c = 0; c <= GetParam().transport; ++c) job = ref::randomTransport(rnd);
+  ref::EngineSystem eng(job.system.dataFile());
+  const auto steps = eng.transport(job);
+  ASSERT_GT(steps.size(), 1U);
+  for (const auto& st : steps) {
+    SCOPED_TRACE("sink at " + std::to_string(st.T) + " K");
+    const ref::Problem p = job.system.problem(st.T, st.b, st.constantPressure, st.pv);
+    const ref::Equilibrium reference = ref::solve(p);
+    ASSERT_TRUE(reference.found) << reference.note;
+    ASSERT_EQ(st.result.code, 0);
+    const ref::Agreement a = ref::compare(p, reference, st.result);
+    EXPECT_TRUE(a.ok(1e-6)) << a.detail;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RobustnessSequence, TraceSinks,
+                         ::testing::Values(TraceCase{0, 231}, TraceCase{0, 318}, TraceCase{2000, 43},
+                                           TraceCase{2000, 217}),
+                         [](const ::testing::TestParamInfo<TraceCase>& i) {
+                           return "transport" + std::to_string(i.param.transport) + "after" +
+                                  std::to_string(i.param.equilibriaBefore) + "equilibria";
+                         });
+
 }  // namespace
 }  // namespace orvex
