@@ -5,6 +5,7 @@
 #include "engine/minimisation.hpp"
 #include "engine/minimisation_steps.hpp"
 #include "engine/phase_changes.hpp"
+#include "engine/potential_newton.hpp"
 #include "engine/solution_models.hpp"
 
 #include <array>
@@ -23,6 +24,12 @@ constexpr double kSettled = 1e-10;
 // A cycle that no longer lowers the change of the amounts has reached the
 // rounding floor when that change is below this.
 constexpr double kRoundingFloor = 1e-6;
+// Amounts above 1e-8 of the system that change by less than this have
+// settled even where traces far below still wander: traces that are the
+// excess of one element over a compound holding the rest of it, where that
+// excess is at the level of rounding (a gas of Mb3Xd3 with exactly as much
+// Mb as Xd).
+constexpr double kCountedSettled = 1e-8;
 // Driving forces (in RT) above this are taken as zero: rounding in the
 // potentials of a converged assemblage is orders of magnitude smaller.
 constexpr double kDrivingForceFloor = -1e-9;
@@ -187,6 +194,26 @@ struct Converge {
 
 // Step 1: Newton cycles for the present assemblage until the amounts have
 // settled. A phase that runs out leaves on the way.
+// The largest relative change in the last cycle of an amount above 1e-8
+// of the system.
+double countedChange(const Engine& e) {
+  const SolverState& v = e.sol;
+  double system = 0;
+  for (int i = 1; i <= v.NGA; ++i) system += v.YGSN(i);
+  for (int i = 1; i <= v.NKRA; ++i) system += v.YKRN(i);
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int k = 1; k <= e.sys.NEC; ++k) system += v.YKVN(k, m);
+  double c = 0;
+  auto consider = [&](double now, double before) {
+    if (now > 1e-8 * system) c = std::max(c, relativeChange(now, before));
+  };
+  for (int i = 1; i <= v.NGA; ++i) consider(v.YGSN(i), v.YGS(i));
+  for (int i = 1; i <= v.NKRA; ++i) consider(v.YKRN(i), v.YKR(i));
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int k = 1; k <= e.sys.NEC; ++k) consider(v.YKVN(k, m), v.YKV(k, m));
+  return c;
+}
+
 Converge convergeAssemblage(Engine& e, int& cycles) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;
@@ -199,6 +226,7 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
   std::array<double, MaxUnknowns> last{};  // the last cycle's solution
   int lastN = 0;
   int revivals = 0;
+  bool countedSettled = false;
   std::array<int, kKeys> limited{};
   // One assemblage that has not settled after a tenth of the budget (at
   // least 100 cycles) will not: the rest is left for the other trials.
@@ -249,6 +277,7 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
       } else {
         ++sinceBest;
       }
+      countedSettled = countedChange(e) <= kCountedSettled;
       if (change <= kSettled || (sinceBest >= 8 && change <= kRoundingFloor)) {
         if (revivals >= 3 || !reviveEliminatedGas(e)) return {Outcome::Converged};
         ++revivals;
@@ -261,7 +290,10 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
     if (v.NGA == 0) return {Outcome::NoGas};
     acceptNewAmounts(e);
   }
-  return {Outcome::NoConvergence};
+  // At the end of the assemblage's budget, amounts above 1e-8 of the system
+  // that no longer change are its equilibrium, while traces far below may
+  // wander for ever (see kCountedSettled).
+  return {countedSettled ? Outcome::Converged : Outcome::NoConvergence};
 }
 
 // The quantity the minimisation lowers, in RT units: G at constant
@@ -557,11 +589,13 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
       }
       v = *current;
     };
-    if (compositionsIndependent(e, 0, c)) {
-      attempt(0);
-    } else {
+    // Alone where the compositions allow; in place of a present phase where
+    // they do not, or where the phase alone does not converge (a gas of
+    // nearly one species fixes its element's potential: two condensed
+    // phases of the same two elements cannot both stand beside it).
+    if (compositionsIndependent(e, 0, c)) attempt(0);
+    if (!improved)
       for (int j = 0; j < n; ++j) attempt(keys[static_cast<std::size_t>(j)]);
-    }
     // Step 4: keep the new assemblage, or hold the candidate back.
     if (improved) {
       v = *trial;
@@ -597,6 +631,7 @@ int minimiseCarefully(Engine& e, int failedCode) {
   const int rc = searchAssemblages(e, cycles, absent.phases);
   if (rc > 0) return rc;
   if (rc < 0) return failedCode;
+  polishWithPotentials(e);
   finish(e, cycles, {RecoveryKind::Recovered, failedCode, 0.0, 0.0});
   return 0;
 }
@@ -625,50 +660,6 @@ double worstElementBalance(const Engine& e) {
     if (b > 0) worst = std::max(worst, std::fabs(elementInEquilibrium(e, k) - b) / b);
   }
   return worst;
-}
-
-double worstCarrierError(const Engine& e) {
-  const SolverState& v = e.sol;
-  double system = 0;
-  for (int i = 1; i <= v.NGA; ++i) system += v.YGSN(i);
-  for (int i = 1; i <= v.NKRA; ++i) system += v.YKRN(i);
-  for (int m = 1; m <= v.NKVA; ++m)
-    for (int k = 1; k <= e.sys.NEC; ++k) system += v.YKVN(k, m);
-  if (!(system > 0)) return 0.0;
-  // The smallest amount that counts: above 1e-8 of the system.
-  double smallest = system;
-  auto consider = [&](double n) {
-    if (n > 1e-8 * system) smallest = std::min(smallest, n);
-  };
-  for (int i = 1; i <= v.NGA; ++i) consider(v.YGSN(i));
-  for (int i = 1; i <= v.NKRA; ++i) consider(v.YKRN(i));
-  for (int m = 1; m <= v.NKVA; ++m)
-    for (int k = 1; k <= e.sys.NEC; ++k) consider(v.YKVN(k, m));
-  double miss = 0;
-  for (int k = 1; k <= e.sys.NE; ++k) {
-    const double b = e.run.BKOMP(k);
-    if (b > 0) miss = std::max(miss, std::fabs(elementInEquilibrium(e, k) - b));
-  }
-  return miss / smallest;
-}
-
-bool traceMayBeUnsettled(const Engine& e) {
-  const SolverState& v = e.sol;
-  if (!(worstCarrierError(e) > kResidualTolerance)) return false;
-  double system = 0;
-  for (int i = 1; i <= v.NGA; ++i) system += v.YGSN(i);
-  for (int i = 1; i <= v.NKRA; ++i) system += v.YKRN(i);
-  for (int m = 1; m <= v.NKVA; ++m)
-    for (int k = 1; k <= e.sys.NEC; ++k) system += v.YKVN(k, m);
-  double change = 0;
-  auto consider = [&](double now, double before) {
-    if (now > 1e-8 * system) change = std::max(change, relativeChange(now, before));
-  };
-  for (int i = 1; i <= v.NGA; ++i) consider(v.YGSN(i), v.YGS(i));
-  for (int i = 1; i <= v.NKRA; ++i) consider(v.YKRN(i), v.YKR(i));
-  for (int m = 1; m <= v.NKVA; ++m)
-    for (int k = 1; k <= e.sys.NEC; ++k) consider(v.YKVN(k, m), v.YKV(k, m));
-  return change > kKeepTolerance;
 }
 
 double worstGasResidual(const Engine& e) {
@@ -733,7 +724,7 @@ void refineCarefully(Engine& e, double imbalance, double residual) {
   // amount that counts by more than kKeepTolerance: a result the standard
   // iteration got right stays as it was, to the last printed digit.
   if (c.outcome == Outcome::Converged && searchAssemblages(e, cycles, std::array<bool, kKeys>{}) == 0 &&
-      worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3) &&
+      (polishWithPotentials(e), true) && worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3) &&
       differsFrom(e, *standard, kKeepTolerance)) {
     finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance, residual});
     --e.run.amountStep;  // the standard iteration has counted this equilibrium

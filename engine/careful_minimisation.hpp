@@ -65,22 +65,6 @@ int minimiseCarefully(Engine& e, int failedCode);
 // amounts (YGSN, YKRN, YKVN) and the job's amount BKOMP.
 double worstElementBalance(const Engine& e);
 
-// The largest miss of an element balance (in moles) over the smallest
-// amount of a species or phase above 1e-8 of the system: a bound on how
-// far that smallest amount may be from equilibrium. A trace species or a
-// small deposit whose amount is the small difference of two large balances
-// (Mb beside MbXc2 holding nearly all of both elements) is settled only
-// when this is small, although the balances themselves miss by little.
-double worstCarrierError(const Engine& e);
-
-// True where a balance miss may move the smallest amount that counts by
-// more than kResidualTolerance (worstCarrierError) and the last cycle still
-// changed an amount above 1e-8 of the system by more than kKeepTolerance:
-// the iteration stopped on its energy test while a trace was still moving.
-// (A converged Newton cycle changes nothing; the first test alone would
-// also fire for most well-settled results of a many-species gas.)
-bool traceMayBeUnsettled(const Engine& e);
-
 // The largest difference, in RT, between the chemical potential of a gas
 // species and the sum of its element potentials, over the species above
 // 1e-14 of the system's amount: the relative change of its amount that one
@@ -96,11 +80,12 @@ double worstGasResidual(const Engine& e);
 void refineCarefully(Engine& e, double imbalance, double residual);
 
 // Element balances that miss by more than kBalanceTolerance (relative), gas
-// potentials that miss by more than kResidualTolerance (RT), or a balance
-// miss that may move the smallest amount that counts by more than
-// kResidualTolerance of itself (worstCarrierError), are refined: the
-// long-standing iteration stops on its own test, which may leave a trace
-// species or a small deposit 1e-5 from the minimum. The refined result
+// potentials that miss by more than kResidualTolerance (RT), or a result
+// that one Newton step on the element potentials would still change by
+// more than kResidualTolerance in an amount above 1e-8 of the system
+// (predictedNewtonChange), are refined: the long-standing iteration stops
+// on its own test, which may leave a trace species or a small deposit 1e-5
+// from the minimum. The refined result
 // replaces the standard one only where it changes an amount above 1e-8 of
 // the system by more than kKeepTolerance of itself: a result that is right
 // to that accuracy stays as it was, to the last printed digit.

@@ -2,6 +2,7 @@
 
 #include "engine/errors.hpp"
 #include "engine/careful_minimisation.hpp"
+#include "engine/potential_newton.hpp"
 #include "engine/linear_solver.hpp"
 #include "engine/minimisation_steps.hpp"
 #include "engine/phase_changes.hpp"
@@ -356,7 +357,8 @@ int minimise(Engine& e) {
   if (rc == 0) {
     const double imbalance = worstElementBalance(e);
     const double residual = worstGasResidual(e);
-    if (imbalance > kBalanceTolerance || residual > kResidualTolerance || traceMayBeUnsettled(e))
+    if (imbalance > kBalanceTolerance || residual > kResidualTolerance ||
+        predictedNewtonChange(e) > kResidualTolerance)
       refineCarefully(e, imbalance, residual);
     return 0;
   }

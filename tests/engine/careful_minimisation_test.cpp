@@ -295,12 +295,22 @@ TEST(RandomSystems, EverySinkOfARandomTransportIsFound) {
   }
 }
 
-// Sinks whose trace species are the small excess of one element over a
-// gas compound holding nearly all of two (Ma4 beside Ma3Mb, Mb3 beside
-// MaMb2): balances that miss by 1e-9 leave such a trace 3e-5 from its
-// equilibrium amount, although the iteration's own tests are met. The
-// jobs are drawn from the robustness program's sequence: `equilibriaBefore`
-// random equilibria, then transport jobs up to `transport`.
+// Sinks of random transport jobs that the engine once missed or got wrong,
+// drawn from the robustness program's sequence (`equilibriaBefore` random
+// equilibria, then transport jobs up to `transport`):
+// - traces that are the small excess of one element over a gas compound
+//   holding nearly all of two (Ma4 beside Ma3Mb, Mb3 beside MaMb2):
+//   balances that miss by 1e-9 leave such a trace 3e-5 from its
+//   equilibrium amount, although the iteration's own tests are met
+//   (231, 318, 43, 217), and a trace 1e-12 mol beside a small deposit
+//   that the linearised cycles leave 5e-6 off at their rounding floor (97);
+// - a gas of Mb3Xd3 with exactly as much Mb as Xd, whose traces wander at
+//   the level of rounding and never settle (346: code 4054 before);
+// - a condensed phase that cannot join the present one beside a gas of
+//   nearly one species, only replace it (348: code 4051 before);
+// - a gas whose trace element c (1.7e-9 mol) sits almost wholly in Ma3Xc,
+//   where the reference once took an assemblage with a phase at -1.7e-13
+//   mol, a ten-thousandth of the element (185).
 struct TraceCase {
   int equilibriaBefore;
   int transport;
@@ -329,7 +339,8 @@ TEST_P(TraceSinks, AreSettledToTheReferenceAmounts) {
 
 INSTANTIATE_TEST_SUITE_P(RobustnessSequence, TraceSinks,
                          ::testing::Values(TraceCase{0, 231}, TraceCase{0, 318}, TraceCase{2000, 43},
-                                           TraceCase{2000, 217}),
+                                           TraceCase{2000, 217}, TraceCase{2000, 97}, TraceCase{2000, 346},
+                                           TraceCase{2000, 348}, TraceCase{2000, 185}),
                          [](const ::testing::TestParamInfo<TraceCase>& i) {
                            return "transport" + std::to_string(i.param.transport) + "after" +
                                   std::to_string(i.param.equilibriaBefore) + "equilibria";

@@ -231,9 +231,19 @@ class FixedVolume {
 
   // Optimality of a set's maximum: no negative amount, no absent phase
   // with a negative driving force.
-  bool optimal(const std::vector<int>& S, const SetResult& x) const {
-    for (double n : x.nS)
-      if (n < -1e-10 * bmax_) return false;
+  // `strict`: a phase may fall short of zero only by rounding of its own
+  // elements' amounts (a phase at -1e-13 mol would take a tenth of a per
+  // cent of an element the job holds 1e-9 mol of); otherwise by rounding
+  // of the largest amount, which a set at the border of two needs.
+  bool optimal(const std::vector<int>& S, const SetResult& x, bool strict) const {
+    for (std::size_t q = 0; q < x.nS.size(); ++q) {
+      if (x.nS[q] < -1e-10 * bmax_) return false;
+      if (!strict) continue;
+      for (std::size_t k = 0; k < NE_; ++k) {
+        const double a = r_.aCond[static_cast<std::size_t>(S[q])][k];
+        if (a > 0 && x.nS[q] * a < -1e-9 * r_.b[k]) return false;
+      }
+    }
     for (std::size_t j = 0; j < r_.gCond.size(); ++j) {
       if (std::find(S.begin(), S.end(), static_cast<int>(j)) != S.end()) continue;
       if (r_.gCond[j] - dot(r_.aCond[j], x.pi) < -1e-9) return false;
@@ -341,32 +351,42 @@ struct VolumeSolution {
 
 VolumeSolution solveAtVolume(const FixedVolume& fv, std::size_t nCond, std::size_t NE, std::vector<int>& hint) {
   VolumeSolution out;
-  auto tryset = [&](const std::vector<int>& S) {
-    SetResult x = fv.solveSet(S);
-    if (x.ok && fv.optimal(S, x)) {
+  // The sets tried and their maxima, for the second, looser pass.
+  std::vector<std::pair<std::vector<int>, SetResult>> tried;
+  auto tryset = [&](const std::vector<int>& S, bool strict) {
+    const SetResult* x = nullptr;
+    for (const auto& [set, result] : tried)
+      if (set == S) x = &result;
+    if (x == nullptr) {
+      tried.emplace_back(S, fv.solveSet(S));
+      x = &tried.back().second;
+    }
+    if (x->ok && fv.optimal(S, *x, strict)) {
       out.found = true;
       out.S = S;
-      out.x = x;
+      out.x = *x;
       return true;
     }
     return false;
   };
-  if (tryset(hint)) return out;
-  const std::size_t maxSize = std::min(nCond, NE);
-  for (std::size_t size = 0; size <= maxSize; ++size) {
-    std::vector<int> S(size);
-    std::iota(S.begin(), S.end(), 0);
-    for (;;) {
-      if (S != hint && tryset(S)) {
-        hint = S;
-        return out;
+  for (const bool strict : {true, false}) {
+    if (tryset(hint, strict)) return out;
+    const std::size_t maxSize = std::min(nCond, NE);
+    for (std::size_t size = 0; size <= maxSize; ++size) {
+      std::vector<int> S(size);
+      std::iota(S.begin(), S.end(), 0);
+      for (;;) {
+        if (S != hint && tryset(S, strict)) {
+          hint = S;
+          return out;
+        }
+        // Next combination in lexicographic order.
+        std::size_t i = size;
+        while (i > 0 && S[i - 1] == static_cast<int>(nCond - size + i - 1)) --i;
+        if (i == 0) break;
+        ++S[i - 1];
+        for (std::size_t j = i; j < size; ++j) S[j] = S[j - 1] + 1;
       }
-      // Next combination in lexicographic order.
-      std::size_t i = size;
-      while (i > 0 && S[i - 1] == static_cast<int>(nCond - size + i - 1)) --i;
-      if (i == 0) break;
-      ++S[i - 1];
-      for (std::size_t j = i; j < size; ++j) S[j] = S[j - 1] + 1;
     }
   }
   return out;

@@ -1,0 +1,199 @@
+#include "engine/potential_newton.hpp"
+
+#include "engine/linear_solver.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace orvex {
+
+namespace {
+
+constexpr int L = kMaxScaledSize;
+// Amounts above this fraction of the system count: the digits of a result
+// (and of any comparison) are theirs.
+constexpr double kCounts = 1e-8;
+constexpr double kPolished = 1e-12;
+// A step that no longer halves the change has reached the floor that the
+// rounding of the large amounts leaves (a small deposit is the difference
+// of the job's amount and the gas: 4e-11 mol beside 1e-4 mol keeps about
+// eight digits); below this, the result is settled all the same.
+constexpr double kRoundingFloor = 1e-7;
+constexpr int kMaxSteps = 12;
+
+struct Unknowns {
+  std::array<double, MaxNE + 1> pi{};       // element potentials, 1-based
+  std::array<double, MaxNKR + 1> m{};       // condensed amounts, 1-based
+  double gas = 0;                           // gas amount (constant pressure)
+};
+
+class PotentialNewton {
+ public:
+  explicit PotentialNewton(const Engine& e) : e_(e), s_(e.sys), v_(e.sol) {
+    n_ = s_.NE + v_.NKRA + (e.run.PMODUS ? 1 : 0);
+    applies_ = v_.NKVA == 0 && v_.NGA > 0 && n_ <= L;
+    for (int k = 1; k <= s_.NE && applies_; ++k) applies_ = e.run.BKOMP(k) > 0;
+    for (int k = 1; k <= s_.NE; ++k) u_.pi[static_cast<std::size_t>(k)] = v_.POTK(k);
+    for (int j = 1; j <= v_.NKRA; ++j) u_.m[static_cast<std::size_t>(j)] = v_.YKRN(j);
+    for (int i = 1; i <= v_.NGA; ++i) u_.gas += v_.YGSN(i);
+    applies_ = applies_ && u_.gas > 0;
+  }
+
+  bool applies() const { return applies_; }
+  const Unknowns& unknowns() const { return u_; }
+
+  // The gas amount of species position i at the unknowns u.
+  double gasAmount(const Unknowns& u, int i) const {
+    double lnx = -v_.G0GS(i) - v_.LNPF;
+    for (int k = 1; k <= s_.NE; ++k) lnx += v_.AGS(i, k) * u.pi[static_cast<std::size_t>(k)];
+    return e_.run.PMODUS ? u.gas * std::exp(lnx) : std::exp(lnx);
+  }
+
+  using GasAmounts = std::array<double, MaxNG + 1>;
+
+  // One Newton step from u_: the corrections in d (pi, m, gas) and the gas
+  // amounts at u_ in y; false where the system is singular.
+  bool step(Unknowns& d, GasAmounts& y) const {
+    std::array<double, L * (L + 1)> a{};
+    auto A = [&](int r, int c) -> double& { return a[static_cast<std::size_t>(c * L + r)]; };
+    std::array<double, L> rows{}, units{};
+    for (int i = 1; i <= v_.NGA; ++i) y[static_cast<std::size_t>(i)] = gasAmount(u_, i);
+    const int NE = s_.NE, NK = v_.NKRA;
+    const int gasCol = NE + NK;  // constant pressure only
+    // Element balances: sum_i a_ik n_i + sum_j a_jk m_j = b_k.
+    for (int k = 1; k <= NE; ++k) {
+      const int r = k - 1;
+      double f = -e_.run.BKOMP(k);
+      for (int i = 1; i <= v_.NGA; ++i) {
+        const double ni = y[static_cast<std::size_t>(i)];
+        const double aik = v_.AGS(i, k);
+        if (aik == 0) continue;
+        f += aik * ni;
+        for (int l = 1; l <= NE; ++l) A(r, l - 1) += aik * v_.AGS(i, l) * ni;
+        if (e_.run.PMODUS) A(r, gasCol) += aik * ni / u_.gas;
+      }
+      if (k <= s_.NEC)
+        for (int j = 1; j <= NK; ++j) {
+          f += v_.AKR(j, k) * u_.m[static_cast<std::size_t>(j)];
+          A(r, NE + j - 1) = v_.AKR(j, k);
+        }
+      A(r, n_) = -f;
+      rows[static_cast<std::size_t>(r)] = 1.0 / e_.run.BKOMP(k);
+    }
+    // Condensed phases: sum_k a_jk pi_k = g_j.
+    for (int j = 1; j <= NK; ++j) {
+      const int r = NE + j - 1;
+      double g = -v_.G0KR(j);
+      for (int k = 1; k <= s_.NEC; ++k) {
+        g += v_.AKR(j, k) * u_.pi[static_cast<std::size_t>(k)];
+        A(r, k - 1) = v_.AKR(j, k);
+      }
+      A(r, n_) = -g;
+      rows[static_cast<std::size_t>(r)] = 1.0;
+    }
+    // Constant pressure: the mole fractions add up to one.
+    if (e_.run.PMODUS) {
+      const int r = gasCol;
+      double sum = -1.0;
+      for (int i = 1; i <= v_.NGA; ++i) {
+        const double xi = y[static_cast<std::size_t>(i)] / u_.gas;
+        sum += xi;
+        for (int l = 1; l <= NE; ++l) A(r, l - 1) += v_.AGS(i, l) * xi;
+      }
+      A(r, n_) = -sum;
+      rows[static_cast<std::size_t>(r)] = 1.0;
+      units[static_cast<std::size_t>(gasCol)] = u_.gas;
+    }
+    for (int k = 0; k < NE; ++k) units[static_cast<std::size_t>(k)] = 1.0;
+    for (int j = 1; j <= NK; ++j) {
+      const double mj = u_.m[static_cast<std::size_t>(j)];
+      units[static_cast<std::size_t>(NE + j - 1)] = mj > 0 ? mj : 1.0;
+    }
+    std::array<double, L> x{};
+    if (solveScaled(a.data(), L, n_, rows.data(), units.data(), x.data()) != 0) return false;
+    d = Unknowns{};
+    for (int k = 1; k <= NE; ++k) d.pi[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(k - 1)];
+    for (int j = 1; j <= NK; ++j) d.m[static_cast<std::size_t>(j)] = x[static_cast<std::size_t>(NE + j - 1)];
+    if (e_.run.PMODUS) d.gas = x[static_cast<std::size_t>(gasCol)];
+    return true;
+  }
+
+  // The largest relative change the correction d makes to an amount above
+  // 1e-8 of the system (y: the gas amounts at u_).
+  double change(const Unknowns& d, const GasAmounts& y) const {
+    double system = 0;
+    for (int i = 1; i <= v_.NGA; ++i) system += y[static_cast<std::size_t>(i)];
+    for (int j = 1; j <= v_.NKRA; ++j) system += u_.m[static_cast<std::size_t>(j)];
+    const double gasFactor = e_.run.PMODUS ? 1.0 + d.gas / u_.gas : 1.0;
+    double worst = 0;
+    for (int i = 1; i <= v_.NGA; ++i) {
+      if (!(y[static_cast<std::size_t>(i)] > kCounts * system)) continue;
+      double dl = 0;
+      for (int k = 1; k <= s_.NE; ++k) dl += v_.AGS(i, k) * d.pi[static_cast<std::size_t>(k)];
+      worst = std::max(worst, std::fabs(gasFactor * std::exp(dl) - 1.0));
+    }
+    for (int j = 1; j <= v_.NKRA; ++j) {
+      const double mj = u_.m[static_cast<std::size_t>(j)];
+      if (mj > kCounts * system) worst = std::max(worst, std::fabs(d.m[static_cast<std::size_t>(j)]) / mj);
+    }
+    return worst;
+  }
+
+  // Applies d; false where a condensed amount or the gas would not stay
+  // positive.
+  bool apply(const Unknowns& d) {
+    for (int j = 1; j <= v_.NKRA; ++j)
+      if (!(u_.m[static_cast<std::size_t>(j)] + d.m[static_cast<std::size_t>(j)] > 0)) return false;
+    if (e_.run.PMODUS && !(u_.gas + d.gas > 0)) return false;
+    for (int k = 1; k <= s_.NE; ++k) u_.pi[static_cast<std::size_t>(k)] += d.pi[static_cast<std::size_t>(k)];
+    for (int j = 1; j <= v_.NKRA; ++j) u_.m[static_cast<std::size_t>(j)] += d.m[static_cast<std::size_t>(j)];
+    u_.gas += d.gas;
+    return true;
+  }
+
+ private:
+  const Engine& e_;
+  const SystemModel& s_;
+  const SolverState& v_;
+  int n_ = 0;
+  bool applies_ = false;
+  Unknowns u_;
+};
+
+}  // namespace
+
+double predictedNewtonChange(const Engine& e) {
+  const PotentialNewton newton(e);
+  if (!newton.applies()) return 0.0;
+  Unknowns d;
+  PotentialNewton::GasAmounts y;
+  if (!newton.step(d, y)) return 0.0;
+  const double c = newton.change(d, y);
+  return std::isfinite(c) ? c : 0.0;
+}
+
+bool polishWithPotentials(Engine& e) {
+  PotentialNewton newton(e);
+  if (!newton.applies()) return false;
+  bool settled = false;
+  double last = HUGE_VAL;
+  for (int step = 0; step < kMaxSteps && !settled; ++step) {
+    Unknowns d;
+    PotentialNewton::GasAmounts y;
+    if (!newton.step(d, y)) return false;
+    const double c = newton.change(d, y);
+    if (!std::isfinite(c) || !newton.apply(d)) return false;
+    settled = c <= kPolished || (c <= kRoundingFloor && c > 0.5 * last);
+    last = c;
+  }
+  if (!settled) return false;
+  SolverState& v = e.sol;
+  const Unknowns& u = newton.unknowns();
+  for (int i = 1; i <= v.NGA; ++i) v.YGS(i) = v.YGSN(i) = newton.gasAmount(u, i);
+  for (int j = 1; j <= v.NKRA; ++j) v.YKR(j) = v.YKRN(j) = u.m[static_cast<std::size_t>(j)];
+  for (int k = 1; k <= e.sys.NE; ++k) v.POTK(k) = u.pi[static_cast<std::size_t>(k)];
+  return true;
+}
+
+}  // namespace orvex
