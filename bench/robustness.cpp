@@ -43,7 +43,7 @@ struct Tally {
   int engineDisagrees = 0;    // both solve, different answers
   int engineReportsNoGas = 0;
   int carefulPath = 0;
-  std::map<int, int> failures;  // engine codes (4000 + code)
+  std::map<int, int> failures;  // engine codes (4000 + code; 5000: the engine aborted)
   std::string firstProblem;
 
   // Returns false where the engine misses or differs from the reference.
@@ -114,7 +114,16 @@ int main(int argc, char** argv) {
     const Problem p = job.system.problem(job.T, job.b, job.constantPressure, job.pv);
     const Equilibrium ref = solve(p);
     EngineSystem eng(job.system.dataFile());
-    const EngineResult r = eng.equilibrium(job.b, job.constantPressure, job.pv, job.T);
+    // An abort of the engine (its "nan in Matrix" and the like) counts as a
+    // failure with code 1000 instead of ending the count.
+    EngineResult r;
+    try {
+      r = eng.equilibrium(job.b, job.constantPressure, job.pv, job.T);
+    } catch (const std::exception& x) {
+      r.code = 1000;
+      r.gas.assign(p.gas.size(), 0.0);
+      r.condensed.assign(p.condensed.size(), 0.0);
+    }
     const bool agrees = (job.constantPressure ? pressure : volume).add(p, ref, r, "equilibrium " + std::to_string(c));
     if (const char* keep = std::getenv("ORVEX_ROBUSTNESS_KEEP"); keep && !agrees) {
       const std::string dir = std::string(keep) + "/equilibrium-" + std::to_string(c);
@@ -123,11 +132,18 @@ int main(int argc, char** argv) {
       std::ofstream(dir + "/GM.TMP") << job.commandFile("random.dat", 1);
     }
   }
-  int transportEnded = 0;
+  int transportEnded = 0, transportAborted = 0;
   for (int c = 0; c < nTransport; ++c) {
     const RandomJob job = randomTransport(rnd);
     EngineSystem eng(job.system.dataFile());
-    const auto steps = eng.transport(job);
+    std::vector<EngineSystem::Step> steps;
+    try {
+      steps = eng.transport(job);
+    } catch (const std::exception& x) {
+      std::fprintf(stderr, "transport %d: the engine aborted (%s)\n", c, x.what());
+      ++transportAborted;
+      continue;
+    }
     bool allSolved = true, allAgree = true;
     for (std::size_t s = 0; s < steps.size(); ++s) {
       const auto& st = steps[s];
@@ -153,7 +169,8 @@ int main(int argc, char** argv) {
   volume.print("random equilibria at fixed volume");
   sources.print("transport sources (fixed volume)");
   sinks.print("transport sinks (constant pressure)");
-  std::printf("transport jobs: %d, ended with every step solved: %d\n", nTransport, transportEnded);
+  std::printf("transport jobs: %d, ended with every step solved: %d, engine aborted: %d\n", nTransport, transportEnded,
+              transportAborted);
   std::printf("%s s\n", common::num::fixed(seconds, 1).c_str());
   return 0;
 }

@@ -36,6 +36,9 @@ constexpr double kDrivingForceFloor = -1e-9;
 // A held-back candidate whose driving force is still below this at the end
 // means the careful path has not found the equilibrium.
 constexpr double kDrivingForceLimit = -1e-6;
+// Exchanges that may raise the energy, when every single exchange from an
+// assemblage does: the search then goes on from the lowest of them.
+constexpr int kUphillMoves = 3;
 
 enum class Outcome { Converged, Singular, NoConvergence, NoGas, TooManyUnknowns, ModelFailure };
 
@@ -242,7 +245,9 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
     const int N = s.NE + v.NKRA + v.NKVA + 1;
     if (N > MaxUnknowns) return {Outcome::TooManyUnknowns};
     buildSystem(e, N);
-    checkNumbers(v, N);
+    // A trial whose amounts ran out of range (an overshooting step of an
+    // assemblage that cannot stand) fails as a trial; the search goes on.
+    if (!numbersAreUsable(v, N)) return {Outcome::Singular};
     std::array<double, MaxUnknowns> rows{}, units{};
     naturalScales(e, rows, units);
     if (solveScaled(v.CMAT.column(1), MaxUnknowns, N, rows.data(), units.data(), v.XVEKT.data()) != 0) {
@@ -544,12 +549,24 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
   };
   remember(assemblageOf(e));
   const int limit = 50 + 10 * (e.sys.NKR + e.sys.NKV);
+  int uphill = 0;             // rounds in which an exchange may raise the energy
+  bool uphillRound = false;   // this round's exchange may
   for (int round = 0; round < limit; ++round) {
     Candidate c;
     double heldWorst = 0;
     int rc = 0;
     const bool any = bestCandidate(e, held, excluded, c, heldWorst, rc);
     if (rc != 0) return rc + min_code::ModelBase;
+    if (!any && heldWorst < kDrivingForceLimit && uphill < kUphillMoves) {
+      // Every candidate is held back: each single exchange converges to a
+      // higher energy, although a phase still has a negative driving force.
+      // The equilibrium lies two exchanges away; the next exchange may go
+      // uphill to an assemblage not reached before.
+      ++uphill;
+      uphillRound = true;
+      held.fill(false);
+      continue;
+    }
     if (!any) return heldWorst < kDrivingForceLimit ? -1 : 0;
     // Step 3: the candidate enters, alone or in place of a present phase.
     // With the trial compositions of the driving-force searches.
@@ -566,17 +583,18 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
     // Gibbs energy that is not higher (within rounding: a trace element
     // changes the energy by less than its last digit); the lowest wins.
     bool improved = false;
-    double bestEnergy = now + 1e-12 * std::fabs(now);
+    double bestEnergy = uphillRound ? HUGE_VAL : now + 1e-12 * std::fabs(now);
     auto attempt = [&](int leaving) {
       if (!compositionsIndependent(e, leaving, c)) return;
       if (leaving != 0) removeByKey(e, leaving);
       enter(e, c);
       Outcome outcome = convergeAssemblage(e, cycles).outcome;
-      if (outcome == Outcome::Singular && leaving != 0) {
+      if ((outcome == Outcome::Singular && leaving != 0) || outcome == Outcome::NoGas) {
         // The gas of the old assemblage may hold only traces of the
-        // elements the leaving phase gives back: start the gas afresh.
+        // elements the leaving phase gives back, or the first steps may
+        // overshoot and condense all of it: start the gas afresh.
         v = *current;
-        removeByKey(e, leaving);
+        if (leaving != 0) removeByKey(e, leaving);
         enter(e, c);
         restartTheGas(e);
         outcome = convergeAssemblage(e, cycles).outcome;
@@ -597,6 +615,7 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
     if (!improved)
       for (int j = 0; j < n; ++j) attempt(keys[static_cast<std::size_t>(j)]);
     // Step 4: keep the new assemblage, or hold the candidate back.
+    if (improved) uphillRound = false;
     if (improved) {
       v = *trial;
       remember(assemblageOf(e));
@@ -695,18 +714,20 @@ std::array<double, MaxNG + MaxNKR + MaxNKV * MaxNEC> amountsById(const Engine& e
   return a;
 }
 
-// Does the refined equilibrium differ from the standard one by more than
-// `tolerance` (relative) in an amount above 1e-8 of the system?
-bool differsFrom(const Engine& e, const SolverState& standard, double tolerance) {
+// The largest relative difference between the refined equilibrium and the
+// standard one in an amount above 1e-8 of the system (1 for a species one
+// of them lacks).
+double largestDifference(const Engine& e, const SolverState& standard) {
   const auto a = amountsById(e, e.sol);
   const auto b = amountsById(e, standard);
   double system = 0;
   for (double x : a) system += x;
+  double worst = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const double big = std::max(std::fabs(a[i]), std::fabs(b[i]));
-    if (big > 1e-8 * system && std::fabs(a[i] - b[i]) > tolerance * big) return true;
+    if (big > 1e-8 * system) worst = std::max(worst, std::fabs(a[i] - b[i]) / big);
   }
-  return false;
+  return worst;
 }
 
 }  // namespace
@@ -723,12 +744,14 @@ void refineCarefully(Engine& e, double imbalance, double residual) {
   // The refined result replaces the standard one only where it changes an
   // amount that counts by more than kKeepTolerance: a result the standard
   // iteration got right stays as it was, to the last printed digit.
-  if (c.outcome == Outcome::Converged && searchAssemblages(e, cycles, std::array<bool, kKeys>{}) == 0 &&
-      (polishWithPotentials(e), true) && worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3) &&
-      differsFrom(e, *standard, kKeepTolerance)) {
-    finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance, residual});
-    --e.run.amountStep;  // the standard iteration has counted this equilibrium
-    return;
+  if (c.outcome == Outcome::Converged && searchAssemblages(e, cycles, std::array<bool, kKeys>{}) == 0) {
+    polishWithPotentials(e);
+    const double change = largestDifference(e, *standard);
+    if (worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3) && change > kKeepTolerance) {
+      finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance, residual, change});
+      --e.run.amountStep;  // the standard iteration has counted this equilibrium
+      return;
+    }
   }
   v = *standard;  // keep the standard result when the cycles do not improve it
 }

@@ -140,12 +140,17 @@ void buildSystem(Engine& e, int N) {
 // Step 8: a place that is not a number, infinite, or so large that adding 1
 // is lost makes the linearisation meaningless. Only the N x (N + 1) block of
 // this cycle's system is looked at: buildSystem sets every other place to 0.
-void checkNumbers(SolverState& v, int N) {
+bool numbersAreUsable(const SolverState& v, int N) {
   for (int j = 1; j <= N + 1; ++j)
     for (int i = 1; i <= N; ++i) {
       const double x = v.CMAT(i, j);
-      if (std::isnan(x) || 1.0 + x == x) throw TraceAbort("Abbruch: Algorithmus-->nan in Matrix");
+      if (std::isnan(x) || 1.0 + x == x) return false;
     }
+  return true;
+}
+
+void checkNumbers(SolverState& v, int N) {
+  if (!numbersAreUsable(v, N)) throw TraceAbort("Abbruch: Algorithmus-->nan in Matrix");
 }
 
 // Step 11: the new amounts from the solution.
@@ -357,7 +362,7 @@ int minimise(Engine& e) {
   if (rc == 0) {
     const double imbalance = worstElementBalance(e);
     const double residual = worstGasResidual(e);
-    if (imbalance > kBalanceTolerance || residual > kResidualTolerance ||
+    if (imbalance > kBalanceTolerance || residual > kResidualTolerance || eliminatedGasWouldReturn(e) ||
         predictedNewtonChange(e) > kResidualTolerance)
       refineCarefully(e, imbalance, residual);
     return 0;

@@ -20,6 +20,9 @@ void buildSystem(Engine& e, int N);
 // Ends the run with a trace line when CMAT holds a place that is not a
 // number, infinite, or so large that adding 1 is lost.
 void checkNumbers(SolverState& v, int N);
+// The test of checkNumbers without the abort: false where a place of the
+// N x (N + 1) system is not a number or too large to add 1 to.
+bool numbersAreUsable(const SolverState& v, int N);
 // YGSN, YKVN, YKRN from the solution XVEKT and POTK.
 void newAmounts(Engine& e);
 // Is every new amount positive (model-7 end members may reach 0)?

@@ -173,6 +173,25 @@ double predictedNewtonChange(const Engine& e) {
   return std::isfinite(c) ? c : 0.0;
 }
 
+bool eliminatedGasWouldReturn(const Engine& e) {
+  const SolverState& v = e.sol;
+  if (v.NGA >= e.sys.NG) return false;
+  double gas = 0, system = 0;
+  for (int i = 1; i <= v.NGA; ++i) gas += v.YGSN(i);
+  system = gas;
+  for (int j = 1; j <= v.NKRA; ++j) system += v.YKRN(j);
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int k = 1; k <= e.sys.NEC; ++k) system += v.YKVN(k, m);
+  if (!(gas > 0)) return false;
+  const double lnTotal = e.run.PMODUS ? std::log(gas) : 0.0;
+  for (int i = v.NGA + 1; i <= e.sys.NG; ++i) {
+    double lnAmount = -v.G0GS(i) - v.LNPF + lnTotal;
+    for (int k = 1; k <= e.sys.NE; ++k) lnAmount += v.AGS(i, k) * v.POTK(k);
+    if (lnAmount > std::log(kCounts * system)) return true;
+  }
+  return false;
+}
+
 bool polishWithPotentials(Engine& e) {
   PotentialNewton newton(e);
   if (!newton.applies()) return false;

@@ -20,6 +20,12 @@ namespace orvex {
 // or the system is singular. The solver state is not changed.
 double predictedNewtonChange(const Engine& e);
 
+// True where a gas species the iteration eliminated (positions NGA+1..NG,
+// at 1e-40 mol) would, at the current element potentials, hold more than
+// 1e-8 of the system: the elimination was an overshoot of an early cycle,
+// and the long-standing iteration never tests such a species again.
+bool eliminatedGasWouldReturn(const Engine& e);
+
 // Newton steps from the current result until the amounts above 1e-8 of the
 // system change by less than 1e-12; writes the potentials and amounts back.
 // Returns false, with the state unchanged, where the steps do not apply or

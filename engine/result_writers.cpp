@@ -74,7 +74,8 @@ void writeRecoveryLine(const SolverState& v, std::ostream& os) {
     os << " Careful path: the standard iteration failed (code " << 4000 + r.failedCode
        << "); the equilibrium was found from the gas alone, phases entering at converged potentials.\n";
   } else if (r.kind == RecoveryKind::Refined) {
-    os << " Careful path: the standard iteration's result refined (it had left the element balances off by "
+    os << " Careful path: the standard iteration's result refined (amounts changed by up to "
+       << common::num::scientific(r.change, 1) << " relative; it had left the element balances off by "
        << common::num::scientific(r.imbalance, 1) << " relative, the gas potentials by " << common::num::scientific(r.residual, 1) << " RT).\n";
   }
 }

@@ -67,6 +67,7 @@ struct RecoveryNote {
   int failedCode = 0;
   double imbalance = 0;
   double residual = 0;
+  double change = 0;  // refined: the largest relative change of an amount that counts
 };
 
 struct SolverState {

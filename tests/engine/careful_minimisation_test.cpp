@@ -346,5 +346,48 @@ INSTANTIATE_TEST_SUITE_P(RobustnessSequence, TraceSinks,
                                   std::to_string(i.param.equilibriaBefore) + "equilibria";
                          });
 
+// Random equilibria the engine once missed, got wrong or aborted on, by
+// seed and position in the robustness program's sequence:
+// - 364 (seed 7): the first cycles after an exchange condensed all the gas
+//   (4012 before); the trial now starts its gas afresh;
+// - 576 (seed 7): every single exchange from the assemblage reached raised
+//   the energy although a phase had a negative driving force: the
+//   equilibrium was two exchanges away (4012 before);
+// - 1291 (seed 99): the standard iteration eliminated Xc2Ng2 in an early
+//   cycle and ended without it, though it holds 1.7e-5 mol (a wrong result
+//   reported as success before);
+// - 1438 (seed 1234): a trial exchange of the careful path ran its amounts
+//   out of range ("nan in Matrix" aborted the run before).
+struct EquilibriumCase {
+  unsigned long long seed;
+  int index;
+};
+
+class MissedEquilibria : public ::testing::TestWithParam<EquilibriumCase> {};
+
+TEST_P(MissedEquilibria, AreFoundAsTheReferenceFindsThem) {
+  ref::Random rnd(GetParam().seed);
+  ref::RandomJob job;
+  for (int c = 0; c <= GetParam().index; ++c) job = ref::randomEquilibrium(rnd);
+  job.constantPressure = GetParam().index % 2 == 0;
+  if (!job.constantPressure && job.pv > 1) job.pv = 0.02;
+  const ref::Problem p = job.system.problem(job.T, job.b, job.constantPressure, job.pv);
+  const ref::Equilibrium reference = ref::solve(p);
+  ASSERT_TRUE(reference.found) << reference.note;
+  ref::EngineSystem eng(job.system.dataFile());
+  ref::EngineResult got;
+  ASSERT_NO_THROW(got = eng.equilibrium(job.b, job.constantPressure, job.pv, job.T));
+  ASSERT_EQ(got.code, 0);
+  const ref::Agreement a = ref::compare(p, reference, got);
+  EXPECT_TRUE(a.ok(1e-6)) << a.detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(RobustnessSequence, MissedEquilibria,
+                         ::testing::Values(EquilibriumCase{7, 364}, EquilibriumCase{7, 576},
+                                           EquilibriumCase{99, 1291}, EquilibriumCase{1234, 1438}),
+                         [](const ::testing::TestParamInfo<EquilibriumCase>& i) {
+                           return "seed" + std::to_string(i.param.seed) + "equilibrium" + std::to_string(i.param.index);
+                         });
+
 }  // namespace
 }  // namespace orvex
