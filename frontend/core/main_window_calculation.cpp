@@ -14,6 +14,7 @@
 #include "frontend/core/result_tables.hpp"
 #include "frontend/core/text_format.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <cstdlib>
@@ -42,9 +43,9 @@ std::string joinLines(const std::vector<std::string>& lines) {
 void MainWindow::Button1Click() {
   // pelkaro never changes its current directory, so the working directory
   // read at start-up is still the current one.
-  SeriesMode = false;
   LastCalculation = CalculationOutcome::Failed;
   CancelRequested = false;
+  LastRunCancelled = false;
   Job.DataFilePath = Label1.Caption;
   std::error_code ec;
   if (Job.DataFilePath.empty() || !fs::is_regular_file(Job.DataFilePath, ec)) {
@@ -62,6 +63,15 @@ void MainWindow::Button1Click() {
 
   if (!constantValueAccepted()) return;
 
+  // Taken before anything of the window or the working directory changes;
+  // only a cancelled run gives it back.
+  const StateBeforeRun before = stateBeforeRun();
+  SeriesMode = false;
+  calculate();
+  if (LastRunCancelled) restoreStateBeforeRun(before);
+}
+
+void MainWindow::calculate() {
   bool specialAllowed = true;
   bool variable = false;
   try {
@@ -71,6 +81,7 @@ void MainWindow::Button1Click() {
     return;
   }
   if (variable) {
+    std::error_code ec;
     if (!CheckBox6.Checked && !CheckBox7.Checked)
       ui_.ShowMessage("Calculation with non-stoechiometric phases\nSome output files are not available");
     specialAllowed = false;
@@ -86,6 +97,61 @@ void MainWindow::Button1Click() {
   if (CheckBox7.Checked) specialAllowed ? spezial2() : ui_.ShowMessage(notAvailable);
   if (CheckBox9.Checked) specialAllowed ? spezial3() : ui_.ShowMessage(notAvailable);
   if (!CheckBox6.Checked && !CheckBox7.Checked && !CheckBox9.Checked) normalCalculation(specialAllowed);
+}
+
+MainWindow::StateBeforeRun MainWindow::stateBeforeRun() const {
+  StateBeforeRun s;
+  s.Image1 = Image1;
+  s.DataFileName = DataFileName;
+  s.ResultsShown = ResultsShown;
+  s.SeriesMode = SeriesMode;
+  s.SeriesResults = SeriesResults;
+  s.GraphChoice = GraphChoice;
+  s.RadioGroup3Item = RadioGroup3.ItemIndex;
+  s.ProgressBar1 = ProgressBar1;
+  s.ProgressBar2 = ProgressBar2;
+  s.SeriesGraph = SeriesGraph;
+  for (const auto& file : Exchange.snapshot().files) s.present.push_back(file.first);
+  for (const std::string& name : Exchange.recordedNames()) {
+    const fs::path path = common::findExisting(WorkDir, name);
+    if (path.empty()) continue;
+    if (auto bytes = readFileBytes(path)) s.files.emplace(path.filename().string(), std::move(*bytes));
+  }
+  return s;
+}
+
+void MainWindow::restoreStateBeforeRun(const StateBeforeRun& s) {
+  Image1 = s.Image1;
+  DataFileName = s.DataFileName;
+  ResultsShown = s.ResultsShown;
+  SeriesMode = s.SeriesMode;
+  SeriesResults = s.SeriesResults;
+  GraphChoice = s.GraphChoice;
+  RadioGroup3.ItemIndex = s.RadioGroup3Item;
+  ProgressBar1 = s.ProgressBar1;
+  ProgressBar2 = s.ProgressBar2;
+  SeriesGraph = s.SeriesGraph;
+  // The files the cancelled run wrote over (result tables, series files, the
+  // listing) get their content back ...
+  try {
+    for (const auto& [name, bytes] : s.files) {
+      const fs::path now = common::findExisting(WorkDir, name);
+      if (!now.empty() && now.filename() == name && readFileBytes(now) == bytes) continue;
+      common::removeAllVariants(WorkDir, name);
+      writeFileBytes(WorkDir / name, bytes);
+    }
+  } catch (const FileError& e) {
+    ui_.ShowMessage(std::string(e.what()) + "\nThe results of the last calculation may be incomplete.");
+  }
+  // ... and those it made anew go: recorded files whose names were not in
+  // the directory before. A file that was there is never deleted, and the
+  // record holds neither the user's files nor the user's data file.
+  std::vector<std::string> made;
+  for (const std::string& name : Exchange.recordedNames())
+    if (std::none_of(s.present.begin(), s.present.end(),
+                     [&](const std::string& was) { return common::equalsIgnoreCase(was, name); }))
+      made.push_back(name);
+  Exchange.removeRecorded(made);
 }
 
 void MainWindow::spezialmagic() {

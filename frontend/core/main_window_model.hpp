@@ -225,6 +225,9 @@ class MainWindow {
   void setTemperatureGridTitles(int kind);
   void resetSeriesPages();  // the common first step of Load data and Load job
 
+  // Calculate once the data file, the working directory and the pressure
+  // or volume are accepted: the normal calculation or a series.
+  void calculate();
   // Calculate without a series option (main_window_calculation.cpp).
   void normalCalculation(bool specialAllowed);
   void normalResults(bool specialAllowed, long long steps);
@@ -243,6 +246,28 @@ class MainWindow {
   // keyed by the squeezed forms of the result tables ("CuCll"); the graphs
   // show these, the files keep the squeezed forms.
   std::map<std::string, std::string> displayNames() const;
+
+  // The window and the program's own files of the working directory as they
+  // were when Calculate was pressed. A cancelled calculation gives them back:
+  // the graph, the result tables and the listing of the last finished
+  // calculation stay as they were, and its graphs can still be switched.
+  struct StateBeforeRun {
+    Canvas Image1{kGraphWidth, kGraphHeight};
+    std::string DataFileName;
+    bool ResultsShown = false;
+    bool SeriesMode = false;
+    bool SeriesResults = false;
+    int GraphChoice = 0;
+    int RadioGroup3Item = -1;
+    ProgressBar ProgressBar1, ProgressBar2;
+    graphs::SeriesGraphInputs SeriesGraph;
+    // The names of every file of the working directory, and the content of
+    // each recorded exchange file under its name on disk.
+    std::vector<std::string> present;
+    std::map<std::string, std::string> files;
+  };
+  StateBeforeRun stateBeforeRun() const;
+  void restoreStateBeforeRun(const StateBeforeRun& state);
 
   // The series calculations (series_calculation.cpp).
   struct SeriesSetup;

@@ -3,6 +3,7 @@
 #include "common/free_format_reader.hpp"
 #include "frontend/core/graphs_common.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -89,6 +90,16 @@ void VizIdevoModel::fillLists() {
   for (int r = 0; r + 1 < set.rows(); ++r) t1Items.push_back(wholeNumber(set.T[static_cast<std::size_t>(r)]));
   for (int r = 1; r < set.rows(); ++r) t2Items.push_back(wholeNumber(set.T[static_cast<std::size_t>(r)]));
   fullTemperatureRange();
+}
+
+std::vector<std::string> VizIdevoModel::shownNames(const std::vector<std::string>& gasNames) const {
+  std::vector<std::string> out;
+  for (const std::string& name : gasNames) {
+    const auto at = std::find(set.gasNames.begin(), set.gasNames.end(), name);
+    const auto i = static_cast<std::size_t>(at - set.gasNames.begin());
+    out.push_back(at != set.gasNames.end() && i < set.gasShown.size() ? set.gasShown[i] : name);
+  }
+  return out;
 }
 
 void VizIdevoModel::Load(const std::string& path) {

@@ -28,6 +28,10 @@ class VizIdevoModel {
   std::vector<std::string> listing;               // `Memo1`
   std::vector<std::string> gaseousCompounds;      // `ListBox1` "Gaseous compounds"
   std::vector<std::string> selected;              // `ListBox2` "Selected compounds"
+  // The two species lists as shown: the names as the data file writes them
+  // (set.gasShown); the lists above keep the result file's names, which the
+  // selection of the curves goes by.
+  std::vector<std::string> shownNames(const std::vector<std::string>& gasNames) const;
   std::vector<std::string> solventItems;          // `ComboBox1` "Solvent component"
   int solventIndex = -1;
   std::vector<std::string> t1Items, t2Items;  // `ComboBox2` "T 1", `ComboBox3` "T 2"

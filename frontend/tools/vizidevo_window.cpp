@@ -336,8 +336,8 @@ void VizIdevoWindow::showModel() {
   setItems(t1_, m.t1Items, m.t1Index);
   setItems(t2_, m.t2Items, m.t2Index);
   setItems(solvent_, m.solventItems, m.solventIndex);
-  setItems(gases_, m.gaseousCompounds);
-  setItems(selected_, m.selected);
+  setItems(gases_, m.shownNames(m.gaseousCompounds));
+  setItems(selected_, m.shownNames(m.selected));
   updating_ = false;
 }
 

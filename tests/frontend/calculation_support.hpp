@@ -1,7 +1,9 @@
 // A main window whose engine is a stand-in script: at its n-th run it keeps
 // the command file as gm.<n>, prints a listing and copies the files of
 // run<n>/ (or, when there is no such directory, of run/) into the working
-// directory. The user's data file lies in a directory of its own.
+// directory; where a file hang<n> is, run n instead writes its process id
+// to "pid" and waits until it is stopped. The user's data file lies in a
+// directory of its own.
 #pragma once
 
 #include "frontend/core/file_utils.hpp"
@@ -35,6 +37,10 @@ struct CalculationFixture : WindowFixture {
     EngineFile("RES.DAT", "listing of the equilibria\n", run);
   }
 
+  // Run `run` of the engine hangs until it is stopped (see above).
+  void Hangs(int run) { WriteAll(engine / ("hang" + std::to_string(run)), ""); }
+  fs::path PidFile() const { return engine / "pid"; }
+
   int Runs() const {
     const std::string n = ReadAll(engine / "runs");
     return n.empty() ? 0 : std::stoi(n);
@@ -53,6 +59,7 @@ struct CalculationFixture : WindowFixture {
             "n=$(( $(cat \"$d/runs\" 2>/dev/null || echo 0) + 1 ))\n"
             "echo $n > \"$d/runs\"\n"
             "cp gm.tmp \"$d/gm.$n\" 2>/dev/null\n"
+            "if [ -f \"$d/hang$n\" ]; then echo $$ > \"$d/pid\"; exec sleep 60; fi\n"
             "echo \"listing of run $n\"\n"
             "if [ -d \"$d/run$n\" ]; then cp \"$d/run$n\"/* . ; elif [ -d \"$d/run\" ]; then cp \"$d/run\"/* . ; fi\n");
     fs::copy_file(ImportData(fixture), data / name, fs::copy_options::overwrite_existing);

@@ -4,6 +4,8 @@
 #include "calculation_support.hpp"
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <csignal>
 #include <thread>
 
@@ -167,43 +169,136 @@ TEST_F(CalculationTest, EngineThatCannotBeStartedEndsTheCalculation) {
   }
 }
 
-// Cancel while the engine runs: the engine process is stopped by its id,
-// nothing of the earlier run is replaced or cleared, and the window says so.
-TEST_F(CalculationTest, CancelStopsTheEngineAndKeepsTheWindowAsBefore) {
-  Succeeds("gasph-three-temperatures", "GASPH");
-  auto w = Window(1);
-  Temperatures(*w, "1173", "1273", "50");
-  w->Button1Click();
-  ASSERT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
-  ASSERT_TRUE(HasCurves(*w));
-  const std::size_t graphOps = w->Image1.ops().size();
-  const std::string gasCopy = ReadAll(data / "small.gas");
-  ASSERT_FALSE(gasCopy.empty());
+// The drawing of the graph area, one text per operation.
+std::vector<std::string> Drawing(const MainWindow& w) {
+  std::vector<std::string> out;
+  for (const DrawOp& op : w.Image1.ops())
+    out.push_back(std::to_string(static_cast<int>(op.kind)) + " " + std::to_string(op.x1) + " " +
+                  std::to_string(op.y1) + " " + std::to_string(op.x2) + " " + std::to_string(op.y2) + " " +
+                  std::to_string(op.colour) + " " + std::to_string(op.width) + " " + op.text);
+  return out;
+}
 
-  // The second run hangs until it is stopped.
-  const fs::path pidFile = engine / "pid";
-  WriteScript(engine / "orvex", "echo $$ > '" + pidFile.string() + "'\nexec sleep 60\n");
-  ui.whileRunning = [&] {
-    for (int i = 0; i < 1000 && ReadAll(pidFile).empty(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    w->CancelClick();
+// Every file of a directory with its content.
+std::map<std::string, std::string> Files(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file()) out[e.path().filename().string()] = ReadAll(e.path());
+  return out;
+}
+
+// Cancel while the engine runs, after an earlier calculation that finished:
+// the engine process is stopped by its id, the window says so, and the
+// window, the working directory's results and the user's files are those
+// of the earlier calculation. Its other graph is drawn from its own tables
+// as before, also where a series was cancelled after steps that had written
+// theirs.
+TEST_F(CalculationTest, CancelRestoresTheStateBeforeTheRun) {
+  struct Case {
+    const char* name;
+    int kind;
+    std::function<void(MainWindow&)> earlier, next;
+    int hangingRun;
+    int otherGraph;
   };
-  ui.messages.clear();
-  w->Button1Click();
-  ui.whileRunning = nullptr;
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation cancelled"});
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
-  EXPECT_TRUE(w->LastRunCancelled);
-  const std::string pidText = ReadAll(pidFile);
-  ASSERT_FALSE(pidText.empty());
-  const pid_t pid = static_cast<pid_t>(std::stol(pidText));
-  EXPECT_EQ(::kill(pid, 0), -1) << "the engine still runs";
-  // The window and the files next to the data file are those of the first run.
-  EXPECT_TRUE(w->ResultsShown);
-  EXPECT_TRUE(HasCurves(*w));
-  EXPECT_EQ(w->Image1.ops().size(), graphOps);
-  EXPECT_EQ(ReadAll(data / "small.gas"), gasCopy);
-  EXPECT_TRUE(fs::exists(data / "small.dat"));
+  const auto quantitySeries = [](MainWindow& w) {
+    Temperatures(w, "1173");
+    w.setCheckBox(9, true);
+    w.ComboBox3.ItemIndex = 3;  // Cl2
+    w.Edit1.Text = "0.01";
+    w.Edit2.Text = "0.03";
+    w.Edit3.Text = "0.01";
+    w.StringGrid1.setCell(2, 3, "1.0");
+  };
+  const auto meanTemperatureSeries = [](MainWindow& w) {
+    w.setCheckBox(6, true);
+    const std::string cells[] = {"1073", "1113", "20", "-101"};
+    for (int col = 0; col < 4; ++col) w.StringGrid3.setCell(col, 1, cells[col]);
+  };
+  const Case cases[] = {
+      {"temperature series, then a temperature series", 1,
+       [](MainWindow& w) { Temperatures(w, "1173", "1273", "50"); }, [](MainWindow&) {}, 2, 1},
+      {"quantity series, then a quantity series cancelled at its second step", 0, quantitySeries,
+       [](MainWindow&) {}, 5, 1},
+      {"mean-temperature series, then another cancelled at its second step", 2, meanTemperatureSeries,
+       [](MainWindow& w) { w.StringGrid3.setCell(1, 1, "1153"); }, 5, 2},
+      // Ticking the series option clears the graph; the transport's tables
+      // stay and are drawn again.
+      {"transport, then a mean-temperature series cancelled at its second step", 2,
+       [](MainWindow& w) {
+         Temperatures(w, "1273", "1233", "-20");
+         w.selectRadioGroup3(3);
+       },
+       meanTemperatureSeries, 3, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& dir : {work.path(), data.path(), engine.path()})
+      for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    Succeeds(c.kind == 2 ? "transp-two-sinks" : "gasph-three-temperatures", c.kind == 2 ? "TRANSP" : "GASPH");
+    auto w = Window(c.kind);
+    c.earlier(*w);
+    w->Button1Click();
+    ASSERT_EQ(w->LastCalculation, CalculationOutcome::Succeeded) << ui.messages.back();
+    c.next(*w);
+
+    // The earlier calculation as the user sees it, and its other graph.
+    const int shownGraph = w->RadioGroup3.ItemIndex;
+    ui.messages.clear();
+    w->selectRadioGroup3(c.otherGraph);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
+    ASSERT_FALSE(Cleared(*w));
+    const auto otherDrawing = Drawing(*w);
+    w->selectRadioGroup3(shownGraph);
+    ASSERT_TRUE(HasCurves(*w));
+    const auto drawing = Drawing(*w);
+    const bool resultsShown = w->ResultsShown, seriesMode = w->SeriesMode, seriesResults = w->SeriesResults;
+    const int graphChoice = w->GraphChoice;
+    const auto userFiles = Files(data.path());
+    const std::string listing = ReadAll(work / "ausgabe.txt");
+    ASSERT_FALSE(listing.empty());
+    WriteAll(work / "notes.txt", "the user's own notes\n");
+    const auto workFiles = Files(work.path());
+
+    Hangs(c.hangingRun);
+    // The runs before the hanging one end by themselves.
+    int runsLeft = c.hangingRun - Runs();
+    ui.whileRunning = [&] {
+      if (--runsLeft > 0) return;
+      for (int i = 0; i < 1000 && ReadAll(PidFile()).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      WriteAll(work / "saved-during-the-run.txt", "saved while the engine ran\n");
+      w->CancelClick();
+    };
+    ui.messages.clear();
+    w->Button1Click();
+    ui.whileRunning = nullptr;
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation cancelled"});
+    EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+    EXPECT_TRUE(w->LastRunCancelled);
+    EXPECT_EQ(Runs(), c.hangingRun);
+    const std::string pidText = ReadAll(PidFile());
+    ASSERT_FALSE(pidText.empty());
+    const pid_t pid = static_cast<pid_t>(std::stol(pidText));
+    EXPECT_EQ(::kill(pid, 0), -1) << "the engine still runs";
+
+    EXPECT_EQ(Drawing(*w), drawing);
+    EXPECT_EQ(w->ResultsShown, resultsShown);
+    EXPECT_EQ(w->SeriesMode, seriesMode);
+    EXPECT_EQ(w->SeriesResults, seriesResults);
+    EXPECT_EQ(w->GraphChoice, graphChoice);
+    EXPECT_EQ(w->RadioGroup3.ItemIndex, shownGraph);
+    EXPECT_EQ(Files(data.path()), userFiles);
+    EXPECT_EQ(ReadAll(work / "ausgabe.txt"), listing);
+    // The working directory as before, with what the user saved meanwhile.
+    auto expectedWork = workFiles;
+    expectedWork["saved-during-the-run.txt"] = "saved while the engine ran\n";
+    EXPECT_EQ(Files(work.path()), expectedWork);
+    ui.messages.clear();
+    w->selectRadioGroup3(c.otherGraph);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_EQ(Drawing(*w), otherDrawing);
+  }
 }
 
 TEST_F(CalculationTest, MissingDataFile) {

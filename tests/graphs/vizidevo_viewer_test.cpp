@@ -109,6 +109,34 @@ TEST_F(VizIdevoModelTest, SpeciesListsDecideWhichSeriesAreShown) {
   EXPECT_TRUE(test::hasText(model_.picture, "Cu3Cl3"));
 }
 
+// The species lists show the names as the data file writes them; the
+// curves are still chosen by the result file's names behind them.
+TEST_F(VizIdevoModelTest, SpeciesListsShowTheNamesAsTheDataFileWritesThem) {
+  test::ResultFileContent f;
+  f.gases = {"CuCl", "Cu3Cl3 (g)", "Cl2"};
+  f.phases = {"CuO"};
+  f.molarMasses = {79.545};
+  for (int r = 0; r < 3; ++r) {
+    f.T.push_back(1173 + 20 * r);
+    f.lgp.push_back({-3.0, -2.0, -6.0});
+    f.flags.push_back({1});
+  }
+  model_.Load(write("named.gas", test::resultFile(f)));
+  ASSERT_TRUE(messages_.empty()) << messages_.front();
+  EXPECT_EQ(model_.gaseousCompounds, (std::vector<std::string>{"CuCl", "Cu3Cl3g", "Cl2"}));
+  EXPECT_EQ(model_.shownNames(model_.gaseousCompounds), (std::vector<std::string>{"CuCl", "Cu3Cl3 (g)", "Cl2"}));
+  EXPECT_TRUE(model_.shownNames(model_.selected).empty());
+  model_.MoveToSelected(1);
+  EXPECT_EQ(model_.shownNames(model_.selected), std::vector<std::string>{"Cu3Cl3 (g)"});
+  EXPECT_EQ(model_.shownNames(model_.gaseousCompounds), (std::vector<std::string>{"CuCl", "Cl2"}));
+  // Only the selected species is drawn, under its written name.
+  EXPECT_TRUE(test::hasText(model_.picture, "Cu3Cl3 (g)"));
+  EXPECT_FALSE(test::hasText(model_.picture, "Cu3Cl3g"));
+  EXPECT_FALSE(test::hasText(model_.picture, "CuCl"));
+  model_.MoveBack(0);
+  EXPECT_EQ(model_.shownNames(model_.gaseousCompounds), (std::vector<std::string>{"CuCl", "Cu3Cl3 (g)", "Cl2"}));
+}
+
 TEST_F(VizIdevoModelTest, TransportGeometryAndUnits) {
   model_.Load(write("cuocl.tra", test::kCuOClTransport));
   model_.GraphChoiceClick(3);

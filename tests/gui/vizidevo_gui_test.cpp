@@ -175,6 +175,31 @@ TEST_F(VizIdevoGui, SelectedSpeciesLimitThePartialPressureCurves) {
   EXPECT_GT(CountColour(Picture(), 0x008000), 50);
 }
 
+// A gas whose name the result file squeezes ("Cu3Cl3 (g)" into "Cu3Cl3g")
+// shows in both species lists as the data file writes it.
+TEST_F(VizIdevoGui, SpeciesListsShowTheNamesAsTheDataFileWritesThem) {
+  TempDir dir;
+  std::string tra = ReadAll(SourceDir() / "tests" / "graphs" / "data" / "cu-o-cl-transport.tra");
+  const std::size_t gasLine = tra.find(",Cu3Cl3,");
+  ASSERT_NE(gasLine, std::string::npos);
+  tra.replace(gasLine, 8, ",Cu3Cl3 (g),");
+  WriteAll(dir / "named.tra", tra);
+  ui.openAnswers.push_back(dir / "named.tra");
+  Click(V<QPushButton>("Button1"));
+  ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
+  auto* gases = V<QListWidget>("ListBox1");
+  ASSERT_EQ(gases->count(), 9);
+  EXPECT_EQ(gases->item(2)->text().toStdString(), "Cu3Cl3 (g)");
+  gases->setCurrentRow(2);
+  Click(V<QPushButton>("Button10"));
+  auto* selected = V<QListWidget>("ListBox2");
+  ASSERT_EQ(selected->count(), 1);
+  EXPECT_EQ(selected->item(0)->text().toStdString(), "Cu3Cl3 (g)");
+  EXPECT_EQ(viz->model().selected, std::vector<std::string>{"Cu3Cl3g"});
+  EXPECT_EQ(gases->count(), 8);
+  EXPECT_EQ(gases->item(2)->text().toStdString(), "Cl");
+}
+
 TEST_F(VizIdevoGui, ExportsGraphDataListingAndPictures) {
   // Without a result set the graph-data buttons do nothing.
   Click(V<QPushButton>("Button5"));
