@@ -754,6 +754,18 @@ void refineCarefully(Engine& e, double imbalance, double residual) {
     }
   }
   v = *standard;  // keep the standard result when the cycles do not improve it
+  // Where the cycles did not settle (a trace wandering at their rounding
+  // floor), the Newton steps on the element potentials may still finish
+  // the standard result in its own assemblage.
+  if (c.outcome != Outcome::Converged && polishWithPotentials(e)) {
+    const double change = largestDifference(e, *standard);
+    if (worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3) && change > kKeepTolerance) {
+      finish(e, standardCycles, {RecoveryKind::Refined, 0, imbalance, residual, change});
+      --e.run.amountStep;
+      return;
+    }
+    v = *standard;
+  }
 }
 
 }  // namespace orvex

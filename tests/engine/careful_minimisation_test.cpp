@@ -310,16 +310,20 @@ TEST(RandomSystems, EverySinkOfARandomTransportIsFound) {
 //   nearly one species, only replace it (348: code 4051 before);
 // - a gas whose trace element c (1.7e-9 mol) sits almost wholly in Ma3Xc,
 //   where the reference once took an assemblage with a phase at -1.7e-13
-//   mol, a ten-thousandth of the element (185).
+//   mol, a ten-thousandth of the element (185);
+// - a deposit of 2.4e-13 mol of Ma6(s) whose refinement cycles did not
+//   settle, so that the standard result with balances off by 1e-5 was kept
+//   (237 of seed 7: 1 % off before).
 struct TraceCase {
   int equilibriaBefore;
   int transport;
+  unsigned long long seed = 20261215;
 };
 
 class TraceSinks : public ::testing::TestWithParam<TraceCase> {};
 
 TEST_P(TraceSinks, AreSettledToTheReferenceAmounts) {
-  ref::Random rnd(20261215);
+  ref::Random rnd(GetParam().seed);
   for (int c = 0; c < GetParam().equilibriaBefore; ++c) ref::randomEquilibrium(rnd);
   ref::RandomJob job;
   for (int c = 0; c <= GetParam().transport; ++c) job = ref::randomTransport(rnd);
@@ -340,10 +344,11 @@ TEST_P(TraceSinks, AreSettledToTheReferenceAmounts) {
 INSTANTIATE_TEST_SUITE_P(RobustnessSequence, TraceSinks,
                          ::testing::Values(TraceCase{0, 231}, TraceCase{0, 318}, TraceCase{2000, 43},
                                            TraceCase{2000, 217}, TraceCase{2000, 97}, TraceCase{2000, 346},
-                                           TraceCase{2000, 348}, TraceCase{2000, 185}),
+                                           TraceCase{2000, 348}, TraceCase{2000, 185},
+                                           TraceCase{2000, 237, 7}),
                          [](const ::testing::TestParamInfo<TraceCase>& i) {
-                           return "transport" + std::to_string(i.param.transport) + "after" +
-                                  std::to_string(i.param.equilibriaBefore) + "equilibria";
+                           return "seed" + std::to_string(i.param.seed) + "transport" + std::to_string(i.param.transport) +
+                                  "after" + std::to_string(i.param.equilibriaBefore) + "equilibria";
                          });
 
 // Random equilibria the engine once missed, got wrong or aborted on, by
