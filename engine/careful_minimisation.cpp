@@ -714,12 +714,12 @@ std::array<double, MaxNG + MaxNKR + MaxNKV * MaxNEC> amountsById(const Engine& e
   return a;
 }
 
-// The largest relative difference between the refined equilibrium and the
-// standard one in an amount above 1e-8 of the system (1 for a species one
-// of them lacks).
-double largestDifference(const Engine& e, const SolverState& standard) {
-  const auto a = amountsById(e, e.sol);
-  const auto b = amountsById(e, standard);
+using Amounts = std::array<double, MaxNG + MaxNKR + MaxNKV * MaxNEC>;
+
+// The largest relative difference between two sets of amounts by
+// identification number in an amount above 1e-8 of the system (1 for a
+// species one of them lacks).
+double largestDifference(const Amounts& a, const Amounts& b) {
   double system = 0;
   for (double x : a) system += x;
   double worst = 0;
@@ -730,38 +730,83 @@ double largestDifference(const Engine& e, const SolverState& standard) {
   return worst;
 }
 
+// The amounts, potentials and energy the Newton steps on the element
+// potentials change: what it takes to give a result back without a copy of
+// the whole solver state.
+class PolishedPart {
+ public:
+  explicit PolishedPart(const SolverState& v)
+      : YGS_(v.YGS), YGSN_(v.YGSN), YKR_(v.YKR), YKRN_(v.YKRN), POTK_(v.POTK), FSYS_(v.FSYS) {}
+  void restore(SolverState& v) const {
+    v.YGS = YGS_, v.YGSN = YGSN_, v.YKR = YKR_, v.YKRN = YKRN_, v.POTK = POTK_, v.FSYS = FSYS_;
+  }
+
+ private:
+  Vec1<double, MaxNG> YGS_, YGSN_;
+  Vec1<double, MaxNKR> YKR_, YKRN_;
+  Vec1<double, MaxNE> POTK_;
+  double FSYS_;
+};
+
+// Would an absent pure phase enter at the current potentials? (Systems
+// without phases of variable composition: the test changes nothing.)
+bool pureCandidateExists(Engine& e) {
+  Candidate c;
+  double heldWorst = 0;
+  int rc = 0;
+  return bestCandidate(e, std::array<bool, kKeys>{}, std::array<bool, kKeys>{}, c, heldWorst, rc) || rc != 0;
+}
+
 }  // namespace
 
 void refineCarefully(Engine& e, double imbalance, double residual) {
   if (mixedCompoundInSystem(e)) return;
   SolverState& v = e.sol;
-  const auto standard = std::make_unique<SolverState>(v);
   const int standardCycles = v.NIT;
-  // The cycles go on from the standard result.
-  acceptNewAmounts(e);
-  int cycles = 0;
-  const Converge c = convergeAssemblage(e, cycles);
+  const Amounts standardAmounts = amountsById(e, v);
   // The refined result replaces the standard one only where it changes an
   // amount that counts by more than kKeepTolerance: a result the standard
   // iteration got right stays as it was, to the last printed digit.
+  auto changedEnough = [&](double& change) {
+    change = largestDifference(amountsById(e, v), standardAmounts);
+    return worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3) && change > kKeepTolerance;
+  };
+  auto keep = [&](int cycles, double change) {
+    finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance, residual, change});
+    --e.run.amountStep;  // the standard iteration has counted this equilibrium
+  };
+  double change = 0;
+  // Pure phases only: the Newton steps on the element potentials in the
+  // standard result's own assemblage finish it in a few steps where no gas
+  // species it eliminated and no absent phase belongs to the equilibrium.
+  if (e.sys.NKV == 0) {
+    const PolishedPart saved(v);
+    if (polishWithPotentials(e) && !eliminatedGasWouldReturn(e) && !pureCandidateExists(e)) {
+      if (changedEnough(change)) keep(0, change);
+      else saved.restore(v);
+      return;
+    }
+    saved.restore(v);
+  }
+  // Otherwise the careful cycles go on from the standard result.
+  const auto standard = std::make_unique<SolverState>(v);
+  acceptNewAmounts(e);
+  int cycles = 0;
+  const Converge c = convergeAssemblage(e, cycles);
   if (c.outcome == Outcome::Converged && searchAssemblages(e, cycles, std::array<bool, kKeys>{}) == 0) {
     polishWithPotentials(e);
-    const double change = largestDifference(e, *standard);
-    if (worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3) && change > kKeepTolerance) {
-      finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance, residual, change});
-      --e.run.amountStep;  // the standard iteration has counted this equilibrium
+    if (changedEnough(change)) {
+      keep(cycles, change);
       return;
     }
   }
   v = *standard;  // keep the standard result when the cycles do not improve it
   // Where the cycles did not settle (a trace wandering at their rounding
-  // floor), the Newton steps on the element potentials may still finish
-  // the standard result in its own assemblage.
+  // floor), the Newton steps may still finish the standard result in its
+  // own assemblage.
   if (c.outcome != Outcome::Converged && polishWithPotentials(e)) {
-    const double change = largestDifference(e, *standard);
-    if (worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3) && change > kKeepTolerance) {
-      finish(e, standardCycles, {RecoveryKind::Refined, 0, imbalance, residual, change});
-      --e.run.amountStep;
+    if (changedEnough(change)) {
+      keep(0, change);
       return;
     }
     v = *standard;

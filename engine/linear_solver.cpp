@@ -91,12 +91,13 @@ namespace {
 // `x0` null a pivot below the threshold means failure; otherwise the
 // unknowns of the columns left without a pivot keep their values from x0.
 int scaledElimination(const double* a, int lda, int n, const double* rowScale, const double* colScale,
-                      const double* x0, double* x) {
+                      const double* x0, double* x, int refinements = 2) {
   if (n <= 0) return 0;
   if (n > kMaxScaledSize) return -1;
   constexpr int L = kMaxScaledSize;
   auto A = [&](int r, int c) { return a[c * lda + r]; };
-  std::array<double, L * L> lu{};
+  // Every place of the n x n block is written below before it is read.
+  std::array<double, L * L> lu;
   auto M = [&](int r, int c) -> double& { return lu[static_cast<std::size_t>(c * L + r)]; };
   auto at = [](auto& arr, int i) -> auto& { return arr[static_cast<std::size_t>(i)]; };
   std::array<double, L> d{}, e{};
@@ -175,7 +176,7 @@ int scaledElimination(const double* a, int lda, int n, const double* rowScale, c
   // system directly (not as corrections), so the rounding error of an
   // ill-conditioned system (a gas of nearly one species) would otherwise
   // stay in every cycle as noise on the trace species.
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < refinements; ++pass) {
     std::array<double, L> res{};
     for (int r = 0; r < n; ++r) {
       double s = A(r, n);
@@ -191,8 +192,9 @@ int scaledElimination(const double* a, int lda, int n, const double* rowScale, c
 
 }  // namespace
 
-int solveScaled(const double* a, int lda, int n, const double* rowScale, const double* colScale, double* x) {
-  return scaledElimination(a, lda, n, rowScale, colScale, nullptr, x);
+int solveScaled(const double* a, int lda, int n, const double* rowScale, const double* colScale, double* x,
+                int refinements) {
+  return scaledElimination(a, lda, n, rowScale, colScale, nullptr, x, refinements);
 }
 
 int solveScaledNear(const double* a, int lda, int n, const double* rowScale, const double* colScale,

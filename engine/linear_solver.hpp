@@ -33,7 +33,10 @@ int gaussJordanInvert(double* a, int lda, int n);
 // uses it: it must tell a regular system of amounts that span many orders
 // of magnitude (a trace of gas beside a condensed phase) from a singular one.
 inline constexpr int kMaxScaledSize = 20;
-int solveScaled(const double* a, int lda, int n, const double* rowScale, const double* colScale, double* x);
+// `refinements`: the steps of iterative refinement (a caller that iterates
+// on its own residual, as Newton's method does, needs none).
+int solveScaled(const double* a, int lda, int n, const double* rowScale, const double* colScale, double* x,
+                int refinements = 2);
 
 // As solveScaled, for a system that may be singular to rounding (a gas of
 // nearly one species fixes only a sum of its elements' potentials; the

@@ -363,7 +363,7 @@ int minimise(Engine& e) {
     const double imbalance = worstElementBalance(e);
     const double residual = worstGasResidual(e);
     if (imbalance > kBalanceTolerance || residual > kResidualTolerance || eliminatedGasWouldReturn(e) ||
-        predictedNewtonChange(e) > kResidualTolerance)
+        predictedNewtonChange(e) > kKeepTolerance)
       refineCarefully(e, imbalance, residual);
     return 0;
   }

@@ -55,8 +55,10 @@ class PotentialNewton {
   // One Newton step from u_: the corrections in d (pi, m, gas) and the gas
   // amounts at u_ in y; false where the system is singular.
   bool step(Unknowns& d, GasAmounts& y) const {
-    std::array<double, L * (L + 1)> a{};
-    auto A = [&](int r, int c) -> double& { return a[static_cast<std::size_t>(c * L + r)]; };
+    // The n x (n + 1) system, column by column with leading dimension n.
+    std::array<double, L * (L + 1)> a;
+    std::fill_n(a.begin(), n_ * (n_ + 1), 0.0);
+    auto A = [&](int r, int c) -> double& { return a[static_cast<std::size_t>(c * n_ + r)]; };
     std::array<double, L> rows{}, units{};
     for (int i = 1; i <= v_.NGA; ++i) y[static_cast<std::size_t>(i)] = gasAmount(u_, i);
     const int NE = s_.NE, NK = v_.NKRA;
@@ -111,7 +113,9 @@ class PotentialNewton {
       units[static_cast<std::size_t>(NE + j - 1)] = mj > 0 ? mj : 1.0;
     }
     std::array<double, L> x{};
-    if (solveScaled(a.data(), L, n_, rows.data(), units.data(), x.data()) != 0) return false;
+    // Newton's method corrects the rounding of one step in the next: no
+    // iterative refinement of the linear solution is needed.
+    if (solveScaled(a.data(), n_, n_, rows.data(), units.data(), x.data(), 0) != 0) return false;
     d = Unknowns{};
     for (int k = 1; k <= NE; ++k) d.pi[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(k - 1)];
     for (int j = 1; j <= NK; ++j) d.m[static_cast<std::size_t>(j)] = x[static_cast<std::size_t>(NE + j - 1)];
@@ -211,7 +215,12 @@ bool polishWithPotentials(Engine& e) {
   const Unknowns& u = newton.unknowns();
   for (int i = 1; i <= v.NGA; ++i) v.YGS(i) = v.YGSN(i) = newton.gasAmount(u, i);
   for (int j = 1; j <= v.NKRA; ++j) v.YKR(j) = v.YKRN(j) = u.m[static_cast<std::size_t>(j)];
-  for (int k = 1; k <= e.sys.NE; ++k) v.POTK(k) = u.pi[static_cast<std::size_t>(k)];
+  double F = 0;
+  for (int k = 1; k <= e.sys.NE; ++k) {
+    v.POTK(k) = u.pi[static_cast<std::size_t>(k)];
+    F += e.run.BKOMP(k) * v.POTK(k);
+  }
+  v.FSYS = F;  // the energy in RT units at converged potentials, as the cycles leave it
   return true;
 }
 
