@@ -172,6 +172,12 @@ std::vector<BadJob> badJobs() {
         {"Variationen", kClusterSwitches},
         {"Clusterparameter", "950 1000 25 -10 30\n0 0 0 0.0001 6\n0.0001 0.0003 1e-17 5\n"}},
        exit_status::Failed, 6004, "the grid has more than 1000000 cells"},
+      {"cluster grid of 30012 cells with 3 sinks each (agent from -1 mol)",
+       {{"GM.TMP", cuJob(3, "1273. 1173. -20.")},
+        {"cu-o-cl.dat", cu},
+        {"Variationen", kClusterSwitches},
+        {"Clusterparameter", "950 1000 25 -10 30\n0 0 0 0.0001 6\n-1 0.0003 0.0001 5\n"}},
+       exit_status::Failed, 6004, "the grid of 30012 cells asks for 120048 equilibria, more than the 100000"},
   };
 }
 
