@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Mutation run of the engine: every example job, its inputs truncated after
-# every line, every number replaced by special values, and directories in
-# place of every input and output file. Each mutated job runs orvex (best
-# the sanitizer build, see below) with a time limit and is classified:
-#   crash     a signal, or a sanitizer report on standard output or error
-#   hang      the time limit was reached
+# every line, every number replaced by special values, and directories,
+# unreadable files and read-only results of an earlier run in place of every
+# input and output file. Each mutated job runs orvex (best the sanitizer
+# build, see below) with a time limit and is classified (verdicts in
+# bench/mutate_common.sh); for the engine:
 #   disagree  the exit status and "RC.dat" disagree (exit 0 without a success
 #             status 0/4/5/6, exit 1 with a success status, exit 2/3 with a
 #             status)
