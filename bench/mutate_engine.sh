@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Mutation run of the engine: every example job, its inputs truncated after
-# every line, every number replaced by special values, and directories in
-# place of every input and output file. Each mutated job runs orvex (best
-# the sanitizer build, see below) with a time limit and is classified:
-#   crash     a signal, or a sanitizer report on standard output or error
-#   hang      the time limit was reached
+# every line, every number replaced by special values, and directories,
+# unreadable files and read-only results of an earlier run in place of every
+# input and output file. Each mutated job runs orvex (best the sanitizer
+# build, see below) with a time limit and is classified (verdicts in
+# bench/mutate_common.sh); for the engine:
 #   disagree  the exit status and "RC.dat" disagree (exit 0 without a success
 #             status 0/4/5/6, exit 1 with a success status, exit 2/3 with a
 #             status)
 #   impossible  a success whose result files hold NaN or Infinity
-# Usage: bench/mutate_engine.sh [ORVEX] [SECONDS_PER_RUN] [JOB_PATTERN]
+# Usage: bench/mutate_engine.sh [ORVEX] [SECONDS_PER_RUN] [JOB_PATTERN] [DATA_NUMBERS_PATTERN]
 #   ORVEX defaults to build-asan/engine/orvex (configure it with
 #   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"), else build/engine/orvex.
+#   The numbers of the data file are replaced only in the jobs whose name
+#   matches DATA_NUMBERS_PATTERN (default: every job; the data files hold most
+#   of the numbers, so this bounds a run under the sanitizers).
 set -uo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/mutate_common.sh"
 orvex=${1:-}
 if [ -z "$orvex" ]; then
   orvex="$root/build-asan/engine/orvex"
@@ -21,10 +24,8 @@ if [ -z "$orvex" ]; then
 fi
 limit=${2:-20}
 only=${3:-}  # run only the jobs whose name matches this pattern
+data_numbers=${4:-.}
 ex="$root/examples"
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-export UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks=0
 
 # name  command file  data file  extra directory (switch files)
 jobs=(
@@ -36,9 +37,6 @@ jobs=(
   "time|$ex/time-run/GM.TMP|$ex/cu-o-cl.dat|$ex/time-run"
 )
 specials=(0 -1 1e30 1e-30 1D300 3e9 46341 x)
-declare -A count=([runs]=0 [crash]=0 [hang]=0 [disagree]=0 [impossible]=0)
-findings="$work/findings.txt"
-: > "$findings"
 
 # Sets up a fresh directory for a job: its files, then the mutation.
 fresh() {
@@ -48,19 +46,20 @@ fresh() {
   [ -n "$extra" ] && cp "$extra"/* "$dir"/
   cp "$gm" "$dir/GM.TMP"
   cp "$dat" "$dir/$(basename "$dat")"
+  give_to_user "$dir"
 }
 
 classify() {
   local what=$1 dir=$2
-  count[runs]=$((count[runs] + 1))
-  (cd "$dir" && timeout "$limit" "$orvex" >stdout.txt 2>stderr.txt)
+  forget_sanitizer_reports
+  (cd "$dir" && timeout "$limit" "${run_as_user[@]}" "$orvex" >stdout.txt 2>stderr.txt)
   local status=$?
   local rc=""
   [ -f "$dir/RC.dat" ] && rc=$(awk 'NR==1 {print $1}' "$dir/RC.dat" 2>/dev/null)
   local verdict=""
   if [ $status -eq 124 ]; then
     verdict=hang
-  elif [ $status -ge 128 ] || grep -qs 'runtime error\|AddressSanitizer' "$dir/stdout.txt" "$dir/stderr.txt"; then
+  elif [ $status -ge 128 ] || sanitizer_report "$dir/stdout.txt" "$dir/stderr.txt"; then
     verdict=crash
   elif [ $status -eq 0 ] && [[ ! "$rc" =~ ^[0456]$ ]]; then
     verdict=disagree
@@ -71,10 +70,7 @@ classify() {
   elif [ $status -eq 0 ] && grep -qs 'NaN\|Infinity' "$dir/RES.DAT" "$dir/GASPH" "$dir/TRANSP" "$dir/stdout.txt"; then
     verdict=impossible
   fi
-  if [ -n "$verdict" ]; then
-    count[$verdict]=$((count[$verdict] + 1))
-    echo "$verdict: $what (exit $status, RC.dat '$rc')" >> "$findings"
-  fi
+  record "$verdict" "$what (exit $status, RC.dat '$rc')"
 }
 
 for job in "${jobs[@]}"; do
@@ -82,7 +78,12 @@ for job in "${jobs[@]}"; do
   [ -n "$only" ] && [[ ! "$name" =~ $only ]] && continue
   dir="$work/$name"
   inputs=(GM.TMP "$(basename "$dat")")
-  [ -n "$extra" ] && for f in "$extra"/*; do [ "$(basename "$f")" != GM.TMP ] && inputs+=("$(basename "$f")"); done
+  # The switch files of the extra directory (its command file and data file
+  # are already in the list).
+  [ -n "$extra" ] && for f in "$extra"/*; do
+    b=$(basename "$f")
+    [ "$b" != GM.TMP ] && [ "$b" != "$(basename "$dat")" ] && inputs+=("$b")
+  done
   for input in "${inputs[@]}"; do
     fresh "$job" "$dir"
     cp "$dir/$input" "$work/original"
@@ -94,17 +95,12 @@ for job in "${jobs[@]}"; do
       classify "$name: $input cut after line $k" "$dir"
     done
     # Special values in place of every number.
-    numbers=$(awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^[-+]?[0-9.]+([EeDd][-+]?[0-9]+)?,?$/) n++ } END { print n + 0 }' "$work/original")
+    numbers=$(count_numbers "$work/original")
+    [ "$input" = "$(basename "$dat")" ] && [[ ! "$name" =~ $data_numbers ]] && numbers=0
     for ((j = 1; j <= numbers; ++j)); do
       for v in "${specials[@]}"; do
         fresh "$job" "$dir"
-        awk -v target="$j" -v value="$v" '{
-            out = ""
-            for (i = 1; i <= NF; ++i) {
-              if ($i ~ /^[-+]?[0-9.]+([EeDd][-+]?[0-9]+)?,?$/ && ++n == target) $i = value
-            }
-            print
-          }' "$work/original" > "$dir/$input"
+        replace_number "$work/original" "$j" "$v" > "$dir/$input"
         classify "$name: $input number $j := $v" "$dir"
       done
     done
@@ -116,14 +112,28 @@ for job in "${jobs[@]}"; do
     mkdir "$dir/$blocked"
     classify "$name: a directory named $blocked" "$dir"
   done
-  # A working directory without write permission.
-  if [ "$(id -u)" -ne 0 ]; then
+  if permissions_hold; then
+    # Unreadable inputs, and outputs of an earlier run that cannot be replaced.
+    for blocked in "${inputs[@]}" RC.dat RES.DAT GASPH TRANSP Partialdruecke.dat Cluster Zeitverlauf; do
+      fresh "$job" "$dir"
+      if [ -e "$dir/$blocked" ]; then
+        chmod 000 "$dir/$blocked"
+        classify "$name: $blocked unreadable" "$dir"
+      else
+        echo "an earlier run's $blocked" > "$dir/$blocked"
+        give_to_user "$dir/$blocked"
+        chmod 444 "$dir/$blocked"
+        classify "$name: $blocked of an earlier run read-only" "$dir"
+      fi
+    done
+    # A working directory without write permission.
     fresh "$job" "$dir"
     chmod a-w "$dir"
     classify "$name: working directory not writable" "$dir"
     chmod u+w "$dir"
   fi
+  print_summary "engine, up to $name:" >&2
 done
 
 cat "$findings"
-echo "runs: ${count[runs]}  crashes: ${count[crash]}  hangs: ${count[hang]}  exit/RC.dat disagreements: ${count[disagree]}  impossible successes: ${count[impossible]}"
+print_summary "engine:"

@@ -112,6 +112,15 @@ int readClusterParameters(Engine& e) {
       c.Nzyklus > kMaxClusterCells)
     refuse("the grid has more than " + std::to_string(kMaxClusterCells) +
            " cells (source temperatures x compositions x agent amounts); give larger steps TQSTEP, DX or Nschritt.");
+  // Each cell is a source and its sinks, TDIFF / |TDSTEP| of them: a grid that
+  // asks for more equilibria than one run computes is refused before the first
+  // one instead of running for a long time towards the run's bound.
+  const double equilibria =
+      static_cast<double>(c.NCYC) * (1.0 + std::abs(static_cast<double>(p.TDIFF)) / std::abs(static_cast<double>(p.TDSTEP)));
+  if (equilibria > static_cast<double>(e.limits.maxEquilibria))
+    refuse("the grid of " + std::to_string(c.NCYC) + " cells asks for " + std::to_string(static_cast<long long>(equilibria)) +
+           " equilibria, more than the " + std::to_string(e.limits.maxEquilibria) +
+           " one run of the engine computes; give larger steps TQSTEP, DX, Nschritt or TDSTEP, or split the job.");
   if (c.Tzyklus < 0 || c.Xzyklus < 0 || c.Nzyklus < 0)
     refuse(
         "an axis of the grid runs against its step (temperatures TQMIN to TQMAX, x from X1 down to X2, agent "

@@ -213,6 +213,31 @@ void transport(Engine& e) {
 
 }  // namespace
 
+namespace {
+
+// A series or transport whose temperature record asks for more equilibria
+// than one run computes (a source at 3e9 K with sinks every 20 K) is refused
+// before its first equilibrium: reaching the run's bound would first write
+// hundreds of megabytes of results. A step of less than 1e-4 K is one
+// equilibrium, and the time-dependent simulation takes a single sink step.
+void checkStepCount(const Engine& e) {
+  const RunState& run = e.run;
+  if (run.ITYP < 2 || run.ITYP > 5 || run.switches.timeDependent || std::fabs(run.DT) < 1e-4) return;
+  // A series goes from the first temperature (TMIN) to the last (TMAX), a
+  // transport from the source (TMAX) to the last sink (TMIN).
+  const double from = run.ITYP == 2 ? run.TMIN : run.TMAX;
+  const double to = run.ITYP == 2 ? run.TMAX : run.TMIN;
+  const double steps = (to - from) / run.DT;
+  if (steps <= static_cast<double>(e.limits.maxEquilibria)) return;  // also a step away from the last temperature
+  throw EngineFailure(input_code::TooManyEquilibria,
+                      "Command file \"GM.TMP\", record 6 (temperatures): steps of " + common::num::shortest(run.DT) +
+                          " K from " + common::num::shortest(from) + " K to " + common::num::shortest(to) +
+                          " K are more equilibria than the " + std::to_string(e.limits.maxEquilibria) +
+                          " one run of the engine computes. Give a larger temperature step or split the job.");
+}
+
+}  // namespace
+
 void startPass(Engine& e) {
   RunState& run = e.run;
   if (!openStatusFile(e))  // 3
@@ -232,6 +257,7 @@ void startPass(Engine& e) {
                             std::to_string(run.ITYP) +
                             " in record 2 of \"GM.TMP\" computes no sink. Give type 3 with the source and the "
                             "last sink temperature in record 6.");
+  checkStepCount(e);
   if (run.switches.timeDependent) run.DT = run.TMIN - run.TMAX;  // 6
   run.TSYS = run.TMIN - run.DT;                                  // 7
   if (run.ITYP == 3) run.TSYS = run.TMAX;

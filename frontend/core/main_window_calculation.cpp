@@ -309,7 +309,9 @@ void MainWindow::showStatusMessage(const RunStatus& status) {
     if (text) {
       for (auto it = text->rbegin(); it != text->rend(); ++it) {
         const std::string last = trim(*it);
-        if (last.empty()) continue;
+        // The engine's closing banner ("KVAL   Version 6.0") follows its
+        // message; the message is the line before it.
+        if (last.empty() || last.rfind("KVAL ", 0) == 0) continue;
         lines.push_back("The engine's last message: " + last);
         break;
       }

@@ -117,6 +117,10 @@ TEST_F(BatchE2ETest, FilesInTheWayEndWithAMessageAndExitStatusOne) {
       {"erf.tmp is a directory", work / "erf.tmp", "erf.tmp"},
       {"the data file's copy is a directory", work / "cu-o-cl.dat", "cu-o-cl.dat"},
       {"the .tra copy is a directory", data / "cu-o-cl.tra", (data / "cu-o-cl.tra").string()},
+      // The engine cannot write its status: its message, not its closing
+      // banner, is shown.
+      {"RC.dat is a directory", work / "RC.dat",
+       "The engine's last message: Status file \"RC.dat\" cannot be created in the working directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -146,6 +146,16 @@ std::vector<BadJob> badJobs() {
       {"amount 1e30 mol",
        {{"GM.TMP", cuJob(1, "1273.", "1e30 0.001 0.001")}, {"cu-o-cl.dat", cu}},
        exit_status::Failed, input_code::CommandFileRecord, "the amount of component 1 is 1e+30 mol"},
+      // Temperature records that ask for more equilibria than a run computes
+      // are refused before the first one (they wrote hundreds of megabytes
+      // on the way to the run's bound).
+      {"transport from a source at 3e9 K in steps of 20 K",
+       {{"GM.TMP", cuJob(3, "3e9 1173. -20.")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::TooManyEquilibria,
+       "steps of -20 K from 3e+09 K to 1173 K are more equilibria than the 100000"},
+      {"series in steps of 0.0001 K",
+       {{"GM.TMP", cuJob(2, "1200. 1300. 0.0001")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::TooManyEquilibria, "steps of 1e-04 K from 1200 K to 1300 K are more"},
       // The cluster simulation's parameter file.
       {"cluster without \"Clusterparameter\"",
        {{"GM.TMP", cuJob(3, "1273. 1173. -20.")}, {"cu-o-cl.dat", cu}, {"Variationen", kClusterSwitches}},
@@ -162,6 +172,12 @@ std::vector<BadJob> badJobs() {
         {"Variationen", kClusterSwitches},
         {"Clusterparameter", "950 1000 25 -10 30\n0 0 0 0.0001 6\n0.0001 0.0003 1e-17 5\n"}},
        exit_status::Failed, 6004, "the grid has more than 1000000 cells"},
+      {"cluster grid of 30012 cells with 3 sinks each (agent from -1 mol)",
+       {{"GM.TMP", cuJob(3, "1273. 1173. -20.")},
+        {"cu-o-cl.dat", cu},
+        {"Variationen", kClusterSwitches},
+        {"Clusterparameter", "950 1000 25 -10 30\n0 0 0 0.0001 6\n-1 0.0003 0.0001 5\n"}},
+       exit_status::Failed, 6004, "the grid of 30012 cells asks for 120048 equilibria, more than the 100000"},
   };
 }
 
@@ -270,21 +286,41 @@ TEST(BadJobs, AStaleSuccessStatusIsDeletedBeforeAnythingElse) {
   EXPECT_FALSE(probe.rcExistedAtFirstWrite());
 }
 
-// A series of many small steps ends at the run's bound of equilibria with a
-// message instead of writing without end.
+// A run of many passes ends at the run's bound of equilibria with a message
+// instead of writing without end; a series whose temperature record asks for
+// more than the bound is refused before its first equilibrium.
 TEST(BadJobs, TheNumberOfEquilibriaOfARunIsBounded) {
-  TempDir dir;
-  dir.write("GM.TMP", cuJob(2, "1200. 1300. 0.5"));
-  dir.write("cu-o-cl.dat", example("cu-o-cl.dat"));
-  std::ostringstream out;
-  auto engine = makeEngine(dir.path(), out);
-  engine->limits.maxEquilibria = 40;
-  EXPECT_EQ(runEngine(*engine), exit_status::Failed);
-  const std::string rc = dir.read("RC.dat");
-  EXPECT_EQ(rc.substr(0, 24), " 1\nErrorcode       9132\n") << rc;
-  EXPECT_NE(rc.find("The run has computed 40 equilibria"), std::string::npos) << rc;
-  // The series itself is written up to the bound.
-  EXPECT_EQ(test::lines(dir.read("GASPH")).empty(), false);
+  {
+    // A time-dependent simulation of 100 passes, two equilibria each.
+    TempDir dir;
+    dir.write("GM.TMP", cuJob(3, "1273. 1253. -20."));
+    dir.write("cu-o-cl.dat", example("cu-o-cl.dat"));
+    dir.write("Variationen", kTimeSwitches);
+    dir.write("Zeit", "1 60. 6000. 1. 1. 0\n");
+    std::ostringstream out;
+    auto engine = makeEngine(dir.path(), out);
+    engine->limits.maxEquilibria = 40;
+    EXPECT_EQ(runEngine(*engine), exit_status::Failed);
+    const std::string rc = dir.read("RC.dat");
+    EXPECT_EQ(rc.substr(0, 24), " 1\nErrorcode       9132\n") << rc;
+    EXPECT_NE(rc.find("The run has computed 40 equilibria"), std::string::npos) << rc;
+    // The simulation itself is written up to the bound.
+    EXPECT_EQ(test::lines(dir.read("Zeitverlauf")).empty(), false);
+  }
+  {
+    TempDir dir;
+    dir.write("GM.TMP", cuJob(2, "1200. 1300. 0.5"));
+    dir.write("cu-o-cl.dat", example("cu-o-cl.dat"));
+    std::ostringstream out;
+    auto engine = makeEngine(dir.path(), out);
+    engine->limits.maxEquilibria = 40;
+    EXPECT_EQ(runEngine(*engine), exit_status::Failed);
+    const std::string rc = dir.read("RC.dat");
+    EXPECT_EQ(rc.substr(0, 24), " 1\nErrorcode       9132\n") << rc;
+    EXPECT_NE(rc.find("steps of 0.5 K from 1200 K to 1300 K are more equilibria than the 40"), std::string::npos)
+        << rc;
+    EXPECT_EQ(dir.read("GASPH"), "") << "refused before the first equilibrium";
+  }
 }
 
 }  // namespace

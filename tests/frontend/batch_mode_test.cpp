@@ -52,6 +52,7 @@ TEST(BatchCommandLineTest, WindowHelpAndRefusals) {
       {{"--batch", (dir / "none.jjb").string()}, "Cannot open the file " + (dir / "none.jjb").string() + ".\n"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
     std::ostringstream o, e;
     EXPECT_EQ(runBatch(c.args, o, e), kBatchUsageError) << c.message;
     EXPECT_EQ(e.str().substr(0, c.message.size()), c.message);

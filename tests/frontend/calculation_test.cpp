@@ -511,7 +511,9 @@ TEST_F(CalculationTest, OneTemperatureCopiesTheListing) {
 }
 
 TEST_F(CalculationTest, APressureOrVolumeThatIsNoPositiveNumberIsRefusedBeforeTheRun) {
-  for (const char* volume : {"0", "-1", "1,5", "x", ""}) {
+  // 1e30 l: a number above 0 that no calculation can use; the engine would
+  // only fail on it after the run had started.
+  for (const char* volume : {"0", "-1", "1,5", "x", "", "1e30"}) {
     SCOPED_TRACE(volume);
     auto w = Window(1);
     Temperatures(*w, "1173", "1273", "50");
