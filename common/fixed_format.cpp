@@ -162,6 +162,42 @@ bool scaledDigits(double v, int d, char* digits, int& exp10) {
   }
 }
 
+// "%.*f" of a finite v with 0 <= d <= 15 decimals by the same scaling:
+// |v| 10^d (the power exact in extended precision) rounded to an integer,
+// where it stays below 2^50 and its rounding is decided; appended to s.
+// False (s unchanged) otherwise, for the exact conversion.
+bool appendScaledFixed(std::string& s, double v, int d) {
+  if constexpr (std::numeric_limits<long double>::digits < 64) {
+    return false;
+  } else {
+    if (d < 0 || d > 15 || !extendedPrecisionWorks()) return false;
+    static const long double* const pow10 = extendedPowersOfTen();
+    const long double t = static_cast<long double>(std::fabs(v)) * pow10[d - kPowMin];
+    if (!(t < 0x1p50L)) return false;
+    const long double nearest = (t + 0x1p63L) - 0x1p63L;
+    const long double off = t - nearest;
+    const long double bound = t * 0x1p-54L;
+    if (!(off < 0.5L - bound && off > -0.5L + bound)) return false;
+    auto n = static_cast<std::uint64_t>(static_cast<double>(nearest));
+    // Digits from the last decimal backwards: at least one before the point.
+    char text[40];
+    char* end = text + sizeof text;
+    char* p = end;
+    for (int i = 0; i < d; ++i) {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    if (d > 0) *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    if (std::signbit(v)) *--p = '-';
+    s.append(p, end);
+    return true;
+  }
+}
+
 void appendExponentForm(std::string& s, int w, int d, double v, char letter, bool exactOnly) {
   if (w <= 0) return;
   if (!std::isfinite(v)) return appendNonFinite(s, w, v);
@@ -243,11 +279,13 @@ void appendI(std::string& s, int w, int m, long long v) {
   alignField(s, start, w);
 }
 
-void appendF(std::string& s, int w, int d, double v) {
+namespace {
+
+void appendFixedField(std::string& s, int w, int d, double v, bool exactOnly) {
   if (w <= 0) return;
   if (!std::isfinite(v)) return appendNonFinite(s, w, v);
   const std::size_t start = s.size();
-  num::appendFixed(s, v, d);
+  if (exactOnly || !appendScaledFixed(s, v, d)) num::appendFixed(s, v, d);
   if (d <= 0) s += '.';
   if (s.size() - start > static_cast<std::size_t>(w)) {
     // Drop the optional zero before the point ("0.5" -> ".5", "-0.5" -> "-.5").
@@ -256,6 +294,12 @@ void appendF(std::string& s, int w, int d, double v) {
   }
   alignField(s, start, w);
 }
+
+}  // namespace
+
+void appendF(std::string& s, int w, int d, double v) { appendFixedField(s, w, d, v, false); }
+
+void appendFixedFieldExact(std::string& s, int w, int d, double v) { appendFixedField(s, w, d, v, true); }
 
 void appendE(std::string& s, int w, int d, double v) { appendExponentForm(s, w, d, v, 'E', false); }
 

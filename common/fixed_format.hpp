@@ -46,6 +46,9 @@ std::string A(std::string_view text, std::size_t len);
 // rounding, and must give the same characters; this is the reference they
 // are checked against.
 void appendExponentFieldExact(std::string& line, int w, int d, double v, char letter);
+// The F field the same way: always through the exact conversion, the
+// reference of appendF's scaled rounding.
+void appendFixedFieldExact(std::string& line, int w, int d, double v);
 
 // A real as the conventional runtime writes it in a line without a layout
 // (list-directed, double precision): a separating blank, then 25 characters
