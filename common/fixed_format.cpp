@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace common::fmt {
 
@@ -47,7 +52,153 @@ void appendNonFinite(std::string& s, int w, double v) {
   alignField(s, start, w);
 }
 
-void appendExponentForm(std::string& s, int w, int d, double v, char letter) {
+// The d significant digits of the finite, non-zero |v| correctly rounded
+// (ties of the exact binary value to even), and the exponent of the form
+// 0.dddd x 10^exp10, through the exact conversion of the number module.
+std::size_t exactDigits(double v, int d, char* digits, std::size_t capacity, int& exp10) {
+  char sci[760];
+  const char* end = num::writeScientific(sci, sci + sizeof sci, std::fabs(v), d - 1);
+  const char* epos = std::find(static_cast<const char*>(sci), end, 'e');
+  std::size_t nd = 0;
+  for (const char* c = sci; c < epos && nd < capacity; ++c)
+    if (*c != '.') digits[nd++] = *c;
+  int e = 0;
+  if (epos != end) num::parseInteger(std::string_view(epos + 1, static_cast<std::size_t>(end - epos - 1)), e);
+  exp10 = e + 1;
+  return nd;
+}
+
+// Powers of ten in extended precision, 10^-340 .. 10^340: exact up to
+// 10^27, otherwise within a few units of the last of 64 bits.
+constexpr int kPowMin = -340, kPowMax = 340;
+const long double* extendedPowersOfTen() {
+  static const auto table = [] {
+    std::array<long double, kPowMax - kPowMin + 1> t{};
+    for (int p = kPowMin; p <= kPowMax; ++p) t[static_cast<std::size_t>(p - kPowMin)] = std::pow(10.0L, p);
+    return t;
+  }();
+  return table.data();
+}
+
+// Whether long double arithmetic really carries 64 bits here: checked on
+// the running machine (an emulator such as a memory checker may compute it
+// with double precision), not only by the type's declared digits.
+bool extendedPrecisionWorks() {
+  static const bool works = [] {
+    volatile long double one = 1.0L, tiny = std::ldexp(1.0L, -63);
+    volatile long double sum = one + tiny;
+    return std::numeric_limits<long double>::digits >= 64 && sum - one == tiny;
+  }();
+  return works;
+}
+
+// The same digits without the exact conversion, for d <= 15: |v| scaled by
+// a power of ten in extended precision (64 bits against the double's 53)
+// to t in [10^(d-1), 10^d) and rounded to an integer. The error of t is far
+// below the bound allowed here (1024 units of its last bit); only where t
+// lies within that bound of a midpoint, where the rounding is not decided,
+// does the function refuse and leave the value to exactDigits. Refused too
+// where extended precision is not 64 bits wide.
+bool scaledDigits(double v, int d, char* digits, int& exp10) {
+  if constexpr (std::numeric_limits<long double>::digits < 64) {
+    return false;
+  } else {
+    if (d > 15 || !extendedPrecisionWorks()) return false;
+    const long double a = std::fabs(v);
+    static const long double* const pow10 = extendedPowersOfTen();
+    static constexpr std::uint64_t decade[] = {1ULL,
+                                               10ULL,
+                                               100ULL,
+                                               1000ULL,
+                                               10000ULL,
+                                               100000ULL,
+                                               1000000ULL,
+                                               10000000ULL,
+                                               100000000ULL,
+                                               1000000000ULL,
+                                               10000000000ULL,
+                                               100000000000ULL,
+                                               1000000000000ULL,
+                                               10000000000000ULL,
+                                               100000000000000ULL,
+                                               1000000000000000ULL};
+    // Decimal exponent of |v| (d.ddd x 10^e), estimated from the binary one
+    // and corrected below: floor(b log10 2) for 2^b <= |v| < 2^(b+1).
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const int b = biased == 0 ? -1074 : biased - 1023;  // subnormals: the estimate is only too low
+    int e = (b * 78913) >> 18;
+    const long double lo = static_cast<long double>(decade[d - 1]), hi = static_cast<long double>(decade[d]);
+    long double t = 0;
+    for (int tries = 0;; ++tries) {
+      const int p = d - 1 - e;
+      if (tries > 20 || p < kPowMin || p > kPowMax) return false;
+      t = a * pow10[p - kPowMin];
+      if (t >= hi)
+        ++e;
+      else if (t < lo)
+        --e;
+      else
+        break;
+    }
+    // The nearest integer to t (t < 2^50: adding and taking away 2^63
+    // rounds it in 64-bit arithmetic), and how far t lies from it.
+    const long double shifted = t + 0x1p63L;
+    const long double nearest = shifted - 0x1p63L;
+    const long double off = t - nearest;
+    const long double bound = t * 0x1p-54L;
+    if (!(off < 0.5L - bound && off > -0.5L + bound)) return false;
+    auto n = static_cast<std::uint64_t>(static_cast<double>(nearest));
+    if (n == decade[d]) {  // 9.99..95 -> 10.00..0: one decade up
+      n = decade[d - 1];
+      ++e;
+    }
+    for (int i = d - 1; i >= 0; --i) {
+      digits[i] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    exp10 = e + 1;
+    return true;
+  }
+}
+
+// "%.*f" of a finite v with 0 <= d <= 15 decimals by the same scaling:
+// |v| 10^d (the power exact in extended precision) rounded to an integer,
+// where it stays below 2^50 and its rounding is decided; appended to s.
+// False (s unchanged) otherwise, for the exact conversion.
+bool appendScaledFixed(std::string& s, double v, int d) {
+  if constexpr (std::numeric_limits<long double>::digits < 64) {
+    return false;
+  } else {
+    if (d < 0 || d > 15 || !extendedPrecisionWorks()) return false;
+    static const long double* const pow10 = extendedPowersOfTen();
+    const long double t = static_cast<long double>(std::fabs(v)) * pow10[d - kPowMin];
+    if (!(t < 0x1p50L)) return false;
+    const long double nearest = (t + 0x1p63L) - 0x1p63L;
+    const long double off = t - nearest;
+    const long double bound = t * 0x1p-54L;
+    if (!(off < 0.5L - bound && off > -0.5L + bound)) return false;
+    auto n = static_cast<std::uint64_t>(static_cast<double>(nearest));
+    // Digits from the last decimal backwards: at least one before the point.
+    char text[40];
+    char* end = text + sizeof text;
+    char* p = end;
+    for (int i = 0; i < d; ++i) {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    if (d > 0) *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    if (std::signbit(v)) *--p = '-';
+    s.append(p, end);
+    return true;
+  }
+}
+
+void appendExponentForm(std::string& s, int w, int d, double v, char letter, bool exactOnly) {
   if (w <= 0) return;
   if (!std::isfinite(v)) return appendNonFinite(s, w, v);
   if (d <= 0) {
@@ -63,15 +214,10 @@ void appendExponentForm(std::string& s, int w, int d, double v, char letter) {
   if (v == 0.0) {
     nd = static_cast<std::size_t>(d < 399 ? d : 399);
     std::fill(digits, digits + nd, '0');
+  } else if (!exactOnly && scaledDigits(v, d, digits, exp10)) {
+    nd = static_cast<std::size_t>(d);
   } else {
-    char sci[760];
-    const char* end = num::writeScientific(sci, sci + sizeof sci, std::fabs(v), d - 1);
-    const char* epos = std::find(static_cast<const char*>(sci), end, 'e');
-    for (const char* c = sci; c < epos && nd < sizeof digits; ++c)
-      if (*c != '.') digits[nd++] = *c;
-    int e = 0;
-    if (epos != end) num::parseInteger(std::string_view(epos + 1, static_cast<std::size_t>(end - epos - 1)), e);
-    exp10 = e + 1;
+    nd = exactDigits(v, d, digits, sizeof digits, exp10);
   }
   const int ae = exp10 < 0 ? -exp10 : exp10;
   if (ae > 999) {
@@ -94,12 +240,18 @@ void appendExponentForm(std::string& s, int w, int d, double v, char letter) {
     s += stars(w);
     return;
   }
-  s.append(static_cast<std::size_t>(w) - len, ' ');
-  if (neg) s += '-';
-  if (zero) s += '0';
-  s += '.';
-  s.append(digits, nd);
-  s.append(expo, ne);
+  // The field grows the line once and is written in place.
+  const std::size_t at = s.size();
+  s.resize(at + static_cast<std::size_t>(w));
+  char* out = s.data() + at;
+  const std::size_t blanks = static_cast<std::size_t>(w) - len;
+  std::memset(out, ' ', blanks);
+  out += blanks;
+  if (neg) *out++ = '-';
+  if (zero) *out++ = '0';
+  *out++ = '.';
+  std::memcpy(out, digits, nd);
+  std::memcpy(out + nd, expo, ne);
 }
 
 }  // namespace
@@ -127,11 +279,13 @@ void appendI(std::string& s, int w, int m, long long v) {
   alignField(s, start, w);
 }
 
-void appendF(std::string& s, int w, int d, double v) {
+namespace {
+
+void appendFixedField(std::string& s, int w, int d, double v, bool exactOnly) {
   if (w <= 0) return;
   if (!std::isfinite(v)) return appendNonFinite(s, w, v);
   const std::size_t start = s.size();
-  num::appendFixed(s, v, d);
+  if (exactOnly || !appendScaledFixed(s, v, d)) num::appendFixed(s, v, d);
   if (d <= 0) s += '.';
   if (s.size() - start > static_cast<std::size_t>(w)) {
     // Drop the optional zero before the point ("0.5" -> ".5", "-0.5" -> "-.5").
@@ -141,9 +295,19 @@ void appendF(std::string& s, int w, int d, double v) {
   alignField(s, start, w);
 }
 
-void appendE(std::string& s, int w, int d, double v) { appendExponentForm(s, w, d, v, 'E'); }
+}  // namespace
 
-void appendD(std::string& s, int w, int d, double v) { appendExponentForm(s, w, d, v, 'D'); }
+void appendF(std::string& s, int w, int d, double v) { appendFixedField(s, w, d, v, false); }
+
+void appendFixedFieldExact(std::string& s, int w, int d, double v) { appendFixedField(s, w, d, v, true); }
+
+void appendE(std::string& s, int w, int d, double v) { appendExponentForm(s, w, d, v, 'E', false); }
+
+void appendD(std::string& s, int w, int d, double v) { appendExponentForm(s, w, d, v, 'D', false); }
+
+void appendExponentFieldExact(std::string& s, int w, int d, double v, char letter) {
+  appendExponentForm(s, w, d, v, letter, true);
+}
 
 std::string I(int w, long long v) {
   std::string s;
@@ -215,23 +379,5 @@ std::string listDirected(double v) {
 }
 
 std::string freeLine(std::string_view text) { return " " + std::string(text); }
-
-void writeList(std::ostream& os, int n, int perLine, std::string_view separator,
-               const std::function<void(std::string& line, int i)>& item) {
-  if (n <= 0) {
-    os << '\n';
-    return;
-  }
-  std::string line;
-  for (int i = 0; i < n; ++i) {
-    if (i % perLine != 0) line += separator;
-    item(line, i);
-    if ((i + 1) % perLine == 0 || i + 1 == n) {
-      line += '\n';
-      os.write(line.data(), static_cast<std::streamsize>(line.size()));
-      line.clear();
-    }
-  }
-}
 
 }  // namespace common::fmt

@@ -40,6 +40,16 @@ void appendE(std::string& line, int w, int d, double v);
 void appendD(std::string& line, int w, int d, double v);
 std::string A(std::string_view text, std::size_t len);
 
+// The E or D field (letter 'E' or 'D') always through the exact
+// fixed-precision conversion of the number module. appendE and appendD
+// round a value scaled in extended precision wherever that decides the
+// rounding, and must give the same characters; this is the reference they
+// are checked against.
+void appendExponentFieldExact(std::string& line, int w, int d, double v, char letter);
+// The F field the same way: always through the exact conversion, the
+// reference of appendF's scaled rounding.
+void appendFixedFieldExact(std::string& line, int w, int d, double v);
+
 // A real as the conventional runtime writes it in a line without a layout
 // (list-directed, double precision): a separating blank, then 25 characters
 // with 17 significant digits, fixed point for 0.1 <= |v| < 1e17, otherwise
@@ -54,7 +64,24 @@ std::string freeLine(std::string_view text);
 // (0-based) appends its fields to the line; `separator` stands between two
 // items of one line. Each line ends with '\n'. A list of zero items gives
 // one empty line, as the layout starts a line for it.
-void writeList(std::ostream& os, int n, int perLine, std::string_view separator,
-               const std::function<void(std::string& line, int i)>& item);
+// The item is called directly (a template, not a std::function): a long
+// series writes several such lists per equilibrium.
+template <class Item>
+void writeList(std::ostream& os, int n, int perLine, std::string_view separator, Item&& item) {
+  if (n <= 0) {
+    os << '\n';
+    return;
+  }
+  std::string line;
+  for (int i = 0; i < n; ++i) {
+    if (i % perLine != 0) line += separator;
+    item(line, i);
+    if ((i + 1) % perLine == 0 || i + 1 == n) {
+      line += '\n';
+      os.write(line.data(), static_cast<std::streamsize>(line.size()));
+      line.clear();
+    }
+  }
+}
 
 }  // namespace common::fmt

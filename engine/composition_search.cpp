@@ -309,7 +309,7 @@ bool model7Scans(const Engine& e, int m) {
 void beginCompositionSearch(Engine& e) {
   SolverState& v = e.sol;
   CompositionSearch& q = v.search;
-  q = CompositionSearch{};
+  q.reset();
   int m = lastModel7Position(e);
   if (m != 0) {
     q.model = 7;

@@ -355,6 +355,7 @@ void readTermList(FreeFormatReader& r, TermList& list, const char* what) {
 
 void readTermData(FreeFormatReader& r, TermData& d) {
   r.beginRead();
+  d.startsKnown = 0;  // sums of an earlier data set in this place no longer hold
   d.name = r.text("name");
   d.ntr = r.integer("number of further ranges");
   if (d.ntr < 0 || d.ntr > MaxRanges)

@@ -72,13 +72,28 @@ double termListPotential(const TermData& d, double T, PowerMemo* memo) {
   if (d.ntr == 0 || T <= d.Ttr[0]) {
     integrateTerms(d.base, d.Tr, T, H, S, memo);
   } else {
-    integrateTerms(d.base, d.Tr, d.Ttr[0], H, S, memo);
     int k = 1;  // range k (1-based) starts at Ttr(k)
-    while (k < d.ntr && d.Ttr[static_cast<std::size_t>(k)] < T) {
-      integrateTerms(d.ranges[static_cast<std::size_t>(k - 1)], d.Ttr[static_cast<std::size_t>(k - 1)],
-                     d.Ttr[static_cast<std::size_t>(k)], H, S, memo);
-      ++k;
+    while (k < d.ntr && d.Ttr[static_cast<std::size_t>(k)] < T) ++k;
+    // The sums up to Ttr(k): taken over from earlier temperatures where
+    // known, else continued from the last known start with the same
+    // additions in the same order as a full integration.
+    if (d.startsKnown == 0) {
+      integrateTerms(d.base, d.Tr, d.Ttr[0], H, S, memo);
+      d.startH[0] = H;
+      d.startS[0] = S;
+      d.startsKnown = 1;
     }
+    while (d.startsKnown < k) {
+      const auto j = static_cast<std::size_t>(d.startsKnown);
+      H = d.startH[j - 1];
+      S = d.startS[j - 1];
+      integrateTerms(d.ranges[j - 1], d.Ttr[j - 1], d.Ttr[j], H, S, memo);
+      d.startH[j] = H;
+      d.startS[j] = S;
+      ++d.startsKnown;
+    }
+    H = d.startH[static_cast<std::size_t>(k - 1)];
+    S = d.startS[static_cast<std::size_t>(k - 1)];
     integrateTerms(d.ranges[static_cast<std::size_t>(k - 1)], d.Ttr[static_cast<std::size_t>(k - 1)], T, H, S, memo);
   }
   // No enthalpy or entropy of transition: H and S run on through the limits.

@@ -20,8 +20,11 @@ namespace orvex {
 inline constexpr int MaxUnknowns = 20;                                // NE + 1 + NKVA + NKRA
 inline constexpr int kMatrixStore = MaxUnknowns * (MaxUnknowns + 1);  // 420 places
 
-// State of the outer composition search of a model-7 or model-8 phase.
-struct CompositionSearch {
+// State of the outer composition search of a model-7 or model-8 phase: the
+// scalar part, reset at the start of every minimisation, and the scan table,
+// which is read only below tableIndex (every entry there written by the
+// current search) and so needs no clearing.
+struct CompositionSearchState {
   bool active = false;     // set at the first entry of a minimisation with such a phase
   int model = 0;           // 7 or 8: the model of the phase searched
   int id = 0;              // its identification number
@@ -34,9 +37,6 @@ struct CompositionSearch {
   bool improved = false;
   int stepCounter = 0;
   int totalSteps = 0;
-  Vec1<double, 1000> ESCAN;
-  Vec1<double, 1000> YSCAN;
-  Vec1<bool, 1000> SOLVED;  // the minimisation at YSCAN(n) succeeded
   int tableIndex = 1, tableLimit = 1000, solvedPoints = 0;
   int failureCode = 0;  // code of a search that failed (70 and the like)
   // The scans sweep both sides of an origin: from the origin in direction d
@@ -53,6 +53,15 @@ struct CompositionSearch {
   // walked a plateau without the phase to the end of the range once.
   bool bestAbsent = false;
   bool plateauTurned = false;
+};
+
+struct CompositionSearch : CompositionSearchState {
+  Vec1<double, 1000> ESCAN;
+  Vec1<double, 1000> YSCAN;
+  Vec1<bool, 1000> SOLVED;  // the minimisation at YSCAN(n) succeeded
+
+  // Back to the state before any search, leaving the table as it is.
+  void reset() { static_cast<CompositionSearchState&>(*this) = CompositionSearchState{}; }
 };
 
 // What the careful path of the minimisation did to the last equilibrium:

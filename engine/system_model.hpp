@@ -51,6 +51,13 @@ struct TermData {
   int ntr = 0;
   std::array<double, MaxRanges> Ttr{};
   std::array<TermList, MaxRanges> ranges{};
+  // The running H and S at the start of range k (0-based, after the base
+  // list and every range below it) are the same numbers for every
+  // temperature within or above range k: termListPotential forms them once,
+  // in the order of the full integration, and keeps them here. A data set is
+  // not changed after it has been read, so they stay valid.
+  mutable int startsKnown = 0;  // ranges 0..startsKnown-1 have their start sums
+  mutable std::array<double, MaxRanges> startH{}, startS{};
 };
 
 struct SystemModel {

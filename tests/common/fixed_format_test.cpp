@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -519,6 +524,170 @@ TEST(FixedFormat, RealFieldsMatchTheFortranRuntime) {
     }
     EXPECT_EQ(got, c.expected) << c.kind << c.w << '.' << c.d << " of " << c.value;
   }
+}
+
+// appendE and appendD round a value scaled by a power of ten in extended
+// precision where that decides the rounding; every field must equal the one
+// of the exact fixed-precision conversion. The values: random bit patterns (every
+// exponent, subnormals included), magnitudes spread evenly over the decades
+// the result files carry, the doubles at and beside every kind of d-digit
+// rounding midpoint (9.9999995e-5 and its like, carries into the next
+// decade), powers of ten, the limits of the normal range. Each goes through
+// the layouts of the result files and one random layout; the environment
+// variable ORVEX_FORMAT_SAMPLES raises the number of random values for a
+// longer run.
+TEST(FixedFormat, ExponentFieldsFromScaledValuesEqualTheExactConversion) {
+  std::size_t samples = 50000;
+  if (const char* env = std::getenv("ORVEX_FORMAT_SAMPLES")) samples = std::strtoull(env, nullptr, 10);
+  std::mt19937_64 rng(20261216);
+  std::vector<double> values;
+  auto fromBits = [](std::uint64_t b) {
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+  };
+  auto withNeighbours = [&](double v) {
+    double lo = v, hi = v;
+    values.push_back(v);
+    for (int i = 0; i < 3; ++i) {
+      lo = std::nextafter(lo, 0.0);
+      hi = std::nextafter(hi, std::numeric_limits<double>::infinity());
+      values.push_back(lo);
+      values.push_back(hi);
+    }
+  };
+  // Fixed edge cases.
+  for (double v : {9.9999995e-5, 9.999999500000001e-5, 9.9999994999999e-5, 0.5, 0.25, 0.125, 1.0, 9.5, 99.5,
+                   0.95, 9.99999999995, 2.5e-10, 1.25, 1.35, 0.05, 0.15, 123456.5, 1e22, 1e23, 5e-324,
+                   std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                   std::numeric_limits<double>::max(), 2.2250738585072009e-308, 1e-310, 4.9406564584124654e-320})
+    withNeighbours(v);
+  for (int e = -310; e <= 308; ++e) withNeighbours(std::pow(10.0, e));
+  // Midpoints of d-digit decimals, all nines among them: k.5 x 10^x as the
+  // double nearest to the decimal text.
+  std::uniform_int_distribution<int> digitCount(1, 15), exponent(-320, 300), digit(0, 9);
+  for (std::size_t i = 0; i < samples / 2; ++i) {
+    const int d = digitCount(rng);
+    std::string text;
+    const bool nines = i % 4 == 0;
+    for (int j = 0; j < d; ++j) text += static_cast<char>('0' + (nines ? 9 : (j == 0 ? 1 + digit(rng) % 9 : digit(rng))));
+    text += '5';
+    text.insert(1, ".");
+    text += "e" + std::to_string(exponent(rng));
+    withNeighbours(std::strtod(text.c_str(), nullptr));
+  }
+  for (std::size_t i = 0; i < samples; ++i) {
+    double v;
+    do v = fromBits(rng()); while (!std::isfinite(v));
+    values.push_back(v);
+  }
+  std::uniform_real_distribution<double> decade(-40.0, 40.0);
+  for (std::size_t i = 0; i < samples; ++i) values.push_back(std::pow(10.0, decade(rng)) * (rng() % 2 ? 1 : -1));
+
+  const struct {
+    int w, d;
+  } layouts[] = {{19, 11}, {15, 7}, {15, 6}, {20, 10}, {12, 5}, {12, 4}, {13, 7}, {9, 4}};
+  std::uniform_int_distribution<int> anyDigits(1, 18), extra(0, 9);
+  std::size_t compared = 0, differing = 0;
+  std::string fast, exact;
+  for (double v : values) {
+    for (double x : {v, -v}) {
+      auto check = [&](int w, int d, char letter) {
+        fast.clear();
+        exact.clear();
+        if (letter == 'E')
+          appendE(fast, w, d, x);
+        else
+          appendD(fast, w, d, x);
+        appendExponentFieldExact(exact, w, d, x, letter);
+        ++compared;
+        if (fast != exact && ++differing <= 10)
+          ADD_FAILURE() << letter << w << '.' << d << " of " << std::hexfloat << x << ": \"" << fast << "\" instead of \""
+                        << exact << '"';
+      };
+      for (const auto& l : layouts) check(l.w, l.d, 'D');
+      const int d = anyDigits(rng);
+      check(d + 1 + extra(rng), d, 'E');
+    }
+  }
+  EXPECT_EQ(differing, 0u) << "of " << compared << " fields";
+  EXPECT_GT(compared, 9 * samples);
+}
+
+// appendF rounds |v| 10^d in extended precision where that decides the
+// rounding; every field must equal the one of the exact conversion. The
+// values: magnitudes spread over the decades from 1e-20 to 1e17 (beyond
+// 2^50 / 10^d the exact path takes over), the doubles at and beside the
+// d-decimal midpoints (0.125 in F.2, 9.999995 in F.5 carrying into the
+// next decade, 0.5e-5 rounding to zero or up), signed zeros, and random
+// bit patterns; the layouts of the result files and random ones.
+TEST(FixedFormat, FixedFieldsFromScaledValuesEqualTheExactConversion) {
+  std::size_t samples = 50000;
+  if (const char* env = std::getenv("ORVEX_FORMAT_SAMPLES")) samples = std::strtoull(env, nullptr, 10);
+  std::mt19937_64 rng(20261217);
+  std::vector<double> values;
+  auto withNeighbours = [&](double v) {
+    double lo = v, hi = v;
+    values.push_back(v);
+    for (int i = 0; i < 3; ++i) {
+      lo = std::nextafter(lo, -std::numeric_limits<double>::infinity());
+      hi = std::nextafter(hi, std::numeric_limits<double>::infinity());
+      values.push_back(lo);
+      values.push_back(hi);
+    }
+  };
+  for (double v : {0.0, 0.125, 0.5, 1.5, 2.5, 9.999995, 99.9999950, 0.5e-5, 0.15e-4, 1e15, 1125899906842624.0,
+                   std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                   std::numeric_limits<double>::max()})
+    withNeighbours(v);
+  std::uniform_int_distribution<int> intDigits(1, 12), decimals(0, 15), digit(0, 9);
+  for (std::size_t i = 0; i < samples / 2; ++i) {
+    // An integer part, d decimals and a final 5: a midpoint of F.d.
+    const int d = decimals(rng);
+    std::string text;
+    const bool nines = i % 4 == 0;
+    const int ni = intDigits(rng) - (i % 3 == 0 ? 1 : 0);
+    for (int j = 0; j < ni; ++j) text += static_cast<char>('0' + (nines ? 9 : digit(rng)));
+    if (ni == 0) text += '0';
+    text += '.';
+    for (int j = 0; j < d; ++j) text += static_cast<char>('0' + (nines ? 9 : digit(rng)));
+    text += '5';
+    withNeighbours(std::strtod(text.c_str(), nullptr));
+  }
+  std::uniform_real_distribution<double> decade(-20.0, 17.0);
+  for (std::size_t i = 0; i < samples; ++i) values.push_back(std::pow(10.0, decade(rng)));
+  for (std::size_t i = 0; i < samples / 4; ++i) {
+    double v;
+    const std::uint64_t b = rng();
+    std::memcpy(&v, &b, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+
+  const struct {
+    int w, d;
+  } layouts[] = {{12, 5}, {8, 0}, {10, 3}, {10, 4}, {15, 5}, {19, 5}, {25, 10}, {5, 4}, {8, 1}, {8, 4}, {6, 4}, {5, 0}};
+  std::uniform_int_distribution<int> anyDecimals(0, 17), extra(0, 20);
+  std::size_t compared = 0, differing = 0;
+  std::string fast, exact;
+  for (double v : values) {
+    for (double x : {v, -v}) {
+      auto check = [&](int w, int d) {
+        fast.clear();
+        exact.clear();
+        appendF(fast, w, d, x);
+        appendFixedFieldExact(exact, w, d, x);
+        ++compared;
+        if (fast != exact && ++differing <= 10)
+          ADD_FAILURE() << 'F' << w << '.' << d << " of " << std::hexfloat << x << ": \"" << fast << "\" instead of \""
+                        << exact << '"';
+      };
+      for (const auto& l : layouts) check(l.w, l.d);
+      const int d = anyDecimals(rng);
+      check(d + 2 + extra(rng), d);
+    }
+  }
+  EXPECT_EQ(differing, 0u) << "of " << compared << " fields";
+  EXPECT_GT(compared, 9 * samples);
 }
 
 TEST(FixedFormat, NonFiniteValues) {

@@ -101,6 +101,37 @@ TEST(TermListForm, RangesAndExponents) {
   }
 }
 
+TEST(TermListForm, KeptRangeSumsGiveTheFullIntegrationBitForBit) {
+  // Three further ranges; the sums at the start of each range are kept in
+  // the data set after the first temperature that passes them. Every value
+  // must equal that of an untouched copy integrating from the reference
+  // temperature, whatever the order of the temperatures (higher ranges
+  // first, back to lower ones, the range limits themselves).
+  TermData pristine;
+  pristine.Tr = 298.15;
+  pristine.H = -50000.0;
+  pristine.S = 80.0;
+  pristine.base.n = 3;
+  pristine.base.c = {25.0, 0.004, -1.5e5};
+  pristine.base.e = {0.0, 1.0, -2.0};
+  pristine.ntr = 3;
+  pristine.Ttr = {700.0, 1100.0, 1600.0};
+  for (int k = 0; k < 3; ++k) {
+    pristine.ranges[static_cast<std::size_t>(k)].n = 3;
+    pristine.ranges[static_cast<std::size_t>(k)].c = {30.0 + k, 0.002 * (k + 1), 7.0};
+    pristine.ranges[static_cast<std::size_t>(k)].e = {0.0, 1.0, -1.0};
+  }
+  TermData kept = pristine;
+  PowerMemo memo;
+  for (double T : {2000.0, 1600.0, 1200.0, 400.0, 700.0, 1100.0, 1100.5, 900.0, 1700.0, 699.9, 1500.0, 2500.0}) {
+    TermData fresh = pristine;
+    const double want = termListPotential(fresh, T);
+    EXPECT_EQ(termListPotential(kept, T), want) << T;
+    EXPECT_EQ(termListPotential(kept, T, &memo), want) << T;
+  }
+  EXPECT_EQ(kept.startsKnown, 3);
+}
+
 TEST(TermListForm, ExponentZeroAndMinusOneIntegrals) {
   TermList l;
   l.n = 2;
