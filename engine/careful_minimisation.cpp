@@ -615,8 +615,8 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
     if (!improved)
       for (int j = 0; j < n; ++j) attempt(keys[static_cast<std::size_t>(j)]);
     // Step 4: keep the new assemblage, or hold the candidate back.
-    if (improved) uphillRound = false;
     if (improved) {
+      uphillRound = false;
       v = *trial;
       remember(assemblageOf(e));
       held.fill(false);
