@@ -75,14 +75,18 @@ double relativeChange(double now, double before) {
   return scale > 0 ? std::fabs(now - before) / scale : 0.0;
 }
 
-// The largest relative change of an amount in the last cycle.
-double largestChange(const Engine& e) {
+// The largest relative change of an amount in the last cycle, over the
+// amounts above `floor` (mol).
+double largestChange(const Engine& e, double floor = -HUGE_VAL) {
   const SolverState& v = e.sol;
   double c = 0;
-  for (int i = 1; i <= v.NGA; ++i) c = std::max(c, relativeChange(v.YGSN(i), v.YGS(i)));
-  for (int i = 1; i <= v.NKRA; ++i) c = std::max(c, relativeChange(v.YKRN(i), v.YKR(i)));
+  auto consider = [&](double now, double before) {
+    if (now > floor) c = std::max(c, relativeChange(now, before));
+  };
+  for (int i = 1; i <= v.NGA; ++i) consider(v.YGSN(i), v.YGS(i));
+  for (int i = 1; i <= v.NKRA; ++i) consider(v.YKRN(i), v.YKR(i));
   for (int m = 1; m <= v.NKVA; ++m)
-    for (int k = 1; k <= e.sys.NEC; ++k) c = std::max(c, relativeChange(v.YKVN(k, m), v.YKV(k, m)));
+    for (int k = 1; k <= e.sys.NEC; ++k) consider(v.YKVN(k, m), v.YKV(k, m));
   return c;
 }
 
@@ -197,26 +201,6 @@ struct Converge {
 
 // Step 1: Newton cycles for the present assemblage until the amounts have
 // settled. A phase that runs out leaves on the way.
-// The largest relative change in the last cycle of an amount above 1e-8
-// of the system.
-double countedChange(const Engine& e) {
-  const SolverState& v = e.sol;
-  double system = 0;
-  for (int i = 1; i <= v.NGA; ++i) system += v.YGSN(i);
-  for (int i = 1; i <= v.NKRA; ++i) system += v.YKRN(i);
-  for (int m = 1; m <= v.NKVA; ++m)
-    for (int k = 1; k <= e.sys.NEC; ++k) system += v.YKVN(k, m);
-  double c = 0;
-  auto consider = [&](double now, double before) {
-    if (now > 1e-8 * system) c = std::max(c, relativeChange(now, before));
-  };
-  for (int i = 1; i <= v.NGA; ++i) consider(v.YGSN(i), v.YGS(i));
-  for (int i = 1; i <= v.NKRA; ++i) consider(v.YKRN(i), v.YKR(i));
-  for (int m = 1; m <= v.NKVA; ++m)
-    for (int k = 1; k <= e.sys.NEC; ++k) consider(v.YKVN(k, m), v.YKV(k, m));
-  return c;
-}
-
 Converge convergeAssemblage(Engine& e, int& cycles) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;
@@ -282,7 +266,7 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
       } else {
         ++sinceBest;
       }
-      countedSettled = countedChange(e) <= kCountedSettled;
+      countedSettled = largestChange(e, 1e-8 * amountOfTheSystem(e)) <= kCountedSettled;
       if (change <= kSettled || (sinceBest >= 8 && change <= kRoundingFloor)) {
         if (revivals >= 3 || !reviveEliminatedGas(e)) return {Outcome::Converged};
         ++revivals;

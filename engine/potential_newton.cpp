@@ -177,15 +177,22 @@ double predictedNewtonChange(const Engine& e) {
   return std::isfinite(c) ? c : 0.0;
 }
 
-bool eliminatedGasWouldReturn(const Engine& e) {
+double amountOfTheSystem(const Engine& e) {
   const SolverState& v = e.sol;
-  if (v.NGA >= e.sys.NG) return false;
-  double gas = 0, system = 0;
-  for (int i = 1; i <= v.NGA; ++i) gas += v.YGSN(i);
-  system = gas;
+  double system = 0;
+  for (int i = 1; i <= v.NGA; ++i) system += v.YGSN(i);
   for (int j = 1; j <= v.NKRA; ++j) system += v.YKRN(j);
   for (int m = 1; m <= v.NKVA; ++m)
     for (int k = 1; k <= e.sys.NEC; ++k) system += v.YKVN(k, m);
+  return system;
+}
+
+bool eliminatedGasWouldReturn(const Engine& e) {
+  const SolverState& v = e.sol;
+  if (v.NGA >= e.sys.NG) return false;
+  double gas = 0;
+  for (int i = 1; i <= v.NGA; ++i) gas += v.YGSN(i);
+  const double system = amountOfTheSystem(e);
   if (!(gas > 0)) return false;
   const double lnTotal = e.run.PMODUS ? std::log(gas) : 0.0;
   for (int i = v.NGA + 1; i <= e.sys.NG; ++i) {

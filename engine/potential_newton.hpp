@@ -13,6 +13,10 @@
 
 namespace orvex {
 
+// The amount of the system in its present state: gas species, pure phases
+// and the components of the phases of variable composition (mol).
+double amountOfTheSystem(const Engine& e);
+
 // The largest relative change of an amount above 1e-8 of the system that
 // one Newton step from the current result (potentials POTK, amounts YGSN
 // and YKRN) would make; 0 where the steps do not apply (phases of variable
