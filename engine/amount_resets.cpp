@@ -64,8 +64,15 @@ void saveSourceState(Engine& e) {
   src.NKRA = e.run.resetNKRA;
   src.NKVA = e.run.resetNKVA;
   for (int i = 1; i <= s.NKR; ++i) src.YKR(i) = i <= v.NKRA ? v.YKRN(i) : 0.0;
-  for (int m = 1; m <= s.NKV; ++m)
-    for (int k = 1; k <= s.NEC; ++k) src.YKV(k, m) = v.YKVN(k, m);
+  // A variable phase that the source equilibrium eliminated keeps the
+  // amounts it had when it left, negative ones among them; the sink would
+  // start with a phase of negative amount. It starts from the job's
+  // starting amounts instead.
+  for (int m = 1; m <= s.NKV; ++m) {
+    bool usable = m <= v.NKVA;
+    for (int k = 1; k <= s.NEC && !usable; ++k) usable = v.YKVN(k, m) > 0;
+    for (int k = 1; k <= s.NEC; ++k) src.YKV(k, m) = usable ? v.YKVN(k, m) : v.YKV0(k, m);
+  }
   src.NGA = s.NG;
   src.PVSYS = e.run.PVSYS;
 }

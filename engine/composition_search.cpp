@@ -223,7 +223,7 @@ SearchOutcome Mod7Test(Engine& e, int m, int rc = 0) {
   const double X = e.sol.PKV(7, m);
   const bool absent = searchPosition(e) > e.sol.NKVA;
   if (rc == 0) q.ESYS = ESYS(e);
-  if (rc == 0 && absent && q.bestAbsent && !(q.ESYS < q.EminGlobal)) {
+  if (rc == 0 && absent && q.bestAbsent) {
     walkPlateau(q, y, {0.0, X});
   } else if (rc == 0 && q.ESYS < q.EminGlobal) {
     q.improved = true;

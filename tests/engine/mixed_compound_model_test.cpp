@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace orvex {
 namespace {
@@ -406,6 +408,48 @@ TEST(MixedCompoundSearch, AMixedCompoundEliminatedAtATrialCompositionDoesNotEndT
     const Minimum coarse = latticeMinimum(7, c.start, 0.0, 1.0, 0.1, c.start, 1.0, kA);
     EXPECT_LE(r.E, coarse.E + 1e-9 * std::fabs(coarse.E));
   }
+}
+
+TEST(MixedCompoundSearch, ADescentThatFindsThePhaseNowhereWalksItsRangeOnceAtTheFirstDecade) {
+  // In a large volume everything evaporates: the phase is eliminated at
+  // every composition. A dimer A2 in the gas gives the energy without the
+  // phase a rounding that depends on the start of each minimisation, so the
+  // energies of those points differ in the last digits. Such a difference is
+  // no improvement: the descent must not refine on it (it used to go on to
+  // finer decades, and in the Zn-Cd-S-Ar transport at 7000 K to walk the
+  // range in steps of 1e-6, some 10^6 points per sink).
+  struct Case {
+    double volume, dimerG;
+  };
+  for (const Case c : {Case{1e2, -60000.0}, Case{1e2, -150000.0}, Case{1e4, -60000.0}, Case{1e6, -150000.0}}) {
+    SCOPED_TRACE("V = " + std::to_string(c.volume) + " l, G(A2) = " + std::to_string(c.dimerG));
+    DataFileSpec spec = mixedSystem(7, model7Params(1, 6, 0), {0.5e-3, 0.5e-3});
+    spec.gases.push_back({"A2", constantG(c.dimerG), {2, 0}});
+    auto l = test::loadSystem(test::writeLayout0(spec), {1e-3, 2e-3}, false, c.volume);
+    Engine& e = *l->e;
+    ASSERT_EQ(test::equilibrate(e, kT), 0);
+    test::expectEquilibrium(e);
+    EXPECT_EQ(e.sol.NKVA, 0);
+    // The start 0.5, then in steps of 0.1 to one end of the range and from
+    // the start to the other: 11 points.
+    EXPECT_LE(e.sol.search.totalSteps, 11);
+  }
+}
+
+TEST(MixedCompoundRun, ATransportWhoseSourceHoldsNoMixedCrystalComputesEverySink) {
+  // Zn-Cd-S-Ar from a source at 3000 K: the mixed crystal (Zn,Cd)S is
+  // eliminated at the source. Its amounts at elimination are negative; the
+  // sinks used to start from them and fail with 4051.
+  test::TempDir dir;
+  std::ifstream data(std::string(ORVEX_EXAMPLES_DIR) + "/zn-cd-s-ar.dat");
+  ASSERT_TRUE(data);
+  dir.write("zn-cd-s-ar.dat", std::string(std::istreambuf_iterator<char>(data), {}));
+  dir.write("GM.TMP", "zn-cd-s-ar.dat\n0 3 4\nV \n  0.0010000000  0.0010000000  0.0020000000  0.0001000000\n"
+                      "0.02\n3000. 2960. -20.\n");
+  const auto r = test::runIn(dir);
+  EXPECT_EQ(r.exitStatus, exit_status::Success) << r.rc;
+  EXPECT_EQ(r.rc.substr(0, 2), " 0") << r.rc;
+  EXPECT_NE(r.out.find("Temperature: 2960 K"), std::string::npos) << r.out;
 }
 
 TEST(MixedCompoundRun, ScanMode1WritesTheEnergiesAndStopsWithoutStatus) {
