@@ -3,6 +3,7 @@
 #include "common/exchange_files.hpp"
 #include "common/fixed_format.hpp"
 #include "common/free_format_reader.hpp"
+#include "common/numbers.hpp"
 #include "engine/errors.hpp"
 #include "engine/solution_models.hpp"
 #include "engine/result_writers.hpp"
@@ -125,6 +126,16 @@ int readClusterParameters(Engine& e) {
     refuse(
         "an axis of the grid runs against its step (temperatures TQMIN to TQMAX, x from X1 down to X2, agent "
         "from N1 up to N2); no cell to compute.");
+  // The coldest source and the coldest sink of the grid must lie above 0 K:
+  // the data of the species have no value there (the run would end in an
+  // internal trace at the first such equilibrium).
+  const double lastSource = static_cast<double>(p.TQMIN) + (c.Tzyklus - 1.0) * p.TQSTEP;
+  const double coldestSource = std::min<double>(p.TQMIN, lastSource) + 273.0;
+  const double coldest = coldestSource + (p.TDSTEP < 0 ? -std::abs(static_cast<double>(p.TDIFF)) : 0.0);
+  if (!(coldest > 0))
+    refuse("the grid reaches " + common::num::shortest(coldest) +
+           " K (source temperatures from TQMIN, sinks TDIFF below them); every temperature must lie above 0 K: give "
+           "TQMIN and TDIFF in \u00B0C so that the coldest sink stays above -273 \u00B0C.");
   c.continueFlag = true;
   const int m = lastModel7Position(e);
   if (m != 0) {

@@ -3,6 +3,7 @@
 #include "common/exchange_files.hpp"
 #include "common/fixed_format.hpp"
 #include "common/free_format_reader.hpp"
+#include "common/numbers.hpp"
 #include "engine/amount_resets.hpp"
 #include "engine/errors.hpp"
 #include "engine/status_file.hpp"
@@ -86,6 +87,14 @@ void initialiseTimeSimulation(Engine& e) {
   }
   // A step of no time, or a scale that divides by zero, would never end.
   if (!(t.DTIME > 0) || t.B == 0) throw ImmediateStop("Wrong input in \"Zeit\"-file");
+  // A simulation whose end lies more time steps away than one run computes
+  // is refused before its first step (a step of 1e-30 min would otherwise
+  // run the whole bound of passes and then stop short of the end anyway).
+  if (!(t.TEND / t.DTIME <= kMaxTimeSteps))
+    throw ImmediateStop("Wrong input in \"Zeit\"-file\n\"Zeit\": the end time TEND = " + common::num::shortest(t.TEND) +
+                        " min is " + common::num::scientific(t.TEND / t.DTIME, 1) + " steps of DTIME = " +
+                        common::num::shortest(t.DTIME) + " min away; a simulation computes at most " +
+                        std::to_string(kMaxTimeSteps) + " steps. Give a larger step DTIME or an earlier end TEND.");
   openResultFile(e, e.files.timeCourse, "Zeitverlauf");
   t.sourceInventory.fill(0.0);
   t.sinkInventory.fill(0.0);

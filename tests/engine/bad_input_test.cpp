@@ -178,6 +178,20 @@ std::vector<BadJob> badJobs() {
         {"Variationen", kClusterSwitches},
         {"Clusterparameter", "950 1000 25 -10 30\n0 0 0 0.0001 6\n-1 0.0003 0.0001 5\n"}},
        exit_status::Failed, 6004, "the grid of 30012 cells asks for 120048 equilibria, more than the 100000"},
+      // Sinks below 0 K ended in the trace "Abbruch: GDAT-->G0GS" without a
+      // status.
+      {"cluster sinks 46341 K below sources from 950 deg C",
+       {{"GM.TMP", cuJob(3, "1273. 1173. -20.")},
+        {"cu-o-cl.dat", cu},
+        {"Variationen", kClusterSwitches},
+        {"Clusterparameter", "950 1000 25 -10 46341\n0 0 0 0.0001 6\n0.0001 0.0003 0.0001 5\n"}},
+       exit_status::Failed, 6004, "the grid reaches -45118 K"},
+      {"cluster sources from -300 deg C",
+       {{"GM.TMP", cuJob(3, "1273. 1173. -20.")},
+        {"cu-o-cl.dat", cu},
+        {"Variationen", kClusterSwitches},
+        {"Clusterparameter", "-300 1000 25 -10 30\n0 0 0 0.0001 6\n0.0001 0.0003 0.0001 5\n"}},
+       exit_status::Failed, 6004, "the grid reaches -57 K"},
   };
 }
 

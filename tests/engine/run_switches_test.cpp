@@ -348,7 +348,11 @@ TEST(TimeSimulation, AMissingOrBadTimeFileStopsAtOnce) {
   };
   const Case cases[] = {{nullptr, "No \"Zeit\"-file found --> stopping programm"},
                         {"1 60. x 1. 1. 0\n", "Wrong input in \"Zeit\"-file"},
-                        {"1 0. 240. 1. 1. 0\n", "Wrong input in \"Zeit\"-file"}};
+                        {"1 0. 240. 1. 1. 0\n", "Wrong input in \"Zeit\"-file"},
+                        // More steps to the end time than a simulation computes:
+                        // refused before the first pass (it ran 10000 passes).
+                        {"1 1e-30 600. 1. 1. 0\n", "min is 6.0e+32 steps of DTIME = 1e-30 min away"},
+                        {"1 60. 1e30 1. 1. 0\n", "a simulation computes at most 10000 steps"}};
   for (const auto& c : cases) {
     TempDir dir;
     copperJob(dir, "0 0 0 0 1\n");
