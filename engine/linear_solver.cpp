@@ -20,11 +20,38 @@ int householderSolve(double* a, int lda, int M, int N, double* x) {
     const double al = A(k, k) <= 0 ? root : -root;  // opposite sign to the pivot: no cancellation
     const double beta = sigma - al * A(k, k);
     A(k, k) -= al;
-    for (int j = k + 1; j <= N + 1; ++j) {
+    // The reflection of the later columns, four at a time: their sums are
+    // independent chains the processor can run side by side. Each column's
+    // sum is formed in the same order as alone, so the result is the same to
+    // the last bit.
+    const double* v = &A(1, k);
+    int j = k + 1;
+    for (; j + 3 <= N + 1; j += 4) {
+      double* c0 = &A(1, j);
+      double* c1 = c0 + lda;
+      double* c2 = c1 + lda;
+      double* c3 = c2 + lda;
+      double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+      for (int r = k - 1; r < M; ++r) {
+        s0 += v[r] * c0[r];
+        s1 += v[r] * c1[r];
+        s2 += v[r] * c2[r];
+        s3 += v[r] * c3[r];
+      }
+      const double f0 = s0 / beta, f1 = s1 / beta, f2 = s2 / beta, f3 = s3 / beta;
+      for (int r = k - 1; r < M; ++r) {
+        c0[r] -= v[r] * f0;
+        c1[r] -= v[r] * f1;
+        c2[r] -= v[r] * f2;
+        c3[r] -= v[r] * f3;
+      }
+    }
+    for (; j <= N + 1; ++j) {
+      double* c = &A(1, j);
       double s = 0;
-      for (int r = k; r <= M; ++r) s += A(r, k) * A(r, j);
+      for (int r = k - 1; r < M; ++r) s += v[r] * c[r];
       const double f = s / beta;
-      for (int r = k; r <= M; ++r) A(r, j) -= A(r, k) * f;
+      for (int r = k - 1; r < M; ++r) c[r] -= v[r] * f;
     }
     alpha[static_cast<std::size_t>(k - 1)] = al;
   }

@@ -86,8 +86,10 @@ struct SolverState {
   Vec1<int, MaxNKV> IKV;
   int NGA = 0, NKRA = 0, NKVA = 0;
 
-  // Per position: gas species.
-  Mat1<int, MaxNG, MaxNE> AGS;
+  // Per position: gas species. The stoichiometric numbers are whole numbers
+  // (at most 1000, the data file's check); held as doubles, so that the sums
+  // of every cycle need no conversion: a product of two is exact either way.
+  Mat1<double, MaxNG, MaxNE> AGS;
   Vec1<double, MaxNG> G0GS;
   Vec1<double, MaxNG> YGS, YGSN, MUGS;
 
