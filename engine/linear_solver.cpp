@@ -9,9 +9,9 @@ namespace orvex {
 
 int householderSolve(double* a, int lda, int M, int N, double* x) {
   if (N == 0) return 0;
-  if (N < 0 || M < N) return -1;
+  if (N < 0 || M < N || N > 64) return -1;
   auto A = [&](int r, int c) -> double& { return a[(c - 1) * lda + (r - 1)]; };
-  std::array<double, 64> alpha{};  // diagonal of the triangular factor
+  std::array<double, 64> alpha;  // diagonal of the triangular factor (each place written before it is read)
   for (int k = 1; k <= N; ++k) {
     double sigma = 0;
     for (int r = k; r <= M; ++r) sigma += A(r, k) * A(r, k);
