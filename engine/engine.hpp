@@ -3,7 +3,7 @@
 // in one process (the tests run many); nothing is global.
 #pragma once
 
-#include "engine/drivers_state.hpp"
+#include "engine/cluster_time_state.hpp"
 #include "engine/run_state.hpp"
 #include "engine/solver_state.hpp"
 #include "engine/system_model.hpp"

@@ -50,7 +50,7 @@ inline constexpr int ResultFileNotWritten = 9141;
 class EngineFailure : public std::runtime_error {
  public:
   // `message` empty: the code's own message from the table of messages.
-  EngineFailure(int code, std::string message = {})
+  explicit EngineFailure(int code, std::string message = {})
       : std::runtime_error(message.empty() ? "error " + std::to_string(code) : message),
         code_(code),
         message_(std::move(message)) {}

@@ -2,7 +2,7 @@
 // progress of the run. Lives for the whole process.
 #pragma once
 
-#include "engine/fortran_array.hpp"
+#include "engine/one_based_arrays.hpp"
 #include "engine/system_model.hpp"
 
 #include <string>

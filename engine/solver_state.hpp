@@ -12,7 +12,7 @@
 // All potentials are dimensionless (mu / RT). All storage is fixed.
 #pragma once
 
-#include "engine/fortran_array.hpp"
+#include "engine/one_based_arrays.hpp"
 #include "engine/system_model.hpp"
 
 namespace orvex {

@@ -5,7 +5,7 @@
 // data-file reader checks the counts against it.
 #pragma once
 
-#include "engine/fortran_array.hpp"
+#include "engine/one_based_arrays.hpp"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 // cluster simulation and the time-dependent simulation.
 #pragma once
 
-#include "engine/fortran_array.hpp"
+#include "engine/one_based_arrays.hpp"
 #include "engine/system_model.hpp"
 
 #include <fstream>
