@@ -69,8 +69,12 @@ void saveSourceState(Engine& e) {
   // start with a phase of negative amount. It starts from the job's
   // starting amounts instead.
   for (int m = 1; m <= s.NKV; ++m) {
-    bool usable = m <= v.NKVA;
-    for (int k = 1; k <= s.NEC && !usable; ++k) usable = v.YKVN(k, m) > 0;
+    bool usable = true;
+    if (m > v.NKVA)  // eliminated: usable only with every component's amount above 0
+      for (int j = 1; j <= v.NKOKV(m); ++j) {
+        const int k = v.IKOKV(j, m);
+        if (k >= 1 && k <= s.NEC && !(v.YKVN(k, m) > 0)) usable = false;
+      }
     for (int k = 1; k <= s.NEC; ++k) src.YKV(k, m) = usable ? v.YKVN(k, m) : v.YKV0(k, m);
   }
   src.NGA = s.NG;
