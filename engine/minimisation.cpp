@@ -231,6 +231,19 @@ double pressureFactorLog(const Engine& e) {
   return std::log(arg);
 }
 
+namespace {
+
+// The composition search of a mixed compound (models 7 and 8) tries at
+// most this many compositions in one minimisation: ten times what a full scan
+// table with its refinement takes. A search that has not settled by then
+// (data that make the energy fall along the whole range, in steps of 1e-6)
+// ends as a minimisation that ran out of iteration cycles.
+constexpr int kMaxCompositions = 10000;
+
+bool anotherComposition(Engine& e) { return ++e.sol.search.compositions <= kMaxCompositions; }
+
+}  // namespace
+
 int minimiseStandard(Engine& e) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;
@@ -325,6 +338,11 @@ int minimiseStandard(Engine& e) {
             end = CycleEnd::Success;
             break;
           }
+          if (!anotherComposition(e)) {
+            rc = min_code::IterationsExceeded;
+            end = CycleEnd::Failure;
+            break;
+          }
           switch (compositionSearchStep(e)) {
             case SearchOutcome::Finished:
               ++e.run.amountStep;
@@ -350,8 +368,12 @@ int minimiseStandard(Engine& e) {
       acceptNewAmounts(e);
     }
     if (end == CycleEnd::Success) return 0;
+    if (e.sol.search.compositions > kMaxCompositions) return min_code::IterationsExceeded;
     // A failure inside a composition search may restart the minimisation.
-    if (compositionSearchRecovers(e, rc)) continue;
+    if (compositionSearchRecovers(e, rc)) {
+      if (anotherComposition(e)) continue;
+      return min_code::IterationsExceeded;
+    }
     return rc;
   }
 }

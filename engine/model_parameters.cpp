@@ -162,9 +162,11 @@ class SetUp {
     if (model == 7) checkSearchParameters(N7Decades(), "7");
     if (model == 8) checkSearchParameters(N8Decades(), "8");
     if (model == 7) checkMixedCompound();
-    if (model == 8 && !(round5(s_.PARKV(1, id_)) > 0))
-      fail(input_code::ModelParameters, "(model 8) has the stoichiometric number " + std::to_string(s_.PARKV(1, id_)) +
-                                            " of its second component (parameter 1); it must be positive.");
+    if (model == 8 && !(round5(s_.PARKV(1, id_)) > 0 && s_.PARKV(1, id_) <= 1000))
+      fail(input_code::ModelParameters, "(model 8) has the stoichiometric number " +
+                                            common::num::shortest(s_.PARKV(1, id_)) +
+                                            " of its second component (parameter 1); it must be positive and at "
+                                            "most 1000.");
   }
 
  private:
@@ -204,10 +206,13 @@ class SetUp {
 
   void checkMixedCompound() {
     const int N = s_.NKOKV(id_);
-    if (!(s_.PARKV(1, id_) > 0))
-      fail(input_code::ModelParameters, "(model 7) has the sum " + std::to_string(s_.PARKV(1, id_)) +
+    // The search steps over 0..sum in steps of 10^-k: a sum beyond the
+    // stoichiometric numbers a formula can have (1000, as for the gas
+    // species) would give it no end.
+    if (!(s_.PARKV(1, id_) > 0 && s_.PARKV(1, id_) <= 1000))
+      fail(input_code::ModelParameters, "(model 7) has the sum " + common::num::shortest(s_.PARKV(1, id_)) +
                                             " of its two exchanging components per formula unit (parameter 1); "
-                                            "it must be positive.");
+                                            "it must be positive and at most 1000.");
     const double kind = s_.PARKV(N + 15, id_);
     if (kind != 0 && kind != 1)
       fail(input_code::ModelParameters, "(model 7) gives the kind of mixing enthalpy " + std::to_string(kind) +

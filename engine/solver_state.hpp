@@ -39,6 +39,7 @@ struct CompositionSearchState {
   int totalSteps = 0;
   int tableIndex = 1, tableLimit = 1000, solvedPoints = 0;
   int failureCode = 0;  // code of a search that failed (70 and the like)
+  int compositions = 0;  // compositions tried by the search of this minimisation
   // The scans sweep both sides of an origin: from the origin in direction d
   // to the end of the range (or of the sweep), then from the origin the
   // other way. The points of a sweep lie on origin - j * 10^-k * d.

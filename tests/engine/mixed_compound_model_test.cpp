@@ -436,6 +436,19 @@ TEST(MixedCompoundSearch, ADescentThatFindsThePhaseNowhereWalksItsRangeOnceAtThe
   }
 }
 
+TEST(MixedCompoundSearch, ASearchThatHasNotSettledAfter10000CompositionsEndsWithCode1) {
+  // First decade 6: steps of 1e-6 from y = 0.999 towards the minimum near
+  // the middle, some 5e5 compositions. The search is bounded: it ends as a
+  // minimisation out of iteration cycles (4001) instead of running on.
+  const Result r = equilibriumOf7(0.999, 6, 7, 0);
+  EXPECT_EQ(r.rc, 1);
+  // With its first decade at 1 the same search finds the minimum.
+  const Result coarse = equilibriumOf7(0.999, 1, 7, 0);
+  ASSERT_EQ(coarse.rc, 0);
+  EXPECT_TRUE(coarse.present);
+  EXPECT_LT(coarse.y, 0.9);
+}
+
 TEST(MixedCompoundRun, ATransportWhoseSourceHoldsNoMixedCrystalComputesEverySink) {
   // Zn-Cd-S-Ar from a source at 3000 K: the mixed crystal (Zn,Cd)S is
   // eliminated at the source. Its amounts at elimination are negative; the

@@ -102,6 +102,9 @@ TEST(VariablePhaseInput, FilesThatDoNotFitTheirModelEndWithCodeAndMessage) {
        input_code::ModelParameters, "starts with 0 mol of both exchanging components"},
       {"model 7 with a sum of 0 per formula unit", [] { return system3(7, 3, model7Params(0.0, 0.0)); },
        input_code::ModelParameters, "it must be positive"},
+      // A search over 0..3e9 in steps of 10^-k had no end.
+      {"model 7 with a sum of 3e9 per formula unit", [] { return system3(7, 3, model7Params(0.0, 3e9)); },
+       input_code::ModelParameters, "has the sum 3e+09 of its two exchanging components"},
       {"a reference data set without reference temperature",
        [] {
          auto p = model1Params();
