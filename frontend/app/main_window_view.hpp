@@ -6,8 +6,8 @@
 // the model asks through the user interface.
 #pragma once
 
-#include "frontend/core/datafile_creation.hpp"
-#include "frontend/core/main_window_model.hpp"
+#include "frontend/core/datafile/datafile_creation.hpp"
+#include "frontend/core/main_window/main_window_model.hpp"
 #include "frontend/tools/about_dialog.hpp"
 #include "frontend/tools/picture_view.hpp"
 #include "frontend/tools/qt_user_interface.hpp"

@@ -11,10 +11,10 @@
 // graph of a normal calculation from the tables "p_", "l_", "w_", "CVT_" of
 // WORKDIR (and its data-file copy and "textfile"); the series commands draw
 // from the series files "pserie.tmp" ... "wserie.tmp" of WORKDIR.
-#include "frontend/core/graphs_common.hpp"
-#include "frontend/core/graphs_main.hpp"
-#include "frontend/core/text_format.hpp"
-#include "frontend/core/vizidevo_viewer.hpp"
+#include "frontend/core/graphs/graphs_common.hpp"
+#include "frontend/core/graphs/graphs_main.hpp"
+#include "frontend/core/base/text_format.hpp"
+#include "frontend/core/vizidevo/vizidevo_viewer.hpp"
 #include "frontend/render/canvas_image.hpp"
 
 #include <QGuiApplication>

@@ -9,7 +9,7 @@
 // replayed afterwards.
 #pragma once
 
-#include "frontend/core/user_interface.hpp"
+#include "frontend/core/base/user_interface.hpp"
 
 #include <QObject>
 #include <QPointer>

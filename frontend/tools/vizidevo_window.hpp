@@ -4,8 +4,8 @@
 // UserInterface. Closing the window releases it (the owner deletes it).
 #pragma once
 
-#include "frontend/core/user_interface.hpp"
-#include "frontend/core/vizidevo_viewer.hpp"
+#include "frontend/core/base/user_interface.hpp"
+#include "frontend/core/vizidevo/vizidevo_viewer.hpp"
 #include "frontend/tools/picture_view.hpp"
 
 #include <QButtonGroup>

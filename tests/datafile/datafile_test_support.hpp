@@ -6,11 +6,11 @@
 
 #include "tests/support/temp_files.hpp"
 
-#include "frontend/core/datafile_creation.hpp"
-#include "frontend/core/exchange_registry.hpp"
-#include "frontend/core/record_collection.hpp"
-#include "frontend/core/sort_components.hpp"
-#include "frontend/core/user_interface.hpp"
+#include "frontend/core/datafile/datafile_creation.hpp"
+#include "frontend/core/base/exchange_registry.hpp"
+#include "frontend/core/datafile/record_collection.hpp"
+#include "frontend/core/datafile/sort_components.hpp"
+#include "frontend/core/base/user_interface.hpp"
 
 #include <gtest/gtest.h>
 

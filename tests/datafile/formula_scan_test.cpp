@@ -1,5 +1,5 @@
 // Scanning species formulas into element symbols and coefficients.
-#include "frontend/core/formula_scan.hpp"
+#include "frontend/core/element_table/formula_scan.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // its own, as the user's would.
 #pragma once
 
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // directory of its own.
 #pragma once
 
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Loading a data file into the element grid, the mol and mass columns, the
 // grid's key filter and the "Set" tool.
-#include "frontend/core/element_table.hpp"
+#include "frontend/core/element_table/element_table.hpp"
 #include "common/numbers.hpp"
 #include "test_support.hpp"
 

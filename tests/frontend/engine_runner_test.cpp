@@ -1,4 +1,4 @@
-#include "frontend/core/engine_runner.hpp"
+#include "frontend/core/calculation/engine_runner.hpp"
 
 #include "test_support.hpp"
 

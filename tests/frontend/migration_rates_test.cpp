@@ -1,7 +1,7 @@
 // Migration rates in mg/h and the table "CTR_mg_h.txt".
-#include "frontend/core/migration_rates.hpp"
+#include "frontend/core/results/migration_rates.hpp"
 
-#include "frontend/core/result_import.hpp"
+#include "frontend/core/results/result_import.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The result import: name rules, the "p_", "l_", "w_", "CVT_" and "ns_"
 // tables from small hand-made "GASPH" and "TRANSP" files, the status of a
 // transport without deposit, and the refusal of files beyond the tables.
-#include "frontend/core/result_import.hpp"
+#include "frontend/core/results/result_import.hpp"
 
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "common/numbers.hpp"
 #include "test_support.hpp"
 

@@ -4,8 +4,8 @@
 
 #include "tests/support/temp_files.hpp"
 
-#include "frontend/core/main_window_model.hpp"
-#include "frontend/core/user_interface.hpp"
+#include "frontend/core/main_window/main_window_model.hpp"
+#include "frontend/core/base/user_interface.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/core/text_format.hpp"
+#include "frontend/core/base/text_format.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // those tables by the migration rates and the series. The first byte
 // chooses the file kind and the variant; the rest is the data file, a NUL
 // byte and the engine file.
-#include "frontend/core/migration_rates.hpp"
-#include "frontend/core/result_import.hpp"
-#include "frontend/core/result_tables.hpp"
+#include "frontend/core/results/migration_rates.hpp"
+#include "frontend/core/results/result_import.hpp"
+#include "frontend/core/results/result_tables.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Geometry of the main-window graphs (`bilder`, `spezialbilder`), the redraw
 // rules of `RadioGroup3Click` and the empty graph area.
-#include "frontend/core/graphs_main.hpp"
+#include "frontend/core/graphs/graphs_main.hpp"
 
-#include "frontend/core/graphs_common.hpp"
+#include "frontend/core/graphs/graphs_common.hpp"
 #include "tests/graphs/canvas_probe.hpp"
 
 #include <gtest/gtest.h>

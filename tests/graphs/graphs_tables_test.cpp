@@ -1,9 +1,9 @@
 // Readers of the result tables and series files the main-window graphs draw
 // from, and of the counts and molar masses they need.
-#include "frontend/core/graphs_tables.hpp"
+#include "frontend/core/graphs/graphs_tables.hpp"
 
 #include "common/numbers.hpp"
-#include "frontend/core/graphs_common.hpp"
+#include "frontend/core/graphs/graphs_common.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // VizIdevo's Prepare and Draw (series, limits, scaling kept across redraws,
 // picture geometry), its text listing and the export of graph data.
-#include "frontend/core/vizidevo_plot.hpp"
+#include "frontend/core/vizidevo/vizidevo_plot.hpp"
 
-#include "frontend/core/graphs_common.hpp"
+#include "frontend/core/graphs/graphs_common.hpp"
 #include "tests/graphs/canvas_probe.hpp"
 #include "tests/graphs/result_fixtures.hpp"
 
