@@ -45,7 +45,12 @@ int integerOrZero(std::string_view text) { return parseInteger(text).value_or(0)
 
 std::string formatFixed(double value, int width, int decimals) {
   std::string s;
-  common::num::appendFixed(s, value, decimals);
+  if (std::isnan(value))
+    s = "Nan";
+  else if (std::isinf(value))
+    s = value > 0 ? "+Inf" : "-Inf";
+  else
+    common::num::appendFixed(s, value, decimals);
   common::num::padLeft(s, 0, width);
   return s;
 }

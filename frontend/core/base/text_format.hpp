@@ -32,7 +32,10 @@ std::optional<int> parseInteger(std::string_view text);
 int integerOrZero(std::string_view text);
 
 // Fixed point with `decimals` decimals, right-aligned in `width` characters;
-// a number that needs more characters is written in full.
+// a number that needs more characters is written in full. Non-finite values
+// give "Nan", "+Inf" or "-Inf", right-aligned, as the result tables hold
+// them and their readers read them back. The one fixed-point formatter of
+// the front end: files, grid cells, tick labels, listings and exports.
 std::string formatFixed(double value, int width, int decimals);
 
 // An integer right-aligned in `width` characters (wider when needed).

@@ -23,7 +23,7 @@ void appendField(std::string& line, const std::string& text, int width) {
   line += text;
 }
 
-std::string fixedText(double value, int decimals) {
+std::string dataFileNumber(double value, int decimals) {
   std::string s = trim(formatFixed(value, 0, decimals));
   if (!s.empty() && s[0] == '-' && s.find_first_of("123456789") == std::string::npos) s.erase(0, 1);
   return s;
@@ -36,9 +36,9 @@ std::string dataLine(const std::array<double, kRecordNumbers>& v) {
   appendField(line, std::to_string(enthalpy), 12);
   line += '.';
   // The engine's data set holds the entropy with its sign inverted.
-  appendField(line, fixedText(-v[1], 3), 12);
-  for (int i = 2; i <= 4; ++i) appendField(line, fixedText(v[static_cast<std::size_t>(i)], 3), 12);
-  appendField(line, fixedText(v[5], 1), 12);
+  appendField(line, dataFileNumber(-v[1], 3), 12);
+  for (int i = 2; i <= 4; ++i) appendField(line, dataFileNumber(v[static_cast<std::size_t>(i)], 3), 12);
+  appendField(line, dataFileNumber(v[5], 1), 12);
   return line;
 }
 
@@ -67,7 +67,7 @@ std::string dataFileText(const CreationSystem& s) {
   for (const CondensedPhase& c : s.condensed) out += dataLine(c.data) + '\n';
   for (const CondensedPhase& c : s.condensed) {
     std::string line;
-    for (double x : c.coefficients) appendField(line, fixedText(x, 3), 7);
+    for (double x : c.coefficients) appendField(line, dataFileNumber(x, 3), 7);
     out += line + '\n';
   }
   out += startingAmountLines(s.NG());
@@ -79,7 +79,7 @@ std::string dataFileText(const CreationSystem& s) {
   out += "'" + joined(gasNames, ",") + "'\n";
   out += "'" + joined(condensedNames, ",") + "'\n";
   std::string masses;
-  for (const CondensedPhase& c : s.condensed) appendField(masses, fixedText(c.molarMass, 5), 12);
+  for (const CondensedPhase& c : s.condensed) appendField(masses, dataFileNumber(c.molarMass, 5), 12);
   out += masses + '\n';
   return out;
 }

@@ -45,6 +45,6 @@ void appendField(std::string& line, const std::string& text, int width);
 
 // Fixed point with `decimals` decimals, without a minus sign when the
 // digits are all zero ("-0.000" would be the same value, less readable).
-std::string fixedText(double value, int decimals);
+std::string dataFileNumber(double value, int decimals);
 
 }  // namespace pelkaro

@@ -1,7 +1,5 @@
 #include "frontend/core/graphs/graphs_common.hpp"
 
-#include "frontend/core/base/text_format.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -53,20 +51,5 @@ long long truncScale(double v) {
   if (std::isnan(v)) return 0;
   return static_cast<long long>(std::trunc(std::clamp(v, -kLimit, kLimit)));
 }
-
-namespace {
-std::string padLeft(std::string s, int width) {
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
-  return s;
-}
-}  // namespace
-
-std::string fixedText(double v, int width, int decimals) {
-  if (std::isnan(v)) return padLeft("Nan", width);
-  if (std::isinf(v)) return padLeft(v > 0 ? "+Inf" : "-Inf", width);
-  return formatFixed(v, width, decimals);
-}
-
-std::string intText(long long v, int width) { return padLeft(std::to_string(v), width); }
 
 }  // namespace pelkaro::graphs

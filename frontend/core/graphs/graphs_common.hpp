@@ -1,6 +1,7 @@
 // Pieces shared by the main-window graphs and the VizIdevo viewer: the curve
-// colour table, the conversion of real coordinates to whole pixels, and the
-// fixed-width number texts of the tick labels, listings and exports.
+// colour table and the conversion of real coordinates to whole pixels. The
+// fixed-width number texts of the tick labels, listings and exports are
+// formatFixed and formatInteger (base/text_format.hpp).
 #pragma once
 
 #include "frontend/core/graphs/canvas.hpp"
@@ -25,14 +26,6 @@ int truncPixel(double v);
 // towards zero and clamped to +-1e15 so that the conversion is defined and
 // the axis arithmetic cannot overflow, whatever a table holds; NaN gives 0.
 long long truncScale(double v);
-
-// `v` in fixed point with `decimals` decimals, right-aligned in at least
-// `width` characters (a wider number widens the field). Non-finite values
-// give "Nan", "+Inf" or "-Inf", right-aligned.
-std::string fixedText(double v, int width, int decimals);
-
-// `v` right-aligned in at least `width` characters.
-std::string intText(long long v, int width);
 
 // A result table, series file or result file that cannot be read as laid
 // out. The message names the file and the line.

@@ -1,5 +1,6 @@
 #include "frontend/core/graphs/graphs_main.hpp"
 
+#include "frontend/core/base/text_format.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
 
 #include <algorithm>
@@ -184,7 +185,7 @@ void solubility(Canvas& c, const XAxis& x, const ResultTable* t, const std::vect
   if (w < 5) A = 1;
   const double D = static_cast<double>(truncScale(top)) - 100;
   std::string labels[4];
-  for (int k = 1; k <= 4; ++k) labels[k - 1] = fixedText(D - k * A, 4, 1);
+  for (int k = 1; k <= 4; ++k) labels[k - 1] = formatFixed(D - k * A, 4, 1);
   const std::string titles[2] = {"lg Lambda", "k(i)"};
   drawAxes(c, x, titles, labels);
   const TitlesOnTop onTop(c, titles);
@@ -226,7 +227,7 @@ void efficiencies(Canvas& c, const XAxis& x, const ResultTable* t, int legendSpa
   const long long C = truncScale(m);
   const long long E = B + std::llabs(C - 1) + 2;  // span of the axis, at least 3
   std::string labels[4];
-  for (int k = 1; k <= 4; ++k) labels[k - 1] = intText((B + 1) - k * (E / 5), 4);
+  for (int k = 1; k <= 4; ++k) labels[k - 1] = formatInteger((B + 1) - k * (E / 5), 4);
   const std::string titles[2] = {title, ""};
   drawAxes(c, x, titles, labels);
   const TitlesOnTop onTop(c, titles);
@@ -252,7 +253,7 @@ void migrationRates(Canvas& c, const XAxis& x, const std::vector<std::vector<dou
                     const std::vector<std::string>& names, long long A, const std::string& unitTitle) {
   const long long step = A / 5;
   std::string labels[4];
-  for (int k = 1; k <= 4; ++k) labels[k - 1] = fixedText(static_cast<double>(A - k * step) * 0.001, 5, 3);
+  for (int k = 1; k <= 4; ++k) labels[k - 1] = formatFixed(static_cast<double>(A - k * step) * 0.001, 5, 3);
   const std::string titles[2] = {" TR", unitTitle};
   drawAxes(c, x, titles, labels);
   const TitlesOnTop onTop(c, titles);
@@ -309,7 +310,7 @@ bool quantityAxis(const SeriesGraphInputs& in, XAxis& x) {
   x.position = [=](std::size_t r) {
     return static_cast<double>(W) * static_cast<double>(r) / static_cast<double>(last - L) * kPlotSpan + 40;
   };
-  for (int k = 1; k <= 4; ++k) x.labels[k - 1] = fixedText(static_cast<double>(L + k * ((last - L) / 5)) / 1e6, 8, 4);
+  for (int k = 1; k <= 4; ++k) x.labels[k - 1] = formatFixed(static_cast<double>(L + k * ((last - L) / 5)) / 1e6, 8, 4);
   x.title = "n(" + in.component + ") / mmol" + (in.endOfSeries ? "" : " ---->");
   return true;
 }

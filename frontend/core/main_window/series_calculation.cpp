@@ -104,16 +104,16 @@ std::string seriesHeader(SeriesFile file, bool meanTemperature, const std::vecto
 }
 
 std::string quantityRow(double n, const std::vector<double>& values) {
-  std::string out = graphs::fixedText(n, 12, 6);
-  for (double v : values) out += graphs::fixedText(v, 12, 5);
+  std::string out = formatFixed(n, 12, 6);
+  for (double v : values) out += formatFixed(v, 12, 5);
   return out + kEol;
 }
 
 std::string transportSeriesRow(bool meanTemperature, double first, long long TSource, long long TSink,
                                const std::vector<double>& values, int decimals) {
-  std::string out = meanTemperature ? graphs::fixedText(std::round(first), 10, 0) : graphs::fixedText(first, 10, 6);
-  out += graphs::intText(TSource, 10) + graphs::intText(TSink, 10) + " ";
-  for (double v : values) out += graphs::fixedText(v, 12, decimals);
+  std::string out = meanTemperature ? formatFixed(std::round(first), 10, 0) : formatFixed(first, 10, 6);
+  out += formatInteger(TSource, 10) + formatInteger(TSink, 10) + " ";
+  for (double v : values) out += formatFixed(v, 12, decimals);
   return out + kEol;
 }
 
@@ -364,7 +364,7 @@ void MainWindow::runSeries(SeriesSetup& s) {
       listing.push_back(mean ? "Calculation Step " + std::to_string(k) +
                                    "  Mean Temperature: " + std::to_string((TSource + TSink) / 2) + " K"
                              : "Calculation Step " + std::to_string(k) + " n(" + s.component +
-                                   ") = " + graphs::fixedText(n, 10, 6) + " mmol");
+                                   ") = " + formatFixed(n, 10, 6) + " mmol");
       listing.push_back(std::string(81, '-'));
       listing.push_back("");
       listing.insert(listing.end(), text->begin(), text->end());

@@ -2,6 +2,7 @@
 
 #include "common/exchange_files.hpp"
 #include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/base/text_format.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
 #include "frontend/core/graphs/graphs_tables.hpp"
 #include "frontend/core/results/result_import.hpp"
@@ -38,11 +39,11 @@ std::string migrationRateTableText(const ResultRows& cvt, int NKR, const std::ve
   out += eol;
   out += eol;
   for (std::size_t r = 0; r < cvt.T.size(); ++r) {
-    out += graphs::intText(std::llround(cvt.T[r]), 10) + " ";
+    out += formatInteger(std::llround(cvt.T[r]), 10) + " ";
     for (std::size_t j = 0; j < n; ++j) {
       const double t = j < cvt.values[r].size() ? cvt.values[r][j] : 0.0;
       const double M = j < molarMasses.size() ? molarMasses[j] : 0.0;
-      out += graphs::fixedText(migrationRate(t, M, distance, crossSection), 12, 3);
+      out += formatFixed(migrationRate(t, M, distance, crossSection), 12, 3);
     }
     out += eol;
   }

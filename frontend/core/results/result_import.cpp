@@ -3,7 +3,7 @@
 #include "common/exchange_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "frontend/core/base/file_utils.hpp"
-#include "frontend/core/graphs/graphs_common.hpp"
+#include "frontend/core/base/text_format.hpp"
 #include "frontend/core/results/result_file_cursor.hpp"
 
 #include <cmath>
@@ -44,8 +44,8 @@ std::string tableText(const std::string& label, const std::vector<std::string>& 
   out += kEol;
   out += kEol;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    out += graphs::fixedText(std::round(T[r]), 10, 0);
-    for (double v : rows[r]) out += graphs::fixedText(v, 12, 5);
+    out += formatFixed(std::round(T[r]), 10, 0);
+    for (double v : rows[r]) out += formatFixed(v, 12, 5);
     out += kEol;
   }
   return out;
@@ -339,7 +339,7 @@ ImportedTables convertTransport(const ImportDataFile& data, std::string_view tra
     for (double& v : row) v *= 1e6;
   t.CVT = tableText(var ? "Temperatur  " : "Temperatur", names, sinkT, scaled);
   if (var && C > 0)
-    t.ns = graphs::fixedText(x, 12, 6) + graphs::fixedText(rates.front()[static_cast<std::size_t>(NKRx)] * 1e6, 12, 5);
+    t.ns = formatFixed(x, 12, 6) + formatFixed(rates.front()[static_cast<std::size_t>(NKRx)] * 1e6, 12, 5);
   return t;
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/core/vizidevo/vizidevo_plot.hpp"
 
 #include "common/free_format_reader.hpp"
+#include "frontend/core/base/text_format.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 namespace pelkaro::viz {
 
 using graphs::curveColour;
-using graphs::fixedText;
 using graphs::truncPixel;
 
 namespace {
@@ -97,31 +97,31 @@ void resetLimits(GraphMode mode, MigrationUnit unit, PlotState& st) {
       return;
     case GraphMode::Solubility:
       extremes(st.series, -100, 400, hi, lo);
-      st.upperLimit = fixedText(hi + 1, 4, 1);
-      st.lowerLimit = fixedText(lo - 1, 4, 1);
+      st.upperLimit = formatFixed(hi + 1, 4, 1);
+      st.lowerLimit = formatFixed(lo - 1, 4, 1);
       return;
     case GraphMode::TransportEfficiencies:
       extremes(st.series, -100000, 100000, hi, lo);
-      st.upperLimit = fixedText(hi + 0.1, 4, 1);
-      st.lowerLimit = fixedText(lo - 0.1, 4, 1);
+      st.upperLimit = formatFixed(hi + 0.1, 4, 1);
+      st.lowerLimit = formatFixed(lo - 0.1, 4, 1);
       if (std::fabs(lo) + hi < 2) {
         st.scaled = true;
         scaleValues(st.series);
         st.axisLabel = "10^3*w(i)";
-        st.upperLimit = fixedText(hi * 1000, 4, 1);
-        st.lowerLimit = fixedText(lo * 1000, 4, 1);
+        st.upperLimit = formatFixed(hi * 1000, 4, 1);
+        st.lowerLimit = formatFixed(lo * 1000, 4, 1);
       }
       return;
     case GraphMode::MigrationRates:
       extremes(st.series, -100000, 100000, hi, lo);
-      st.upperLimit = fixedText(hi, 4, 1);
-      st.lowerLimit = fixedText(lo, 4, 1);
+      st.upperLimit = formatFixed(hi, 4, 1);
+      st.lowerLimit = formatFixed(lo, 4, 1);
       if (hi < 0.5) {
         st.scaled = true;
         scaleValues(st.series);
         st.axisLabel = migrationLabel(unit, true);
-        st.upperLimit = fixedText(hi * 1000, 4, 1);
-        st.lowerLimit = fixedText(lo * 1000, 4, 1);
+        st.upperLimit = formatFixed(hi * 1000, 4, 1);
+        st.lowerLimit = formatFixed(lo * 1000, 4, 1);
       }
       return;
   }
@@ -168,7 +168,7 @@ std::string padLeft(const std::string& s, std::size_t width) {
   return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
-std::string temperatureText(double T) { return fixedText(T, 8, 1); }
+std::string temperatureText(double T) { return formatFixed(T, 8, 1); }
 
 }  // namespace
 
@@ -252,8 +252,8 @@ void Draw(Canvas& c, const ResultSet& set, const PlotState& st) {
   c.fillRect(0, 510, kPictureWidth, kPictureHeight, kWhite);
   c.setPen(kBlack, 1);
   for (int k = 1; k <= 4; ++k) {
-    c.textOut(10, 136 + 92 * (k - 1), fixedText(st.ymax - k * (st.ymax - st.ymin) / 5, 6, 1));
-    c.textOut(36 + 80 * k, 520, fixedText(st.xmin + k * (st.xmax - st.xmin) / 5, 6, 1));
+    c.textOut(10, 136 + 92 * (k - 1), formatFixed(st.ymax - k * (st.ymax - st.ymin) / 5, 6, 1));
+    c.textOut(36 + 80 * k, 520, formatFixed(st.xmin + k * (st.xmax - st.xmin) / 5, 6, 1));
   }
   frameLines(c, 1, 1, 527, 563);
   frameLines(c, 50, 50, 450, 510);
@@ -297,7 +297,7 @@ std::vector<std::string> buildListing(const ResultSet& s, const ListingOptions& 
       for (std::size_t j = 0; j < NKR; ++j) {
         if (!(s.rawRate[r][j] > 0)) continue;
         line += names[j] + "  ";
-        if (o.withMigrationRates) line += fixedText(s.migration[r][j], 10, 3) + unitText[static_cast<int>(o.unit)];
+        if (o.withMigrationRates) line += formatFixed(s.migration[r][j], 10, 3) + unitText[static_cast<int>(o.unit)];
       }
       out.push_back(line);
       out.emplace_back();
@@ -312,7 +312,7 @@ std::vector<std::string> buildListing(const ResultSet& s, const ListingOptions& 
       for (std::size_t c = 0; c < static_cast<std::size_t>(s.NEC); ++c) {
         // lambda itself, not its logarithm
         const double diff = std::pow(10.0, s.lgLambda[0][c]) - std::pow(10.0, s.lgLambda[r][c]);
-        line += " " + s.components[c] + " " + fixedText(diff, 10, 4);
+        line += " " + s.components[c] + " " + formatFixed(diff, 10, 4);
       }
       out.push_back(line);
       out.emplace_back();
@@ -346,8 +346,8 @@ std::vector<std::string> exportGraphData(const ResultSet& s, GraphMode mode, Mig
   out.push_back(head);
   out.emplace_back();
   for (std::size_t r = 0; r < s.T.size(); ++r) {
-    std::string line = graphs::intText(graphs::truncScale(std::nearbyint(s.T[r])), 10);
-    for (std::size_t i : columns) line += fixedText(table[r][i], 12, 5);
+    std::string line = formatInteger(graphs::truncScale(std::nearbyint(s.T[r])), 10);
+    for (std::size_t i : columns) line += formatFixed(table[r][i], 12, 5);
     out.push_back(line);
   }
   return out;
