@@ -134,11 +134,10 @@ int seriesGraph(const std::string& command, const std::vector<std::string>& a) {
     in.upper = realArgument(a[3]);
     in.width = realArgument(a[4]);
   }
-  using graphs::TableLayout;
-  const int NG = std::max(graphs::columnsInHeader(dir / "pserie.tmp", TableLayout::QuantitySeries),
-                          graphs::columnsInHeader(dir / "wserie.tmp", TableLayout::TransportSeries));
-  const int NEC = graphs::columnsInHeader(dir / "lserie.tmp", TableLayout::QuantitySeries);
-  const int NKR = graphs::columnsInHeader(dir / "trserie.tmp", TableLayout::TransportSeries);
+  const int NG = std::max(columnsInHeader(dir / "pserie.tmp", TableLayout::QuantitySeries),
+                          columnsInHeader(dir / "wserie.tmp", TableLayout::TransportSeries));
+  const int NEC = columnsInHeader(dir / "lserie.tmp", TableLayout::QuantitySeries);
+  const int NKR = columnsInHeader(dir / "trserie.tmp", TableLayout::TransportSeries);
   graphs::readSeriesGraphData(dir, NEC, NG, NKR, in);
   if (in.lserie) in.elementNames = in.lserie->names;
   in.endOfSeries = true;

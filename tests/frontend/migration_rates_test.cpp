@@ -13,9 +13,9 @@ TEST(MigrationRateTest, WorkedExample) {
   // t = 2.0 (10^-6 mol/(h cm)), M = 100 g/mol, s = 12.0 cm, q = 1.2 cm^2:
   // 1.2 * 200 / 12000 = 0.020 mg/h.
   EXPECT_DOUBLE_EQ(migrationRate(2.0, 100.0, 12.0, 1.2), 0.02);
-  ResultRows cvt;
+  ResultTable cvt;
   cvt.names = {"CuO"};
-  cvt.T = {1253};
+  cvt.x = {1253};
   cvt.values = {{2.0}};
   EXPECT_EQ(migrationRateTableText(cvt, 1, {100.0}, 12.0, 1.2),
             "Temperature         CuO\r\n"

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 using namespace pelkaro;
@@ -26,12 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string engine = rest.substr(split + 1);
     tables = transport ? convertTransport(d, engine, "TRANSP", variant) : convertSeries(d, engine, "GASPH", variant);
     for (const std::string* t : {&tables.p, &tables.l, &tables.w}) {
-      if (!t->empty()) parseResultRows(*t, "table", d.NG, kNamesAfterTemperatur);
+      if (t->empty()) continue;
+      std::istringstream in(*t);
+      parseResultTable(in, "table", TableLayout::Result, d.NG, kNamesAfterTemperatur);
     }
     if (!tables.CVT.empty()) {
-      const ResultRows cvt =
-          parseResultRows(tables.CVT, "CVT_", d.NKR,
-                          variant == ImportVariant::Plain ? kNamesAfterTemperatur : kNamesAfterVariableLabel);
+      std::istringstream in(tables.CVT);
+      const ResultTable cvt =
+          parseResultTable(in, "CVT_", TableLayout::Result, d.NKR,
+                           variant == ImportVariant::Plain ? kNamesAfterTemperatur : kNamesAfterVariableLabel);
       migrationRateTableText(cvt, d.NKR, std::vector<double>(static_cast<std::size_t>(d.NKR), 79.5), 12.0, 1.2);
     }
   } catch (const ImportError&) {

@@ -6,7 +6,6 @@
 
 #include "frontend/core/graphs/canvas.hpp"
 
-#include <stdexcept>
 #include <string>
 
 namespace pelkaro::graphs {
@@ -26,12 +25,5 @@ int truncPixel(double v);
 // towards zero and clamped to +-1e15 so that the conversion is defined and
 // the axis arithmetic cannot overflow, whatever a table holds; NaN gives 0.
 long long truncScale(double v);
-
-// A result table, series file or result file that cannot be read as laid
-// out. The message names the file and the line.
-class GraphDataError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 }  // namespace pelkaro::graphs

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "frontend/core/graphs/canvas.hpp"
-#include "frontend/core/graphs/graphs_tables.hpp"
+#include "frontend/core/results/result_tables.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -56,7 +56,7 @@ struct NormalGraphInputs {
 // Reads the counts of the data-file copy `workDir/dataFileName`, the tables
 // "p_", "l_" (and in transport "w_", "CVT_" and the molar masses of
 // "textfile") into `in`. Missing tables stay std::nullopt. Throws
-// GraphDataError for a missing data-file copy or a malformed file.
+// ResultFileError for a missing data-file copy or a malformed file.
 void readNormalGraphData(const std::filesystem::path& workDir, const std::string& dataFileName, NormalGraphInputs& in);
 
 // Draws item `item` of `RadioGroup3` for the last normal calculation.

@@ -7,7 +7,6 @@
 #include "frontend/core/job/data_file_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
-#include "frontend/core/graphs/graphs_tables.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
 #include "frontend/core/results/migration_rates.hpp"
 #include "frontend/core/results/result_import.hpp"
@@ -368,7 +367,7 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
           const std::string cvt = "CVT_" + DataFileName;
           if (fs::exists(WorkDir / cvt)) {
             try {
-              const int NKR = graphs::readDataFileCounts(WorkDir / DataFileName).NKR;
+              const int NKR = readDataFileCounts(WorkDir / DataFileName).NKR;
               const auto notListed =
                   WriteMigrationRateTable(Exchange, cvt, NKR,
                                           specialAllowed ? kNamesAfterTemperatur : kNamesAfterVariableLabel,
@@ -477,7 +476,7 @@ std::map<std::string, std::string> MainWindow::displayNames() const {
 
 namespace {
 
-void showWrittenNames(std::optional<graphs::ResultTable>& table, const std::map<std::string, std::string>& shown) {
+void showWrittenNames(std::optional<ResultTable>& table, const std::map<std::string, std::string>& shown) {
   if (!table) return;
   for (auto& name : table->names)
     if (const auto it = shown.find(trim(name)); it != shown.end()) name = it->second;
@@ -495,7 +494,7 @@ void MainWindow::bilder() {
   in.crossSection = numberOrZero(LabeledEdit4.Text);
   try {
     graphs::readNormalGraphData(WorkDir, DataFileName, in);
-  } catch (const graphs::GraphDataError& e) {
+  } catch (const ResultFileError& e) {
     clearGraphArea();
     ui_.ShowMessage(std::string(e.what()) + "\nThe graph cannot be drawn.");
     return;
@@ -512,12 +511,12 @@ void MainWindow::spezialbilder(bool endOfSeries) {
   in.endOfSeries = endOfSeries;
   in.elementNames.clear();
   try {
-    const graphs::DataFileCounts counts = graphs::readDataFileCounts(WorkDir / fileNameOf(Job.DataFilePath));
+    const DataFileCounts counts = readDataFileCounts(WorkDir / fileNameOf(Job.DataFilePath));
     graphs::readSeriesGraphData(WorkDir, counts.NEC, counts.NG, counts.NKR, in);
     for (int i = 1; i <= counts.NEC; ++i) in.elementNames.push_back(StringGrid1.cell(1, i));
     const auto shown = displayNames();
     for (auto* table : {&in.pserie, &in.trserie, &in.wserie}) showWrittenNames(*table, shown);
-  } catch (const graphs::GraphDataError& e) {
+  } catch (const ResultFileError& e) {
     clearGraphArea();
     ui_.ShowMessage(std::string(e.what()) + "\nThe graph cannot be drawn.");
     return;

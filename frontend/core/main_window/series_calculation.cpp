@@ -10,7 +10,6 @@
 #include "frontend/core/job/data_file_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
-#include "frontend/core/graphs/graphs_tables.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
 #include "frontend/core/results/migration_rates.hpp"
 #include "frontend/core/results/result_import.hpp"
@@ -291,16 +290,16 @@ void MainWindow::runSeries(SeriesSetup& s) {
   const std::string firstFile = s.transport ? "trserie.tmp" : "pserie.tmp";
   const std::string secondFile = s.transport ? "wserie.tmp" : "lserie.tmp";
   std::string first, second;
-  graphs::DataFileCounts counts;
+  DataFileCounts counts;
   std::vector<double> masses;
   double distance = 0, crossSection = 0;
   try {
     pelkaro::PrepareEngineFiles(Job.DataFilePath, name, false, Exchange);
     writeFileBytes(Exchange.prepareForWrite(firstFile), first);
     writeFileBytes(Exchange.prepareForWrite(secondFile), second);
-    counts = graphs::readDataFileCounts(WorkDir / name);
+    counts = readDataFileCounts(WorkDir / name);
     if (s.transport) {
-      masses = graphs::readMolarMasses(common::findExisting(WorkDir, "textfile"), counts.NKR);
+      masses = readMolarMasses(common::findExisting(WorkDir, "textfile"), counts.NKR);
       distance = numberOrZero(LabeledEdit3.Text);
       crossSection = numberOrZero(LabeledEdit4.Text);
     }
@@ -378,18 +377,18 @@ void MainWindow::runSeries(SeriesSetup& s) {
     try {
       const double x = mean ? static_cast<double>(TSource + TSink) / 2.0 : n;
       if (!s.transport) {
-        const auto p = readResultRows(WorkDir / ("p_" + name), counts.NG, kNamesAfterTemperatur);
+        const auto p = readResultTable(WorkDir / ("p_" + name), TableLayout::Result, counts.NG, kNamesAfterTemperatur);
         if (p && !p->values.empty()) {
           if (first.empty()) first = seriesHeader(SeriesFile::Pressures, false, p->names);
           first += quantityRow(n, p->values.front());
         }
-        const auto l = readResultRows(WorkDir / ("l_" + name), counts.NEC, kNamesAfterTemperatur);
+        const auto l = readResultTable(WorkDir / ("l_" + name), TableLayout::Result, counts.NEC, kNamesAfterTemperatur);
         if (l && !l->values.empty()) {
           if (second.empty()) second = seriesHeader(SeriesFile::Solubilities, false, l->names);
           second += quantityRow(n, l->values.front());
         }
       } else {
-        const auto cvt = readResultRows(WorkDir / ("CVT_" + name), counts.NKR, kNamesAfterTemperatur);
+        const auto cvt = readResultTable(WorkDir / ("CVT_" + name), TableLayout::Result, counts.NKR, kNamesAfterTemperatur);
         if (cvt && !cvt->values.empty()) {
           std::vector<double> rates;
           for (std::size_t j = 0; j < cvt->values.front().size(); ++j) {
@@ -400,7 +399,7 @@ void MainWindow::runSeries(SeriesSetup& s) {
           if (first.empty()) first = seriesHeader(SeriesFile::MigrationRates, mean, cvt->names);
           first += transportSeriesRow(mean, x, TSource, TSink, rates, 3);
         }
-        const auto w = readResultRows(WorkDir / ("w_" + name), counts.NG, kNamesAfterTemperatur);
+        const auto w = readResultTable(WorkDir / ("w_" + name), TableLayout::Result, counts.NG, kNamesAfterTemperatur);
         if (w && w->values.size() >= 2) {
           if (second.empty()) second = seriesHeader(SeriesFile::Efficiencies, mean, w->names);
           second += transportSeriesRow(mean, x, TSource, TSink, w->values[1], 5);

@@ -3,9 +3,8 @@
 #include "common/exchange_files.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/base/text_format.hpp"
-#include "frontend/core/graphs/graphs_common.hpp"
-#include "frontend/core/graphs/graphs_tables.hpp"
 #include "frontend/core/results/result_import.hpp"
+#include "frontend/core/results/result_tables.hpp"
 
 #include <cmath>
 #include <sstream>
@@ -24,7 +23,7 @@ std::string purePhasesOnlyNote(const std::vector<std::string>& notListed) {
   return "Pure phases only; not listed (variable composition): " + names;
 }
 
-std::string migrationRateTableText(const ResultRows& cvt, int NKR, const std::vector<double>& molarMasses,
+std::string migrationRateTableText(const ResultTable& cvt, int NKR, const std::vector<double>& molarMasses,
                                    double distance, double crossSection, const std::vector<std::string>& notListed) {
   const std::size_t n = NKR > 0 ? static_cast<std::size_t>(NKR) : 0;
   const char* const eol = "\r\n";
@@ -38,8 +37,8 @@ std::string migrationRateTableText(const ResultRows& cvt, int NKR, const std::ve
   for (std::size_t j = 0; j < n; ++j) out += "        mg/h";
   out += eol;
   out += eol;
-  for (std::size_t r = 0; r < cvt.T.size(); ++r) {
-    out += formatInteger(std::llround(cvt.T[r]), 10) + " ";
+  for (std::size_t r = 0; r < cvt.x.size(); ++r) {
+    out += formatInteger(std::llround(cvt.x[r]), 10) + " ";
     for (std::size_t j = 0; j < n; ++j) {
       const double t = j < cvt.values[r].size() ? cvt.values[r][j] : 0.0;
       const double M = j < molarMasses.size() ? molarMasses[j] : 0.0;
@@ -54,7 +53,7 @@ std::string migrationRateTableText(const ResultRows& cvt, int NKR, const std::ve
 std::vector<std::string> WriteMigrationRateTable(ExchangeFiles& files, const std::string& cvtTable, int NKR,
                                                  std::size_t nameStart, double distance, double crossSection) {
   const fs::path dir = files.workDir();
-  const auto cvt = readResultRows(dir / cvtTable, NKR, nameStart);
+  const auto cvt = readResultTable(dir / cvtTable, TableLayout::Result, NKR, nameStart);
   if (!cvt) throw ImportError("Cannot open the table " + (dir / cvtTable).string() + ".");
   // The names after the NKR pure phases in the table's first line.
   std::vector<std::string> notListed;
@@ -67,8 +66,8 @@ std::vector<std::string> WriteMigrationRateTable(ExchangeFiles& files, const std
   }
   std::vector<double> masses;
   try {
-    masses = graphs::readMolarMasses(common::findExisting(dir, "textfile"), NKR);
-  } catch (const graphs::GraphDataError& e) {
+    masses = readMolarMasses(common::findExisting(dir, "textfile"), NKR);
+  } catch (const ResultFileError& e) {
     throw ImportError(std::string("textfile (the molar masses): ") + e.what());
   }
   writeFileBytes(files.prepareForWrite("CTR_mg_h.txt"),

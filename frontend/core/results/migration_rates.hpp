@@ -29,7 +29,7 @@ double migrationRate(double t, double molarMass, double distance, double crossSe
 // `notListed` names the phases of variable composition of the "CVT_" table,
 // whose rates need their composition and are not converted: a last line
 // after the rows then says that the table holds the pure phases only.
-std::string migrationRateTableText(const ResultRows& cvt, int NKR, const std::vector<double>& molarMasses,
+std::string migrationRateTableText(const ResultTable& cvt, int NKR, const std::vector<double>& molarMasses,
                                    double distance, double crossSection,
                                    const std::vector<std::string>& notListed = {});
 

@@ -1,6 +1,6 @@
 // Readers of the result tables and series files the main-window graphs draw
 // from, and of the counts and molar masses they need.
-#include "frontend/core/graphs/graphs_tables.hpp"
+#include "frontend/core/results/result_tables.hpp"
 
 #include "common/numbers.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
@@ -51,6 +51,27 @@ TEST(ResultTableReader, ReadsNamesTemperaturesAndValues) {
   EXPECT_EQ(t.values[1], (std::vector<double>{-1.6, -2.5, -3.125}));
 }
 
+// The importers write the names after "Temperatur" (10 characters): the
+// series and the migration rates read them from there, whole; the graphs
+// read from 12 and keep the last ten characters of a longer name.
+TEST(ResultTableReader, NamesAreReadFromWhereTheCallerSays) {
+  const std::string text = "TemperaturCu2Cl2O3H4ab         CuO\r\n\r\n      1253     1.00000     2.00000\r\n";
+  struct Case {
+    std::size_t nameStart;
+    std::vector<std::string> names;
+  } cases[] = {
+      {kNamesAfterTemperatur, {"Cu2Cl2O3H4ab", "CuO"}},
+      {kNamesAfterVariableLabel, {"2Cl2O3H4ab", "CuO"}},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(text);
+    const ResultTable t = parseResultTable(in, "CVT_cu.dat", TableLayout::Result, 2, c.nameStart);
+    EXPECT_EQ(t.names, c.names) << c.nameStart;
+    ASSERT_EQ(t.rows(), 1u);
+    EXPECT_EQ(t.values[0], (std::vector<double>{1.0, 2.0}));
+  }
+}
+
 TEST(ResultTableReader, NonFiniteValuesAreKeptAndTrailingBlankLinesSkipped) {
   std::istringstream in("Temperatur        Cu         O\n\n      1273         Nan        -Inf\n   \n");
   const ResultTable t = parseResultTable(in, "l_cu.dat", TableLayout::Result, 2);
@@ -74,7 +95,7 @@ TEST(ResultTableReader, MalformedRowsNameTheFileAndTheLine) {
     try {
       parseResultTable(in, "p_cu.dat", TableLayout::Result, k.columns);
       ADD_FAILURE() << "no error for " << k.text;
-    } catch (const GraphDataError& e) {
+    } catch (const ResultFileError& e) {
       EXPECT_NE(std::string(e.what()).find(k.message), std::string::npos) << e.what();
     }
   }
@@ -137,8 +158,16 @@ TEST_F(GraphFilesTest, MissingTableIsNulloptAndCountsAndMolarMassesAreRead) {
   EXPECT_EQ(c.NKV, 1);
   write("textfile", "'Cu,O,Cl'\n'Cu,CuCl'\n'Cu,CuO'\n    63.54600    79.54540\n");
   EXPECT_EQ(readMolarMasses(dir_ / "textfile", 2), (std::vector<double>{63.546, 79.5454}));
-  EXPECT_THROW(readMolarMasses(dir_ / "textfile", 3), GraphDataError);
-  EXPECT_THROW(readDataFileCounts(dir_ / "missing.dat"), GraphDataError);
+  EXPECT_THROW(readMolarMasses(dir_ / "textfile", 3), ResultFileError);
+  EXPECT_THROW(readDataFileCounts(dir_ / "missing.dat"), ResultFileError);
+}
+
+TEST_F(GraphFilesTest, CountsTheRowsAfterTheTwoHeaderLines) {
+  EXPECT_EQ(countDataRows(dir_ / "p_none.dat"), 0);
+  write("p_cu.dat", "Temperatur          Cu\r\n\r\n      1273     1.00000\r\n      1253     2.00000\r\n");
+  EXPECT_EQ(countDataRows(dir_ / "p_cu.dat"), 2);
+  write("p_head.dat", "Temperatur          Cu\r\n\r\n");
+  EXPECT_EQ(countDataRows(dir_ / "p_head.dat"), 0);
 }
 
 }  // namespace
