@@ -8,6 +8,7 @@
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
+#include "frontend/core/main_window/temperature_grid.hpp"
 #include "frontend/core/results/migration_rates.hpp"
 #include "frontend/core/results/result_import.hpp"
 #include "frontend/core/results/result_tables.hpp"
@@ -208,16 +209,14 @@ void MainWindow::normalCalculation(bool specialAllowed) {
   long long T1 = 0, T2 = 0, DT = 0;
   double n = 0;
   if (kind >= 1) {
-    const auto t1 = parseInteger(StringGrid2.cell(0, 1));
-    const auto t2 = parseInteger(StringGrid2.cell(1, 1));
-    const auto dt = parseInteger(StringGrid2.cell(2, 1));
-    if (!t1 || !t2 || !dt) {
+    const auto grid = readTemperatureGrid(StringGrid2);
+    if (!grid) {
       ui_.ShowMessage("Wrong Numerical Value");
       return;
     }
-    T1 = *t1;
-    T2 = *t2;
-    DT = *dt;
+    T1 = grid->T1;
+    T2 = grid->T2;
+    DT = grid->DT;
     // A step of 0 leaves the number of steps undefined.
     if (DT == 0) {
       ui_.ShowMessage("Delta T =0 !");

@@ -5,6 +5,7 @@
 #include "frontend/core/job/data_file_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
+#include "frontend/core/main_window/temperature_grid.hpp"
 #include "frontend/core/base/text_format.hpp"
 
 #include <algorithm>
@@ -24,14 +25,12 @@ bool isComponentCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' &
 void MainWindow::StringGrid2Exit() {
   const int kind = CalcKind();
   if (kind < 1) return;
-  const auto t1 = parseInteger(StringGrid2.cell(0, 1));
-  const auto t2 = parseInteger(StringGrid2.cell(1, 1));
-  const auto dt = parseInteger(StringGrid2.cell(2, 1));
-  if (!t1 || !t2 || !dt) {
+  const auto grid = readTemperatureGrid(StringGrid2);
+  if (!grid) {
     ui_.ShowMessage("Wrong Numerical Value");
     return;
   }
-  const long long T1 = *t1, T2 = *t2, DT = *dt;  // the checks below use the step as typed
+  const long long T1 = grid->T1, T2 = grid->T2, DT = grid->DT;  // the checks below use the step as typed
   const long long span = std::llabs(T1 - T2);
   if (span < std::llabs(DT)) {
     ui_.ShowMessage("Delta T too high");
@@ -77,12 +76,10 @@ void MainWindow::StringGrid2EditingDone() {
 
 void MainWindow::StringGrid3Exit() {
   if (CalcKind() != 2) return;
-  std::optional<int> v[4];
-  for (int c = 0; c < 4; ++c) v[c] = parseInteger(StringGrid3.cell(c, 1));
-  if (std::any_of(std::begin(v), std::end(v), [](const auto& x) { return !x; })) {
+  if (const auto grid = readMeanTemperatureGrid(StringGrid3); !grid) {
     ui_.ShowMessage("Wrong Numerical Value");
   } else {
-    const int TMean1 = *v[0], TMean2 = *v[1], step = *v[2], DT = *v[3];
+    const int TMean1 = grid->TMean1, TMean2 = grid->TMean2, step = grid->Step, DT = grid->DT;
     if (DT < 0) Label4.Caption = "Endothermic Transport";
     if (DT > 0) Label4.Caption = "Exothermic Transport";
     for (bool wrong : {TMean1 < 0, TMean2 < 0, step == 0, DT == 0})

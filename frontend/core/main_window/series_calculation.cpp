@@ -11,6 +11,7 @@
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
+#include "frontend/core/main_window/temperature_grid.hpp"
 #include "frontend/core/results/migration_rates.hpp"
 #include "frontend/core/results/result_import.hpp"
 #include "frontend/core/results/result_tables.hpp"
@@ -220,16 +221,14 @@ void MainWindow::spezial2() {
   SeriesSetup s;
   s.kind = graphs::SeriesKind::QuantityTransport;
   s.transport = true;
-  const auto t1 = parseInteger(StringGrid2.cell(0, 1));
-  const auto t2 = parseInteger(StringGrid2.cell(1, 1));
-  const auto dt = parseInteger(StringGrid2.cell(2, 1));
-  if (!t1 || !t2 || !dt) {
+  const auto grid = readTemperatureGrid(StringGrid2);
+  if (!grid) {
     ui_.ShowMessage("Wrong Numerical Value");
     return;
   }
-  s.T1 = *t1;
-  s.T2 = *t2;
-  s.DT = *dt;
+  s.T1 = grid->T1;
+  s.T2 = grid->T2;
+  s.DT = grid->DT;
   if (!quantitySeriesInputs(s) || !transportGeometryValid()) return;
   runSeries(s);
 }
@@ -238,9 +237,8 @@ void MainWindow::spezial1() {
   SeriesSetup s;
   s.kind = graphs::SeriesKind::MeanTemperature;
   s.transport = true;
-  std::optional<int> v[4];
-  for (int c = 0; c < 4; ++c) v[c] = parseInteger(StringGrid3.cell(c, 1));
-  if (!v[0] || !v[1] || !v[2] || !v[3]) {
+  const auto grid = readMeanTemperatureGrid(StringGrid3);
+  if (!grid) {
     ui_.ShowMessage("Wrong Numerical Value");
     return;
   }
@@ -250,10 +248,10 @@ void MainWindow::spezial1() {
       return;
     }
   }
-  s.TMean1 = *v[0];
-  s.TMean2 = *v[1];
-  s.TMeanStep = *v[2];
-  s.TMeanDT = *v[3];
+  s.TMean1 = grid->TMean1;
+  s.TMean2 = grid->TMean2;
+  s.TMeanStep = grid->Step;
+  s.TMeanDT = grid->DT;
   // A step width of 0 or below would give no step or never end.
   if (s.TMeanStep <= 0) {
     ui_.ShowMessage("Step width must be >0!");
