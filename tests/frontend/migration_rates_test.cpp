@@ -53,7 +53,7 @@ TEST(MigrationRateTest, TableFromTheTransportTableAndTheMolarMassesOfTextfile) {
   try {
     WriteMigrationRateTable(files, "CVT_bad.dat", 1, kNamesAfterTemperatur, 12.0, 1.2);
     ADD_FAILURE() << "accepted a broken table";
-  } catch (const ImportError& e) {
+  } catch (const ResultFileError& e) {
     EXPECT_NE(std::string(e.what()).find("CVT_bad.dat, line 3"), std::string::npos) << e.what();
   }
 }

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            variant == ImportVariant::Plain ? kNamesAfterTemperatur : kNamesAfterVariableLabel);
       migrationRateTableText(cvt, d.NKR, std::vector<double>(static_cast<std::size_t>(d.NKR), 79.5), 12.0, 1.2);
     }
-  } catch (const ImportError&) {
+  } catch (const ResultFileError&) {
     return 0;
   }
   return 0;

@@ -54,7 +54,7 @@ std::vector<std::string> WriteMigrationRateTable(ExchangeFiles& files, const std
                                                  std::size_t nameStart, double distance, double crossSection) {
   const fs::path dir = files.workDir();
   const auto cvt = readResultTable(dir / cvtTable, TableLayout::Result, NKR, nameStart);
-  if (!cvt) throw ImportError("Cannot open the table " + (dir / cvtTable).string() + ".");
+  if (!cvt) throw ResultFileError("Cannot open the table " + (dir / cvtTable).string() + ".");
   // The names after the NKR pure phases in the table's first line.
   std::vector<std::string> notListed;
   if (const auto lines = readTextLines(dir / cvtTable); lines && !lines->empty()) {
@@ -68,7 +68,7 @@ std::vector<std::string> WriteMigrationRateTable(ExchangeFiles& files, const std
   try {
     masses = readMolarMasses(common::findExisting(dir, "textfile"), NKR);
   } catch (const ResultFileError& e) {
-    throw ImportError(std::string("textfile (the molar masses): ") + e.what());
+    throw ResultFileError(std::string("textfile (the molar masses): ") + e.what());
   }
   writeFileBytes(files.prepareForWrite("CTR_mg_h.txt"),
                  migrationRateTableText(*cvt, NKR, masses, distance, crossSection, notListed));

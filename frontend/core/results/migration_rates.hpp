@@ -38,7 +38,7 @@ std::string purePhasesOnlyNote(const std::vector<std::string>& notListed);
 
 // Reads the "CVT_" table `cvtTable` of the working directory (names from
 // `nameStart`), the molar masses of the NKR pure phases from "textfile" and
-// writes "CTR_mg_h.txt". Throws ImportError for a table or "textfile" that
+// writes "CTR_mg_h.txt". Throws ResultFileError for a table or "textfile" that
 // cannot be read, FileError when the file cannot be written.
 // Returns the phases of variable composition of the "CVT_" table (the
 // columns after the NKR pure phases), which the file leaves out.

@@ -55,10 +55,10 @@ std::string tableText(const std::string& label, const std::vector<std::string>& 
 void checkTableCounts(const EngineFileCursor& c, int NGx, long long columns, const char* columnWhat) {
   if (NGx < 0 || columns < 0) c.fail("the counts of line 2", "a count is negative");
   if (NGx > kTableGasSpecies)
-    throw ImportError(c.file() + " declares " + std::to_string(NGx) + " gas species; the result tables hold " +
+    throw ResultFileError(c.file() + " declares " + std::to_string(NGx) + " gas species; the result tables hold " +
                       std::to_string(kTableGasSpecies) + " at most");
   if (columns > kTableColumns)
-    throw ImportError(c.file() + " declares " + std::to_string(columns) + " " + columnWhat +
+    throw ResultFileError(c.file() + " declares " + std::to_string(columns) + " " + columnWhat +
                       "; the result tables hold " + std::to_string(kTableColumns) + " at most");
 }
 
@@ -182,7 +182,7 @@ ImportDataFile parseImportDataFile(std::string_view text, const std::string& fil
     d.NKR = header[3];
     d.NKV = header[5];
     const auto bad = [&](const std::string& what) {
-      throw ImportError(fileName + ", line 2: " + what + "; the data file cannot be used for the result tables");
+      throw ResultFileError(fileName + ", line 2: " + what + "; the data file cannot be used for the result tables");
     };
     if (d.NE < 1 || d.NE > kTableColumns) bad("NE = " + std::to_string(d.NE) + " elements (1 to 12 possible)");
     if (d.NEC < 0 || d.NEC > d.NE) bad("NEC = " + std::to_string(d.NEC) + " condensed elements (0 to NE possible)");
@@ -201,7 +201,7 @@ ImportDataFile parseImportDataFile(std::string_view text, const std::string& fil
       r.integers(row.data(), row.size(), "a stoichiometric number of a gas species");
     }
   } catch (const common::ReadError& e) {
-    throw ImportError(e.what());
+    throw ResultFileError(e.what());
   }
 
   // The name block: the first line after the title that begins with an
@@ -217,7 +217,7 @@ ImportDataFile parseImportDataFile(std::string_view text, const std::string& fil
   std::size_t first = 1;
   while (first < lines.size() && (lines[first].empty() || lines[first][0] != '\'')) ++first;
   if (first + 2 >= lines.size())
-    throw ImportError(fileName + ": the name block (element, gas and phase lists) is missing");
+    throw ResultFileError(fileName + ": the name block (element, gas and phase lists) is missing");
   d.elements = splitNameList(lines[first], NameKind::Element, variant);
   d.gases = splitNameList(lines[first + 1], NameKind::Species, variant);
   d.phases = splitNameList(lines[first + 2], NameKind::Phase, variant);
@@ -229,7 +229,7 @@ ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph,
   const bool var = variant == ImportVariant::VariablePhases;
   EngineFileCursor c(gasph, fileName);
   if (c.atEnd())
-    throw ImportError(fileName + " is empty: the engine computed no temperature (check T1, T2 and Delta T)");
+    throw ResultFileError(fileName + " is empty: the engine computed no temperature (check T1, T2 and Delta T)");
   c.text("the title");
   const int NGx = c.integer("NG");
   const int A = c.integer("NE");
@@ -252,7 +252,7 @@ ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph,
     c.skipReals(A, "a gas-phase amount of a component");
     c.skipLine();
   }
-  if (g.T.empty()) throw ImportError(fileName + " holds no temperature: the engine computed no equilibrium");
+  if (g.T.empty()) throw ResultFileError(fileName + " holds no temperature: the engine computed no equilibrium");
   deriveGasQuantities(data, g);
   ImportedTables t;
   writePressureAndSolubility(data, g, NGx, t);
@@ -263,7 +263,7 @@ ImportedTables convertTransport(const ImportDataFile& data, std::string_view tra
                                 ImportVariant variant) {
   const bool var = variant == ImportVariant::VariablePhases;
   EngineFileCursor c(transp, fileName);
-  if (c.atEnd()) throw ImportError(fileName + " is empty: the engine computed no equilibrium");
+  if (c.atEnd()) throw ResultFileError(fileName + " is empty: the engine computed no equilibrium");
   c.text("the title");
   const int NGx = c.integer("NG");
   c.integer("NE");
@@ -363,7 +363,7 @@ ImportResult importFiles(ExchangeFiles& files, const std::string& dataFileName, 
     const ImportDataFile data = parseImportDataFile(*dataText, dataFileName, variant);
     tables = transport ? convertTransport(data, *engineText, engineName, variant)
                        : convertSeries(data, *engineText, engineName, variant);
-  } catch (const ImportError& e) {
+  } catch (const ResultFileError& e) {
     return failed(e.what());
   }
   try {

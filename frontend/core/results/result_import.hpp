@@ -55,9 +55,9 @@ inline constexpr int kNoDepositionStatus = 3;
 inline constexpr const char* kNoDepositionText = "No depositon at sink temperature";
 
 // A data file or engine file that cannot be read as laid out, or that
-// declares more than the tables hold. The message names the file and, where
-// there is one, the line.
-using ImportError = ResultFileError;
+// declares more than the tables hold, throws ResultFileError
+// (result_file_cursor.hpp): the message names the file and, where there is
+// one, the line.
 
 // Data files without and with phases of variable composition differ in the
 // engine files' layout and in the name rules (see convertSeries).
@@ -92,7 +92,7 @@ struct ImportedTables {
 // and per block the presence flags and composition lines of the variable
 // phases; its "CVT_" table has NKR + NKV columns and its "ns_" table holds
 // the composition x of the variable phase at the last sink and its rate at
-// the first sink. Throws ImportError.
+// the first sink. Throws ResultFileError.
 ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph, const std::string& fileName,
                              ImportVariant variant);
 ImportedTables convertTransport(const ImportDataFile& data, std::string_view transp, const std::string& fileName,

@@ -16,8 +16,6 @@ namespace {
 
 constexpr const char* kVariablePhasesMessage = "Result files with non-stoeciometric phases are not implemented yet";
 
-using FormatError = ResultFileError;
-
 using TextCursor = ResultFileCursor;
 
 std::string extensionOf(const std::string& fileName) {
@@ -88,7 +86,7 @@ void readHead(TextCursor& in, ResultSet& s, const std::string& file) {
   // More names than the tables hold would not fit them.
   if (static_cast<int>(comps.size()) > kMaxComponents || static_cast<int>(gases.size()) > kMaxGasSpecies ||
       static_cast<int>(phases.size()) > kMaxCondensed)
-    throw FormatError(file + ": a name list (lines 3 to 5) holds more names than VizIdevo's tables");
+    throw ResultFileError(file + ": a name list (lines 3 to 5) holds more names than VizIdevo's tables");
   s.components = fitted(comps, s.NE);
   s.gasNames = fitted(gases, s.NG);
   s.condensedNames = fitted(phases, s.NKR);
@@ -104,7 +102,7 @@ void readRows(TextCursor& in, ResultSet& s, const std::string& file) {
   const std::size_t NG = static_cast<std::size_t>(s.NG), NKR = static_cast<std::size_t>(s.NKR);
   while (!in.atEnd()) {
     if (s.rows() == kMaxRows)
-      throw FormatError(file + " holds more than " + std::to_string(kMaxRows) +
+      throw ResultFileError(file + " holds more than " + std::to_string(kMaxRows) +
                         " temperatures; VizIdevo can show 50 at most");
     const bool source = s.kind == ResultKind::Transport && s.rows() == 0;
     const bool flags = s.kind == ResultKind::Gas || source;
@@ -214,7 +212,7 @@ LoadResult loadResultText(std::istream& stream, const std::string& fileName, Res
     fresh.NKR = in.integer("NKR");
     fresh.NKV = in.integer("NKV");
     in.skipLine();
-  } catch (const FormatError& e) {
+  } catch (const ResultFileError& e) {
     return {LoadResult::Status::Refused, e.what()};
   }
   if (fresh.NKV != 0) return {LoadResult::Status::Refused, kVariablePhasesMessage};
@@ -232,7 +230,7 @@ LoadResult loadResultText(std::istream& stream, const std::string& fileName, Res
   try {
     readHead(in, fresh, file);
     readRows(in, fresh, file);
-  } catch (const FormatError& e) {
+  } catch (const ResultFileError& e) {
     return {LoadResult::Status::Refused, e.what()};
   }
   fresh.fileName = fileName;

@@ -1,6 +1,7 @@
 #include "frontend/core/vizidevo/vizidevo_plot.hpp"
 
 #include "common/free_format_reader.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/base/text_format.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
 
@@ -355,10 +356,10 @@ std::vector<std::string> exportGraphData(const ResultSet& s, GraphMode mode, Mig
 
 void writeTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("Cannot write the file " + path.string());
+  if (!out) throw FileError("Cannot write the file " + path.string());
   for (const auto& l : lines) out << l << "\r\n";
   out.flush();
-  if (!out) throw std::runtime_error("Writing the file " + path.string() + " failed");
+  if (!out) throw FileError("Writing the file " + path.string() + " failed");
 }
 
 }  // namespace pelkaro::viz

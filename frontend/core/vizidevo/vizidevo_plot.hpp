@@ -81,7 +81,7 @@ std::vector<std::string> buildListing(const ResultSet& set, const ListingOptions
 // The lines of "Save as file" for the graph data of `mode` (never scaled).
 std::vector<std::string> exportGraphData(const ResultSet& set, GraphMode mode, MigrationUnit unit);
 
-// Writes `lines`, each ended by CR LF. Throws std::runtime_error naming the
+// Writes `lines`, each ended by CR LF. Throws FileError naming the
 // file when it cannot be written completely.
 void writeTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
