@@ -7,7 +7,7 @@
 // group symbols; the number after a closing bracket multiplies the group, so
 // Ca(OH)2 is Ca O2 H2. Unbalanced or empty brackets are an error in the
 // formula. Every other character (blanks, commas) is ignored. At most 12
-// symbols.
+// symbols. The formula is read by scanFormula (formula_scan.hpp).
 #pragma once
 
 #include <filesystem>
@@ -15,9 +15,6 @@
 #include <vector>
 
 namespace pelkaro {
-
-inline constexpr int kFormulaSymbols = 12;
-inline constexpr std::size_t kCoefficientLength = 10;
 
 // The messages the calculator shows for `formula`, in order: one message
 // with the molar mass, or the error messages.

@@ -8,6 +8,7 @@
 #include "common/exchange_files.hpp"
 #include "frontend/core/job/command_file_writer.hpp"
 #include "frontend/core/job/data_file_loading.hpp"
+#include "frontend/core/element_table/formula_scan.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
@@ -34,41 +35,30 @@ std::string padLeft(const std::string& s, std::size_t width) {
   return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
 
-bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isCountCharacter(char c) { return (c >= '0' && c <= '9') || c == '.'; }
-
 }  // namespace
 
 // ---- Formula and series files ------------------------------------------------
 
 std::optional<std::vector<int>> stoichiometricNumbers(const std::string& formula,
                                                       const std::vector<std::string>& elementSymbols) {
-  struct Part {
-    std::string symbol, count;
-  };
-  std::vector<Part> parts;
-  for (char c : formula) {
-    if (isUpper(c)) {
-      parts.push_back({std::string(1, c), {}});
-    } else if (parts.empty()) {
-      continue;  // nothing before the first symbol counts
-    } else if (isLower(c)) {
-      if (parts.back().symbol.size() < 2) parts.back().symbol += c;
-    } else if (isCountCharacter(c)) {
-      if (parts.back().count.size() < 10) parts.back().count += c;
-    }
-  }
   std::vector<int> nu(elementSymbols.size(), 0);
-  for (const auto& p : parts) {
+  // Nothing before the first symbol counts; points belong to a coefficient
+  // (which then is no whole number), and there is no limit on the symbols.
+  const std::size_t first = formula.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  if (first == std::string::npos) return nu;
+  FormulaRules rules;
+  rules.chars = CoefficientChars::DigitsAndPoint;
+  rules.maxSymbols = 0;
+  const FormulaScan scan = scanFormula(std::string_view(formula).substr(first), rules);
+  for (const SymbolSlot& slot : scan.slots) {
     int count = 1;
-    if (!p.count.empty()) {
-      const auto parsed = parseInteger(p.count);
+    if (!slot.coefficient.empty()) {
+      const auto parsed = parseInteger(slot.coefficient);
       if (!parsed) return std::nullopt;
       count = *parsed;
     }
     for (std::size_t i = 0; i < elementSymbols.size(); ++i)
-      if (elementSymbols[i] == p.symbol) nu[i] += count;
+      if (elementSymbols[i] == slot.symbol) nu[i] += count;
   }
   return nu;
 }
