@@ -204,16 +204,15 @@ TEST_F(EngineWindowTest, MissingOrvexIsAMessageNotACrash) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].find("no-such-engine"), std::string::npos) << ui.messages[0];
   EXPECT_EQ(w->ReadStatus().Status, 1);
-  const char* path = std::getenv("PATH");
-  const std::string savedPath = path ? path : "";
   Environment env = Env();
   env.EngineProgram.clear();  // look for orvex: not next to the test program, not on this PATH
-  ::setenv("PATH", work.path().c_str(), 1);
-  MainWindow w2(ui, env);
-  w2.FormCreate();
-  ui.messages.clear();
-  EXPECT_FALSE(w2.RunEngine(true));
-  ::setenv("PATH", savedPath.c_str(), 1);
+  {
+    const testsupport::EnvironmentGuard path("PATH", work.path().string());
+    MainWindow w2(ui, env);
+    w2.FormCreate();
+    ui.messages.clear();
+    EXPECT_FALSE(w2.RunEngine(true));
+  }
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].find("orvex was found neither next to pelkaro nor on the PATH"), std::string::npos)
       << ui.messages[0];

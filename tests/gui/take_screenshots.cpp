@@ -8,6 +8,8 @@
 //
 // Run it under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen; the
 // windows are grabbed with QWidget::grab().
+#include "tests/support/scripted_ui.hpp"
+
 #include "frontend/app/main_window_view.hpp"
 #include "frontend/tools/qt_user_interface.hpp"
 #include "frontend/tools/sort_components_dialog.hpp"
@@ -36,20 +38,12 @@ using namespace pelkaro::gui;
 
 namespace {
 
-// Dialogs answer from a list; messages are printed.
-class ScriptUi : public QtUserInterface {
- public:
-  std::deque<fs::path> answers;
-  void ShowMessage(const std::string& text) override { std::cerr << "message: " << text << "\n"; }
-  std::optional<fs::path> OpenDialog(const FileDialog&) override { return next(); }
-  std::optional<fs::path> SaveDialog(const FileDialog&) override { return next(); }
-
- private:
-  std::optional<fs::path> next() {
-    if (answers.empty()) return std::nullopt;
-    fs::path p = answers.front();
-    answers.pop_front();
-    return p;
+// The tests' scripted user interface over the real windows: open dialogs
+// answer from the list (nothing once it has run out), messages are printed.
+struct ScreenshotUi : pelkaro::testsupport::ScriptedUi<QtUserInterface> {
+  ScreenshotUi() {
+    onMessage = [](const std::string& text) { std::cerr << "message: " << text << "\n"; };
+    unscripted = [](const std::string&) {};
   }
 };
 
@@ -84,14 +78,14 @@ int main(int argc, char** argv) {
   env.WorkDir = work;
   env.InstalledElementTable = source / "data" / "pse.pse";
   env.EngineProgram = PELKARO_ORVEX;
-  ScriptUi ui;
+  ScreenshotUi ui;
   MainWindowView view(ui, env);
   view.start();
   view.resize(1360, 800);
 
   // The example transport: 2, 1, 1 mmol Cu, O, Cl in 0.02 l, source 1273 K,
   // sinks down to 1173 K in steps of 20 K.
-  ui.answers.push_back(work / "data" / "cu-o-cl.dat");
+  ui.openAnswers.push_back(work / "data" / "cu-o-cl.dat");
   view.findChild<QPushButton*>("Button3")->click();
   view.findChild<QRadioButton*>("RadioGroup1_2")->click();
   auto* temps = view.findChild<QTableWidget*>("StringGrid2");
@@ -115,7 +109,7 @@ int main(int argc, char** argv) {
   view.findChild<QPushButton*>("Button8")->click();
   VizIdevoWindow* viz = view.vizIdevoWindow();
   viz->resize(1220, 860);
-  ui.answers.push_back(tra);
+  ui.openAnswers.push_back(tra);
   viz->findChild<QPushButton*>("Button1")->click();
   viz->findChild<QRadioButton*>("RadioGroup2_3")->click();  // migration rates
   viz->findChild<QCheckBox*>("CheckBox1")->click();         // and the solubility differences
