@@ -56,10 +56,18 @@ struct ScriptedQtUi : testsupport::ScriptedUi<QtUserInterface> {
   }
 };
 
+// A widget that is not there ends the test with a failure naming it (an
+// exception, which the test framework catches) instead of handing the test
+// a null pointer to dereference.
+struct MissingWidget : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 template <class T>
 T* Find(QObject* parent, const char* name) {
+  if (parent == nullptr) throw MissingWidget(std::string("no window to look for ") + name + " in");
   T* w = parent->findChild<T*>(QString::fromUtf8(name));
-  if (!w) ADD_FAILURE() << "no widget " << name;
+  if (!w) throw MissingWidget(std::string("no widget ") + name);
   return w;
 }
 

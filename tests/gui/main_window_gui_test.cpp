@@ -367,6 +367,7 @@ TEST_F(MainWindowGui, MolmassDatabaseViewFileAndAboutFromTheirControls) {
   WriteAll(work / "notes.txt", "line one\r\nline two\r\n");
   ui.openAnswers.push_back(work / "notes.txt");
   Click(W<QPushButton>("Button10"));
+  ASSERT_FALSE(ui.dialogs.empty());
   EXPECT_EQ(ui.dialogs.back().Title, "Open asci file");
   ViewfileWindow* viewer = view->viewfileWindow();
   ASSERT_TRUE(viewer->isVisible());
