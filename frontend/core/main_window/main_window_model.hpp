@@ -269,10 +269,21 @@ class MainWindow {
   StateBeforeRun stateBeforeRun() const;
   void restoreStateBeforeRun(const StateBeforeRun& state);
 
-  // The series calculations (series_calculation.cpp).
+  // The series calculations (series_calculation.cpp): runSeries prepares
+  // the run, then for every step forms its job, runs the engine on it and
+  // appends its rows to the series files, and finishes with the graph, the
+  // copies next to the data file and the listing.
   struct SeriesSetup;
+  struct SeriesRun;
+  struct SeriesStep;
+  enum class StepOutcome { Done, Failed, EngineNotStarted };
   void runSeries(SeriesSetup& setup);
   bool quantitySeriesInputs(SeriesSetup& setup);
+  bool prepareSeries(const SeriesSetup& setup, SeriesRun& run);
+  SeriesStep seriesStepJob(const SeriesSetup& setup, bool mean, long long k) const;
+  StepOutcome runSeriesStep(const SeriesSetup& setup, SeriesRun& run, const SeriesStep& step);
+  bool appendSeriesRows(const SeriesSetup& setup, SeriesRun& run, const SeriesStep& step);
+  void finishSeries(const SeriesSetup& setup, const SeriesRun& run);
 
   UserInterface& ui_;
   Environment env_;

@@ -265,150 +265,154 @@ void MainWindow::spezial1() {
   runSeries(s);
 }
 
-void MainWindow::runSeries(SeriesSetup& s) {
-  const bool mean = s.kind == graphs::SeriesKind::MeanTemperature;
-  ProgressBar& bar = s.transport ? ProgressBar1 : ProgressBar2;
-  SeriesMode = true;
-  SeriesResults = false;
-  LastCalculation = CalculationOutcome::Failed;
-
+// What a running series carries from step to step.
+struct MainWindow::SeriesRun {
+  bool mean = false;  // a mean-temperature series
   // The series work on their own copy of the data file; DataFileName keeps
   // naming the data file of the last normal calculation.
-  const std::string name = fileNameOf(Job.DataFilePath);
-  const std::string firstFile = s.transport ? "trserie.tmp" : "pserie.tmp";
-  const std::string secondFile = s.transport ? "wserie.tmp" : "lserie.tmp";
-  std::string first, second;
+  std::string name;
+  std::string firstFile, secondFile;  // "trserie.tmp"/"wserie.tmp" or "pserie.tmp"/"lserie.tmp"
+  std::string first, second;          // their text so far
   DataFileCounts counts;
-  std::vector<double> masses;
+  std::vector<double> masses;  // transport: molar masses of the pure phases
   double distance = 0, crossSection = 0;
+  std::vector<std::string> listing;  // the listings of every step
+  double largestRate = 0;            // mg/h
+};
+
+// The job of step k: the amounts, the temperatures and the series quantity.
+struct MainWindow::SeriesStep {
+  long long k = 0;
+  std::vector<double> amounts;  // mol
+  double n = 0;                 // quantity series: the amount of the component in mmol
+  long long TSource = 0, TSink = 0, DT = 0;
+};
+
+bool MainWindow::prepareSeries(const SeriesSetup& s, SeriesRun& run) {
+  run.mean = s.kind == graphs::SeriesKind::MeanTemperature;
+  run.name = fileNameOf(Job.DataFilePath);
+  run.firstFile = s.transport ? "trserie.tmp" : "pserie.tmp";
+  run.secondFile = s.transport ? "wserie.tmp" : "lserie.tmp";
   try {
-    pelkaro::PrepareEngineFiles(Job.DataFilePath, name, false, Exchange);
-    writeFileBytes(Exchange.prepareForWrite(firstFile), first);
-    writeFileBytes(Exchange.prepareForWrite(secondFile), second);
-    counts = readDataFileCounts(WorkDir / name);
+    pelkaro::PrepareEngineFiles(Job.DataFilePath, run.name, false, Exchange);
+    writeFileBytes(Exchange.prepareForWrite(run.firstFile), run.first);
+    writeFileBytes(Exchange.prepareForWrite(run.secondFile), run.second);
+    run.counts = readDataFileCounts(WorkDir / run.name);
     if (s.transport) {
-      masses = readMolarMasses(common::findExisting(WorkDir, "textfile"), counts.NKR);
-      distance = numberOrZero(LabeledEdit3.Text);
-      crossSection = numberOrZero(LabeledEdit4.Text);
+      run.masses = readMolarMasses(common::findExisting(WorkDir, "textfile"), run.counts.NKR);
+      run.distance = numberOrZero(LabeledEdit3.Text);
+      run.crossSection = numberOrZero(LabeledEdit4.Text);
     }
   } catch (const std::exception& e) {
     ui_.ShowMessage(std::string(e.what()) + "\nThe calculation is not started.");
-    return;
+    return false;
   }
-  bar.Max = static_cast<int>(s.N);
-  bar.Position = 0;
+  return true;
+}
 
-  std::vector<std::string> listing;
-  long long failedStep = 0;
-  bool engineNotStarted = false;
-  double largestRate = 0;
-  for (long long k = 1; k <= s.N && failedStep == 0; ++k) {
-    // The job of step k.
-    std::vector<double> amounts = gridAmountsMol();
-    double n = 0;
-    long long TSource = s.T1, TSink = s.T2, DT = s.DT;
-    if (mean) {
-      const long long Tm = s.TMean1 + s.TMeanStep * (k - 1);
-      TSource = Tm - s.TMeanDT / 2;
-      TSink = TSource + s.TMeanDT;
-      DT = s.TMeanDT;
+MainWindow::SeriesStep MainWindow::seriesStepJob(const SeriesSetup& s, bool mean, long long k) const {
+  SeriesStep step;
+  step.k = k;
+  step.amounts = gridAmountsMol();
+  step.TSource = s.T1;
+  step.TSink = s.T2;
+  step.DT = s.DT;
+  if (mean) {
+    const long long Tm = s.TMean1 + s.TMeanStep * (k - 1);
+    step.TSource = Tm - s.TMeanDT / 2;
+    step.TSink = step.TSource + s.TMeanDT;
+    step.DT = s.TMeanDT;
+  } else {
+    step.n = s.lower + s.width * static_cast<double>(k - 1);
+    for (std::size_t i = 0; i < step.amounts.size(); ++i) step.amounts[i] = (s.base[i] + step.n * s.nu[i]) / 1000.0;
+    if (!s.transport) {
+      step.TSink = s.T1 + 1;
+      step.DT = 1;
+    }
+  }
+  return step;
+}
+
+MainWindow::StepOutcome MainWindow::runSeriesStep(const SeriesSetup& s, SeriesRun& run, const SeriesStep& step) {
+  if (!WriteCommandFile(run.name, s.transport ? 3 : 2, step.amounts, step.TSource, step.TSink, step.DT))
+    return StepOutcome::Failed;
+  for (const char* stale : {"Gasph", "Transp", "res.dat"}) common::removeAllVariants(WorkDir, stale);
+  // The engine could not be started or the user cancelled: its message
+  // says so, and no later step runs.
+  if (!RunEngine(true)) return StepOutcome::EngineNotStarted;
+  (s.transport ? ProgressBar1 : ProgressBar2).Position = static_cast<int>(step.k);
+  ui_.ProcessEvents();
+
+  bool ok = ReadStatusCode() == 0;
+  if (ok) {
+    const ImportResult r = s.transport ? ImportTransport(Exchange, run.name) : ImportSeries(Exchange, run.name);
+    if (r.status == ImportResult::Status::Failed) {
+      ui_.ShowMessage(r.message + "\nThe result tables were not written.");
+      ok = false;
     } else {
-      n = s.lower + s.width * static_cast<double>(k - 1);
-      for (std::size_t i = 0; i < amounts.size(); ++i) amounts[i] = (s.base[i] + n * s.nu[i]) / 1000.0;
-      if (!s.transport) {
-        TSink = s.T1 + 1;
-        DT = 1;
-      }
-    }
-    if (!WriteCommandFile(name, s.transport ? 3 : 2, amounts, TSource, TSink, DT)) {
-      failedStep = k;
-      break;
-    }
-    for (const char* stale : {"Gasph", "Transp", "res.dat"}) common::removeAllVariants(WorkDir, stale);
-    if (!RunEngine(true)) {
-      // The engine could not be started or the user cancelled: its message
-      // says so, and no later step runs.
-      failedStep = k;
-      engineNotStarted = true;
-      break;
-    }
-    bar.Position = static_cast<int>(k);
-    ui_.ProcessEvents();
-
-    bool ok = ReadStatusCode() == 0;
-    if (ok) {
-      const ImportResult r = s.transport ? ImportTransport(Exchange, name) : ImportSeries(Exchange, name);
-      if (r.status == ImportResult::Status::Failed) {
-        ui_.ShowMessage(r.message + "\nThe result tables were not written.");
-        ok = false;
-      } else {
-        ok = ReadStatusCode() == 0;
-      }
-    }
-    const fs::path ausgabe = common::findExisting(WorkDir, "ausgabe.txt");
-    if (const auto text = ausgabe.empty() ? std::nullopt : readTextLines(ausgabe)) {
-      listing.push_back(std::string(81, '-'));
-      listing.push_back(mean ? "Calculation Step " + std::to_string(k) +
-                                   "  Mean Temperature: " + std::to_string((TSource + TSink) / 2) + " K"
-                             : "Calculation Step " + std::to_string(k) + " n(" + s.component +
-                                   ") = " + formatFixed(n, 10, 6) + " mmol");
-      listing.push_back(std::string(81, '-'));
-      listing.push_back("");
-      listing.insert(listing.end(), text->begin(), text->end());
-    }
-    if (!ok) {
-      failedStep = k;
-      break;
-    }
-
-    // One row of the step's tables into the series files.
-    try {
-      const double x = mean ? static_cast<double>(TSource + TSink) / 2.0 : n;
-      if (!s.transport) {
-        const auto p = readResultTable(WorkDir / ("p_" + name), TableLayout::Result, counts.NG, kNamesAfterTemperatur);
-        if (p && !p->values.empty()) {
-          if (first.empty()) first = seriesHeader(SeriesFile::Pressures, false, p->names);
-          first += quantityRow(n, p->values.front());
-        }
-        const auto l = readResultTable(WorkDir / ("l_" + name), TableLayout::Result, counts.NEC, kNamesAfterTemperatur);
-        if (l && !l->values.empty()) {
-          if (second.empty()) second = seriesHeader(SeriesFile::Solubilities, false, l->names);
-          second += quantityRow(n, l->values.front());
-        }
-      } else {
-        const auto cvt = readResultTable(WorkDir / ("CVT_" + name), TableLayout::Result, counts.NKR, kNamesAfterTemperatur);
-        if (cvt && !cvt->values.empty()) {
-          std::vector<double> rates;
-          for (std::size_t j = 0; j < cvt->values.front().size(); ++j) {
-            const double M = j < masses.size() ? masses[j] : 0.0;
-            rates.push_back(migrationRate(cvt->values.front()[j], M, distance, crossSection));
-            largestRate = std::max(largestRate, rates.back());
-          }
-          if (first.empty()) first = seriesHeader(SeriesFile::MigrationRates, mean, cvt->names);
-          first += transportSeriesRow(mean, x, TSource, TSink, rates, 3);
-        }
-        const auto w = readResultTable(WorkDir / ("w_" + name), TableLayout::Result, counts.NG, kNamesAfterTemperatur);
-        if (w && w->values.size() >= 2) {
-          if (second.empty()) second = seriesHeader(SeriesFile::Efficiencies, mean, w->names);
-          second += transportSeriesRow(mean, x, TSource, TSink, w->values[1], 5);
-        }
-      }
-      writeFileBytes(Exchange.prepareForWrite(firstFile), first);
-      writeFileBytes(Exchange.prepareForWrite(secondFile), second);
-    } catch (const std::exception& e) {
-      ui_.ShowMessage(e.what());
-      failedStep = k;
+      ok = ReadStatusCode() == 0;
     }
   }
-
-  if (failedStep != 0) {
-    clearGraphArea();
-    if (!engineNotStarted) ui_.ShowMessage("Calculation failed during step " + std::to_string(failedStep));
-    SeriesResults = false;
-    if (s.transport) bar.Position = static_cast<int>(s.N);
-    return;
+  const fs::path ausgabe = common::findExisting(WorkDir, "ausgabe.txt");
+  if (const auto text = ausgabe.empty() ? std::nullopt : readTextLines(ausgabe)) {
+    const std::string k = std::to_string(step.k);
+    run.listing.push_back(std::string(81, '-'));
+    run.listing.push_back(run.mean ? "Calculation Step " + k + "  Mean Temperature: " +
+                                         std::to_string((step.TSource + step.TSink) / 2) + " K"
+                                   : "Calculation Step " + k + " n(" + s.component +
+                                         ") = " + formatFixed(step.n, 10, 6) + " mmol");
+    run.listing.push_back(std::string(81, '-'));
+    run.listing.push_back("");
+    run.listing.insert(run.listing.end(), text->begin(), text->end());
   }
+  return ok ? StepOutcome::Done : StepOutcome::Failed;
+}
 
+bool MainWindow::appendSeriesRows(const SeriesSetup& s, SeriesRun& run, const SeriesStep& step) {
+  try {
+    const double x = run.mean ? static_cast<double>(step.TSource + step.TSink) / 2.0 : step.n;
+    const auto table = [&](const char* prefix, int columns) {
+      return readResultTable(WorkDir / (prefix + run.name), TableLayout::Result, columns, kNamesAfterTemperatur);
+    };
+    if (!s.transport) {
+      const auto p = table("p_", run.counts.NG);
+      if (p && !p->values.empty()) {
+        if (run.first.empty()) run.first = seriesHeader(SeriesFile::Pressures, false, p->names);
+        run.first += quantityRow(step.n, p->values.front());
+      }
+      const auto l = table("l_", run.counts.NEC);
+      if (l && !l->values.empty()) {
+        if (run.second.empty()) run.second = seriesHeader(SeriesFile::Solubilities, false, l->names);
+        run.second += quantityRow(step.n, l->values.front());
+      }
+    } else {
+      const auto cvt = table("CVT_", run.counts.NKR);
+      if (cvt && !cvt->values.empty()) {
+        std::vector<double> rates;
+        for (std::size_t j = 0; j < cvt->values.front().size(); ++j) {
+          const double M = j < run.masses.size() ? run.masses[j] : 0.0;
+          rates.push_back(migrationRate(cvt->values.front()[j], M, run.distance, run.crossSection));
+          run.largestRate = std::max(run.largestRate, rates.back());
+        }
+        if (run.first.empty()) run.first = seriesHeader(SeriesFile::MigrationRates, run.mean, cvt->names);
+        run.first += transportSeriesRow(run.mean, x, step.TSource, step.TSink, rates, 3);
+      }
+      const auto w = table("w_", run.counts.NG);
+      if (w && w->values.size() >= 2) {
+        if (run.second.empty()) run.second = seriesHeader(SeriesFile::Efficiencies, run.mean, w->names);
+        run.second += transportSeriesRow(run.mean, x, step.TSource, step.TSink, w->values[1], 5);
+      }
+    }
+    writeFileBytes(Exchange.prepareForWrite(run.firstFile), run.first);
+    writeFileBytes(Exchange.prepareForWrite(run.secondFile), run.second);
+  } catch (const std::exception& e) {
+    ui_.ShowMessage(e.what());
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::finishSeries(const SeriesSetup& s, const SeriesRun& run) {
   SeriesGraph = {};
   SeriesGraph.kind = s.kind;
   SeriesGraph.component = s.component;
@@ -431,7 +435,7 @@ void MainWindow::runSeries(SeriesSetup& s) {
     if (CheckBox3.Checked) copyNextToDataFile("lserie.tmp", "l_" + base + ".ser");
   }
   std::string text;
-  for (const auto& line : listing) text += line + kEol;
+  for (const auto& line : run.listing) text += line + kEol;
   try {
     writeFileBytes(Exchange.prepareForWrite("ausgabe.txt"), text);
   } catch (const FileError& e) {
@@ -443,15 +447,49 @@ void MainWindow::runSeries(SeriesSetup& s) {
   if (ResultCopyFailed) return;
   if (CheckBox1.Checked)
     ui_.ShowWindow(WindowId::Output);
-  else if (!s.transport || largestRate > 0)
+  else if (!s.transport || run.largestRate > 0)
     ui_.ShowMessage("Calculation successful");
   SeriesResults = true;
   GraphChoice = s.transport ? graphs::kMigrationRates : graphs::kPartialPressures;
-  if (s.transport && !(largestRate > 0)) {
+  if (s.transport && !(run.largestRate > 0)) {
     ui_.ShowMessage("All Migration rates at 0 mg/h");
     SeriesResults = false;
   }
   LastCalculation = CalculationOutcome::Succeeded;
+}
+
+void MainWindow::runSeries(SeriesSetup& s) {
+  ProgressBar& bar = s.transport ? ProgressBar1 : ProgressBar2;
+  SeriesMode = true;
+  SeriesResults = false;
+  LastCalculation = CalculationOutcome::Failed;
+  SeriesRun run;
+  if (!prepareSeries(s, run)) return;
+  bar.Max = static_cast<int>(s.N);
+  bar.Position = 0;
+
+  long long failedStep = 0;
+  bool engineNotStarted = false;
+  for (long long k = 1; k <= s.N && failedStep == 0; ++k) {
+    const SeriesStep step = seriesStepJob(s, run.mean, k);
+    const StepOutcome outcome = runSeriesStep(s, run, step);
+    if (outcome != StepOutcome::Done) {
+      failedStep = k;
+      engineNotStarted = outcome == StepOutcome::EngineNotStarted;
+      break;
+    }
+    // One row of the step's tables into the series files.
+    if (!appendSeriesRows(s, run, step)) failedStep = k;
+  }
+
+  if (failedStep != 0) {
+    clearGraphArea();
+    if (!engineNotStarted) ui_.ShowMessage("Calculation failed during step " + std::to_string(failedStep));
+    SeriesResults = false;
+    if (s.transport) bar.Position = static_cast<int>(s.N);
+    return;
+  }
+  finishSeries(s, run);
 }
 
 }  // namespace pelkaro
