@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -39,6 +40,7 @@ class VizIdevoWindow : public QWidget {
  private:
   QWidget* buildGasPage();
   QWidget* buildTransportPage();
+  QGridLayout* buildGeometryFields();  // transport distance and cross-section
   QWidget* buildAxisPanel();
   QWidget* buildSpeciesPanel();
   void collect();  // the typed fields into the model

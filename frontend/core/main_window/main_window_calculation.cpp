@@ -361,25 +361,7 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
       copyTable(CheckBox4, "w_");
       status = ReadStatus();  // the import leaves 3 when nothing deposits
       if (status.Status == 0 && importOK) {
-        if (CheckBox5.Checked) {
-          common::removeAllVariants(WorkDir, "CTR_mg_h.txt");
-          const std::string cvt = "CVT_" + DataFileName;
-          if (fs::exists(WorkDir / cvt)) {
-            try {
-              const int NKR = readDataFileCounts(WorkDir / DataFileName).NKR;
-              const auto notListed =
-                  WriteMigrationRateTable(Exchange, cvt, NKR,
-                                          specialAllowed ? kNamesAfterTemperatur : kNamesAfterVariableLabel,
-                                          numberOrZero(LabeledEdit3.Text), numberOrZero(LabeledEdit4.Text));
-              if (!notListed.empty())
-                ui_.ShowMessage("Migration rates: CVT_" + base + ".txt holds the pure phases only.\n" +
-                                purePhasesOnlyNote(notListed));
-            } catch (const std::exception& e) {
-              ui_.ShowMessage(std::string(e.what()) + "\nThe migration rates were not written.");
-            }
-          }
-          copyNextToDataFile("CTR_mg_h.txt", "CVT_" + base + ".txt");
-        }
+        if (CheckBox5.Checked) migrationRatesNextToDataFile(specialAllowed, base);
         if (steps >= 2) {
           const int c = countDataRows(WorkDir / ("p_" + DataFileName)) - 1;
           if (c == 1 || (c > 1 && c < steps)) {
@@ -409,7 +391,29 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
     if (kind == 1) copyNextToDataFile("Gasph", base + ".gas");
     if (kind == 2) copyNextToDataFile("Transp", base + ".tra");
   }
+  endNormalResults(status, importOK, graphOK);
+}
 
+void MainWindow::migrationRatesNextToDataFile(bool specialAllowed, const std::string& base) {
+  common::removeAllVariants(WorkDir, "CTR_mg_h.txt");
+  const std::string cvt = "CVT_" + DataFileName;
+  if (fs::exists(WorkDir / cvt)) {
+    try {
+      const int NKR = readDataFileCounts(WorkDir / DataFileName).NKR;
+      const auto notListed =
+          WriteMigrationRateTable(Exchange, cvt, NKR, specialAllowed ? kNamesAfterTemperatur : kNamesAfterVariableLabel,
+                                  numberOrZero(LabeledEdit3.Text), numberOrZero(LabeledEdit4.Text));
+      if (!notListed.empty())
+        ui_.ShowMessage("Migration rates: CVT_" + base + ".txt holds the pure phases only.\n" +
+                        purePhasesOnlyNote(notListed));
+    } catch (const std::exception& e) {
+      ui_.ShowMessage(std::string(e.what()) + "\nThe migration rates were not written.");
+    }
+  }
+  copyNextToDataFile("CTR_mg_h.txt", "CVT_" + base + ".txt");
+}
+
+void MainWindow::endNormalResults(const RunStatus& status, bool importOK, bool graphOK) {
   if (status.Status != 0) {
     clearGraphArea();
     ResultsShown = false;

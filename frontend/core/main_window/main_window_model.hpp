@@ -231,6 +231,10 @@ class MainWindow {
   // Calculate without a series option (main_window_calculation.cpp).
   void normalCalculation(bool specialAllowed);
   void normalResults(bool specialAllowed, long long steps);
+  // "CTR_mg_h.txt" from the "CVT_" table and its copy next to the data file.
+  void migrationRatesNextToDataFile(bool specialAllowed, const std::string& base);
+  // The final message and outcome of a normal calculation.
+  void endNormalResults(const RunStatus& status, bool importOK, bool graphOK);
   // Copies the working-directory file `source` (any letter case) into the
   // directory of the data file as `target`; false when the source is
   // missing or the copy cannot be made (with a message).

@@ -259,6 +259,68 @@ ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph,
   return t;
 }
 
+namespace {
+
+// One sink block of "TRANSP": its temperature and partial pressures into
+// `g`, its rates (pure phases, then variable phases) into `rates`, and the
+// composition of the last present variable phase into `x`.
+void readSink(EngineFileCursor& c, int NGx, int NKRx, int C, bool var, GasRows& g,
+              std::vector<std::vector<double>>& rates, double& x) {
+  g.T.push_back(c.real("the sink temperature"));
+  c.real("the volume or pressure");
+  c.skipLine();
+  g.lgp.push_back(readLgp(c, NGx));
+  std::vector<double> row = c.reals(NKRx, "a transport rate");
+  c.skipLine();
+  if (var) {
+    for (double v : c.reals(C, "a transport rate of a variable phase")) row.push_back(v);
+    c.skipLine();
+    const int m = c.integer("the number of present variable phases");
+    if (m < 0) c.fail("the number of present variable phases", "it is negative");
+    c.skipLine();
+    for (int i = 0; i < m; ++i) {
+      c.integer("the number of a variable phase");
+      x = c.real("the composition of a variable phase");
+      c.skipLine();
+    }
+  }
+  rates.push_back(std::move(row));
+  // The engine's own efficiencies; the front end forms w itself.
+  c.skipReals(NGx, "a transport efficiency");
+  c.skipLine();
+}
+
+struct TransportCounts {
+  int NGx, NKRx, C;  // gas species, pure phases and variable phases of the tables
+  bool var;          // the importer for phases of variable composition
+  double x;          // composition of the variable phase at the last sink
+};
+
+// The tables "w_" (efficiencies from the source to every sink), "CVT_"
+// (rates x 10^6) and, for a variable phase, its composition line.
+void writeTransportTables(const ImportDataFile& data, const GasRows& g, const std::vector<std::vector<double>>& rates,
+                          const TransportCounts& n, ImportedTables& t) {
+  std::vector<std::vector<double>> w;
+  for (std::size_t r = 0; r < g.p.size(); ++r) {
+    std::vector<double> row(static_cast<std::size_t>(n.NGx));
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = g.p[0][i] / g.S[0] - g.p[r][i] / g.S[r];
+    w.push_back(std::move(row));
+  }
+  t.w = tableText("Temperatur", firstNames(data.gases, n.NGx), g.T, w);
+
+  std::vector<std::string> names = firstNames(data.phases, n.NKRx);
+  for (int v = 0; v < n.C; ++v) names.push_back(" " + nameAt(data.phases, static_cast<std::size_t>(n.NKRx + v)));
+  std::vector<double> sinkT(g.T.begin() + 1, g.T.end());
+  std::vector<std::vector<double>> scaled = rates;
+  for (auto& row : scaled)
+    for (double& v : row) v *= 1e6;
+  t.CVT = tableText(n.var ? "Temperatur  " : "Temperatur", names, sinkT, scaled);
+  if (n.var && n.C > 0)
+    t.ns = formatFixed(n.x, 12, 6) + formatFixed(rates.front()[static_cast<std::size_t>(n.NKRx)] * 1e6, 12, 5);
+}
+
+}  // namespace
+
 ImportedTables convertTransport(const ImportDataFile& data, std::string_view transp, const std::string& fileName,
                                 ImportVariant variant) {
   const bool var = variant == ImportVariant::VariablePhases;
@@ -294,52 +356,12 @@ ImportedTables convertTransport(const ImportDataFile& data, std::string_view tra
     return none;
   }
   // The sinks.
-  while (!c.atEnd()) {
-    g.T.push_back(c.real("the sink temperature"));
-    c.real("the volume or pressure");
-    c.skipLine();
-    g.lgp.push_back(readLgp(c, NGx));
-    std::vector<double> row = c.reals(NKRx, "a transport rate");
-    c.skipLine();
-    if (var) {
-      for (double v : c.reals(C, "a transport rate of a variable phase")) row.push_back(v);
-      c.skipLine();
-      const int m = c.integer("the number of present variable phases");
-      if (m < 0) c.fail("the number of present variable phases", "it is negative");
-      c.skipLine();
-      for (int i = 0; i < m; ++i) {
-        c.integer("the number of a variable phase");
-        x = c.real("the composition of a variable phase");
-        c.skipLine();
-      }
-    }
-    rates.push_back(std::move(row));
-    // The engine's own efficiencies; the front end forms w itself.
-    c.skipReals(NGx, "a transport efficiency");
-    c.skipLine();
-  }
+  while (!c.atEnd()) readSink(c, NGx, NKRx, C, var, g, rates, x);
 
   deriveGasQuantities(data, g);
   ImportedTables t;
   writePressureAndSolubility(data, g, NGx, t);
-
-  std::vector<std::vector<double>> w;
-  for (std::size_t r = 0; r < g.p.size(); ++r) {
-    std::vector<double> row(static_cast<std::size_t>(NGx));
-    for (std::size_t i = 0; i < row.size(); ++i) row[i] = g.p[0][i] / g.S[0] - g.p[r][i] / g.S[r];
-    w.push_back(std::move(row));
-  }
-  t.w = tableText("Temperatur", firstNames(data.gases, NGx), g.T, w);
-
-  std::vector<std::string> names = firstNames(data.phases, NKRx);
-  for (int v = 0; v < C; ++v) names.push_back(" " + nameAt(data.phases, static_cast<std::size_t>(NKRx + v)));
-  std::vector<double> sinkT(g.T.begin() + 1, g.T.end());
-  std::vector<std::vector<double>> scaled = rates;
-  for (auto& row : scaled)
-    for (double& v : row) v *= 1e6;
-  t.CVT = tableText(var ? "Temperatur  " : "Temperatur", names, sinkT, scaled);
-  if (var && C > 0)
-    t.ns = formatFixed(x, 12, 6) + formatFixed(rates.front()[static_cast<std::size_t>(NKRx)] * 1e6, 12, 5);
+  writeTransportTables(data, g, rates, {NGx, NKRx, C, var, x}, t);
   return t;
 }
 
