@@ -1,4 +1,4 @@
-#include "frontend/tools/qt_user_interface.hpp"
+#include "frontend/qt_ui/qt_user_interface.hpp"
 
 #include <QApplication>
 #include <QCursor>

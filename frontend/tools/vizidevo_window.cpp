@@ -1,7 +1,7 @@
 #include "frontend/tools/vizidevo_window.hpp"
 
 #include "frontend/render/canvas_image.hpp"
-#include "frontend/tools/qt_user_interface.hpp"
+#include "frontend/qt_ui/qt_user_interface.hpp"
 #include "frontend/tools/widgets.hpp"
 
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 #include "tests/support/temp_files.hpp"
 
 #include "frontend/app/main_window_view.hpp"
-#include "frontend/tools/qt_user_interface.hpp"
+#include "frontend/qt_ui/qt_user_interface.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

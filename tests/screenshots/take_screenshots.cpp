@@ -11,7 +11,7 @@
 #include "tests/support/scripted_ui.hpp"
 
 #include "frontend/app/main_window_view.hpp"
-#include "frontend/tools/qt_user_interface.hpp"
+#include "frontend/qt_ui/qt_user_interface.hpp"
 #include "frontend/tools/sort_components_dialog.hpp"
 
 #include <QApplication>
