@@ -6,7 +6,7 @@
 #include "common/numbers.hpp"
 
 #include "datafile_test_support.hpp"
-#include "frontend/core/job/data_file_loading.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/element_table/element_table.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "frontend/core/job/command_file_writer.hpp"
 
 #include "common/exchange_files.hpp"
-#include "frontend/core/job/data_file_loading.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/base/text_format.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "common/numbers.hpp"
 
-#include "frontend/core/job/data_file_loading.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
 #include "frontend/core/job/settings_file.hpp"
 #include "frontend/core/base/text_format.hpp"

@@ -4,7 +4,7 @@
 // the main window drawn from the result tables.
 #include "common/exchange_files.hpp"
 #include "common/free_format_reader.hpp"
-#include "frontend/core/job/data_file_loading.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"

@@ -2,7 +2,7 @@
 // the quantity page, the series options and the component list of the
 // quantity series. The rules warn; none of them blocks the input.
 #include "common/exchange_files.hpp"
-#include "frontend/core/job/data_file_loading.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
 #include "frontend/core/main_window/temperature_grid.hpp"

@@ -1,7 +1,7 @@
 // Job files, the molar mass calculator, the database tool and the steps of
 // an engine run as the main window performs them.
 #include "frontend/core/job/command_file_writer.hpp"
-#include "frontend/core/job/data_file_loading.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
 #include "frontend/core/element_table/molar_mass.hpp"

@@ -7,7 +7,7 @@
 
 #include "common/exchange_files.hpp"
 #include "frontend/core/job/command_file_writer.hpp"
-#include "frontend/core/job/data_file_loading.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/element_table/formula_scan.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"

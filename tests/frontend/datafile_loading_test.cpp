@@ -1,4 +1,4 @@
-#include "frontend/core/job/data_file_loading.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
 
 #include "common/free_format_reader.hpp"
 #include "test_support.hpp"
