@@ -2,6 +2,7 @@
 // the Qt window copies them to its widgets and back.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,14 @@ class StringGrid {
     static const std::string empty;
     return inside(col, row) ? cells_[row][col] : empty;
   }
-  // Cells outside the grid cannot be set.
+  // A cell outside the grid cannot be set: that is a fault of the caller,
+  // which would otherwise lose the text without notice.
   void setCell(int col, int row, std::string text) {
-    if (inside(col, row)) cells_[row][col] = std::move(text);
+    if (!inside(col, row))
+      throw std::out_of_range("StringGrid::setCell(" + std::to_string(col) + ", " + std::to_string(row) +
+                              ") outside the grid of " + std::to_string(cols_) + " columns and " +
+                              std::to_string(rows_) + " rows");
+    cells_[row][col] = std::move(text);
   }
 
   int DefaultColWidth = 64;

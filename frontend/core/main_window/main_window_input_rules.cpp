@@ -65,7 +65,9 @@ void MainWindow::Sheet4Show() {
   const std::string sink = StringGrid2.cell(1, 1);
   Label6.Caption = "T(Source) = " + source + " K";
   Label7.Caption = "T(Sink) = " + sink + " K";
-  StringGrid2.setCell(2, 1, std::to_string(integerOrZero(sink) - integerOrZero(source)));
+  // The grid of a one-temperature calculation has no Delta T cell to set.
+  if (StringGrid2.colCount() > 2)
+    StringGrid2.setCell(2, 1, std::to_string(integerOrZero(sink) - integerOrZero(source)));
   Label8.Caption = "dT = " + StringGrid2.cell(2, 1) + " K";
 }
 
