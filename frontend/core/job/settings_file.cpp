@@ -92,9 +92,9 @@ SettingsReadResult parseSettings(std::istream& in, const std::string& fileName, 
     std::string text;
     if (!p.line("element line", text)) return r;
     const std::size_t n = text.size() < 2 ? text.size() : 2;
-    s.ElementSymbols[i] = text.substr(0, n);
-    s.ElementAmounts[i] = RemoveChar(text.substr(n), ' ');
-    r.symbolsRead[i] = s.ElementSymbols[i];
+    s.ElementSymbols[static_cast<std::size_t>(i)] = text.substr(0, n);
+    s.ElementAmounts[static_cast<std::size_t>(i)] = RemoveChar(text.substr(n), ' ');
+    r.symbolsRead[static_cast<std::size_t>(i)] = s.ElementSymbols[static_cast<std::size_t>(i)];
   }
   r.status = Status::Ok;
   return r;
@@ -165,8 +165,8 @@ std::string formatSettings(const JobSettings& s) {
   for (int i = 0; i < n; ++i) {
     // An empty symbol is written as two blanks so that the amount stays
     // behind the symbol columns when the file is read back.
-    const std::string& symbol = s.ElementSymbols[i].empty() ? std::string("  ") : s.ElementSymbols[i];
-    line(symbol + " " + s.ElementAmounts[i]);
+    const std::string& symbol = s.ElementSymbols[static_cast<std::size_t>(i)].empty() ? std::string("  ") : s.ElementSymbols[static_cast<std::size_t>(i)];
+    line(symbol + " " + s.ElementAmounts[static_cast<std::size_t>(i)]);
   }
   return out;
 }

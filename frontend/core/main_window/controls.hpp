@@ -30,7 +30,7 @@ struct ComboBox {
   int ItemIndex = -1;
   // The text of the selected item, empty when none is selected.
   std::string text() const {
-    return ItemIndex >= 0 && ItemIndex < static_cast<int>(Items.size()) ? Items[ItemIndex] : std::string();
+    return ItemIndex >= 0 && ItemIndex < static_cast<int>(Items.size()) ? Items[static_cast<std::size_t>(ItemIndex)] : std::string();
   }
 };
 
@@ -64,7 +64,7 @@ class StringGrid {
 
   const std::string& cell(int col, int row) const {
     static const std::string empty;
-    return inside(col, row) ? cells_[row][col] : empty;
+    return inside(col, row) ? cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] : empty;
   }
   // A cell outside the grid cannot be set: that is a fault of the caller,
   // which would otherwise lose the text without notice.
@@ -73,7 +73,7 @@ class StringGrid {
       throw std::out_of_range("StringGrid::setCell(" + std::to_string(col) + ", " + std::to_string(row) +
                               ") outside the grid of " + std::to_string(cols_) + " columns and " +
                               std::to_string(rows_) + " rows");
-    cells_[row][col] = std::move(text);
+    cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(text);
   }
 
   int DefaultColWidth = 64;
@@ -84,8 +84,8 @@ class StringGrid {
   void resize(int cols, int rows) {
     cols_ = cols < 0 ? 0 : cols;
     rows_ = rows < 0 ? 0 : rows;
-    cells_.resize(rows_);
-    for (auto& r : cells_) r.resize(cols_);
+    cells_.resize(static_cast<std::size_t>(rows_));
+    for (auto& r : cells_) r.resize(static_cast<std::size_t>(cols_));
   }
   int cols_ = 0;
   int rows_ = 0;

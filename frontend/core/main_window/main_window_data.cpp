@@ -82,7 +82,7 @@ bool MainWindow::datenfile() {
   if (!lines || lines->empty()) return false;
   const auto n = parseInteger(lines->front().substr(0, lines->front().find(' ')));
   if (!n || *n < 1 || *n > kMaxElements || static_cast<int>(lines->size()) < *n + 1) return false;
-  for (int i = 1; i <= *n; ++i) DataFileElements[i - 1] = (*lines)[i].substr(0, 2);
+  for (int i = 1; i <= *n; ++i) DataFileElements[static_cast<std::size_t>(i - 1)] = (*lines)[static_cast<std::size_t>(i)].substr(0, 2);
 
   ElementList.assign(DataFileElements.begin(), DataFileElements.begin() + *n);
   ComboBox1.Items = ElementList;
@@ -91,7 +91,7 @@ bool MainWindow::datenfile() {
   StringGrid1.setRowCount(*n + 1);
   for (int i = 1; i <= *n; ++i) {
     StringGrid1.setCell(0, i, std::to_string(i));
-    StringGrid1.setCell(1, i, "     " + DataFileElements[i - 1]);
+    StringGrid1.setCell(1, i, "     " + DataFileElements[static_cast<std::size_t>(i - 1)]);
     StringGrid1.setCell(2, i, "10.0");
   }
   calcmole();

@@ -45,7 +45,7 @@ void MainWindow::loadJob(const JobSettings& settings, const ElementTexts& symbol
   JobFileName = jobFileName;
   Label2.Caption = JobFileName;
   Job = settings;
-  for (int i = 0; i < Job.ElementCount; ++i) DataFileElements[i] = symbols[i];
+  for (int i = 0; i < Job.ElementCount; ++i) DataFileElements[static_cast<std::size_t>(i)] = symbols[static_cast<std::size_t>(i)];
   if (!Job.DataFilePath.empty()) Exchange.setUserDataFile(Job.DataFilePath);
   drawEmptyGraphArea();
   Uebernehmen();

@@ -93,7 +93,7 @@ void MainWindow::FormCreate() {
   Job = JobSettings{};
   if (read.ok()) {
     Job = read.settings;
-    for (int i = 0; i < Job.ElementCount; ++i) DataFileElements[i] = read.symbolsRead[i];
+    for (int i = 0; i < Job.ElementCount; ++i) DataFileElements[static_cast<std::size_t>(i)] = read.symbolsRead[static_cast<std::size_t>(i)];
   } else if (read.status != SettingsReadResult::Status::CannotOpen) {
     ui_.ShowMessage("The configuration file cannot be used:\n" + read.message +
                     "\nThe program starts with the default job.");
@@ -164,8 +164,8 @@ void MainWindow::Uebernehmen() {
   for (int i = 1; i <= ne; ++i) StringGrid1.setCell(0, i, std::to_string(i));
   setTemperatureGridTitles(Job.CalcKind);
   for (int i = 1; i <= ne; ++i) {
-    StringGrid1.setCell(1, i, "     " + Job.ElementSymbols[i - 1]);
-    StringGrid1.setCell(2, i, Job.ElementAmounts[i - 1]);
+    StringGrid1.setCell(1, i, "     " + Job.ElementSymbols[static_cast<std::size_t>(i - 1)]);
+    StringGrid1.setCell(2, i, Job.ElementAmounts[static_cast<std::size_t>(i - 1)]);
   }
   calcmole();
   calcmass();
@@ -212,8 +212,8 @@ void MainWindow::speichern_vorbereiten() {
   }
   Job.PressureOrVolume = Job.ConstantKind == 0 ? LabeledEdit1.Text : LabeledEdit2.Text;
   for (int i = 1; i <= Job.ElementCount; ++i) {
-    Job.ElementSymbols[i - 1] = DataFileElements[i - 1];
-    Job.ElementAmounts[i - 1] = StringGrid1.cell(2, i);
+    Job.ElementSymbols[static_cast<std::size_t>(i - 1)] = DataFileElements[static_cast<std::size_t>(i - 1)];
+    Job.ElementAmounts[static_cast<std::size_t>(i - 1)] = StringGrid1.cell(2, i);
   }
 }
 
