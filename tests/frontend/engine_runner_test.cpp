@@ -229,5 +229,29 @@ TEST_F(EngineWindowTest, DatabaseToolThatCannotStartIsReported) {
   EXPECT_NE(ui.messages[0].find("no-lumbra"), std::string::npos);
 }
 
+// The status numbers of "erf.tmp" and what they mean; 4 to 6 are successes
+// the graphs cannot show, every number without a meaning of its own is a
+// terminated run.
+TEST(RunStatusKinds, EveryStatusNumberHasItsKind) {
+  struct Case {
+    int status;
+    RunStatusKind kind;
+    bool withoutGraph;
+  } cases[] = {
+      {0, RunStatusKind::Success, false},           {1, RunStatusKind::Failed, false},
+      {2, RunStatusKind::EngineMessage, false},     {3, RunStatusKind::NoDeposition, false},
+      {4, RunStatusKind::TooManyGasSpecies, true},  {5, RunStatusKind::ClusterRun, true},
+      {6, RunStatusKind::TimeDependentRun, true},   {7, RunStatusKind::OtherFailure, false},
+      {4012, RunStatusKind::OtherFailure, false},   {-1, RunStatusKind::OtherFailure, false},
+  };
+  for (const auto& c : cases) {
+    RunStatus s;
+    s.Status = c.status;
+    EXPECT_EQ(statusKind(c.status), c.kind) << c.status;
+    EXPECT_EQ(s.kind(), c.kind) << c.status;
+    EXPECT_EQ(s.succeededWithoutGraph(), c.withoutGraph) << c.status;
+  }
+}
+
 }  // namespace
 }  // namespace pelkaro::test

@@ -188,7 +188,7 @@ RunStatus ReadStatus(const fs::path& workDir) {
   if (!code) return s;
   s.Status = *status;
   s.Code = *code;
-  if (s.Status == 2 && lines->size() > 1) s.Message = (*lines)[1];
+  if (s.kind() == RunStatusKind::EngineMessage && lines->size() > 1) s.Message = (*lines)[1];
   if (s.Code >= 4) s.Status = s.Code;
   return s;
 }
@@ -201,23 +201,46 @@ int ReadStatusCode(const fs::path& workDir) {
   return status ? *status : 1;
 }
 
-std::vector<std::string> statusMessageLines(const RunStatus& s) {
-  switch (s.Status) {
+RunStatusKind statusKind(int status) {
+  switch (status) {
     case 0:
-      return {};
+      return RunStatusKind::Success;
+    case 1:
+      return RunStatusKind::Failed;
     case 2:
-      return {"Calculation failed", s.Message};
+      return RunStatusKind::EngineMessage;
     case 3:
-      return {"Calculation failed", "No deposition at sink temperature"};
+      return RunStatusKind::NoDeposition;
     case 4:
-      return {"Calculation succesful", "More than 22 gaseous Compounds", "Grapic preview not available"};
+      return RunStatusKind::TooManyGasSpecies;
     case 5:
-      return {"Calculation succesful", "Cluster calculation", "Grapic preview not available"};
+      return RunStatusKind::ClusterRun;
     case 6:
-      return {"Calculation succesful", "Time dependent calculation", "Grapic preview not available"};
+      return RunStatusKind::TimeDependentRun;
     default:
-      return {"Failure during calculation - terminated"};
+      return RunStatusKind::OtherFailure;
   }
+}
+
+std::vector<std::string> statusMessageLines(const RunStatus& s) {
+  switch (s.kind()) {
+    case RunStatusKind::Success:
+      return {};
+    case RunStatusKind::EngineMessage:
+      return {"Calculation failed", s.Message};
+    case RunStatusKind::NoDeposition:
+      return {"Calculation failed", "No deposition at sink temperature"};
+    case RunStatusKind::TooManyGasSpecies:
+      return {"Calculation succesful", "More than 22 gaseous Compounds", "Grapic preview not available"};
+    case RunStatusKind::ClusterRun:
+      return {"Calculation succesful", "Cluster calculation", "Grapic preview not available"};
+    case RunStatusKind::TimeDependentRun:
+      return {"Calculation succesful", "Time dependent calculation", "Grapic preview not available"};
+    case RunStatusKind::Failed:
+    case RunStatusKind::OtherFailure:
+      break;
+  }
+  return {"Failure during calculation - terminated"};
 }
 
 std::string StartDatabaseTool(const std::string& program) {

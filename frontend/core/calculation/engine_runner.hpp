@@ -62,10 +62,33 @@ EngineRun RunEngine(const std::filesystem::path& program, ExchangeFiles& files,
 // no "RC.dat"); `crashed` marks a run that ended by a signal.
 std::string translateEngineStatus(const std::optional<std::string>& rcDat, bool crashed);
 
+// What the status of "erf.tmp" says about the run.
+enum class RunStatusKind {
+  Success,            // 0: results in place
+  Failed,             // 1: the run failed or ended on a trace line
+  EngineMessage,      // 2: failed, with the engine's message
+  NoDeposition,       // 3: the import found no deposition at the sinks
+  TooManyGasSpecies,  // 4: success; more than 22 gas species, no graph
+  ClusterRun,         // 5: success of a cluster calculation, no graph
+  TimeDependentRun,   // 6: success of a time-dependent calculation, no graph
+  OtherFailure,       // any other status: the run was terminated
+};
+
+// The kind of a status number.
+RunStatusKind statusKind(int status);
+
 struct RunStatus {
   int Status = 1;
   int Code = 0;
   std::string Message;  // line 2 of "erf.tmp" for status 2
+
+  RunStatusKind kind() const { return statusKind(Status); }
+  // A success whose results the graphs cannot show (4 to 6).
+  bool succeededWithoutGraph() const {
+    const RunStatusKind k = kind();
+    return k == RunStatusKind::TooManyGasSpecies || k == RunStatusKind::ClusterRun ||
+           k == RunStatusKind::TimeDependentRun;
+  }
 };
 
 // Reads "erf.tmp" of the working directory: status S and code C from line 1

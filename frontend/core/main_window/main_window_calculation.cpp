@@ -301,7 +301,7 @@ void MainWindow::showStatusMessage(const RunStatus& status) {
   auto lines = statusMessageLines(status);
   // Without a status the engine ended on a trace line ("Abbruch: ...") or a
   // stop of a simulation driver; its last line of output says which.
-  if (status.Status == 1) {
+  if (status.kind() == RunStatusKind::Failed) {
     const fs::path listing = common::findExisting(WorkDir, "ausgabe.txt");
     const auto text = listing.empty() ? std::nullopt : readTextLines(listing);
     if (text) {
@@ -337,7 +337,7 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
       copyNextToDataFile(prefix + DataFileName, prefix + base + ".txt");
   };
 
-  if (status.Status == 0) {
+  if (status.kind() == RunStatusKind::Success) {
     if (kind == 1) {
       import(specialAllowed ? ImportSeries(Exchange, DataFileName) : ImportSeriesVar(Exchange, DataFileName));
       copyNextToDataFile("res.dat", base + ".res");
@@ -360,7 +360,7 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
       copyTable(CheckBox3, "l_");
       copyTable(CheckBox4, "w_");
       status = ReadStatus();  // the import leaves 3 when nothing deposits
-      if (status.Status == 0 && importOK) {
+      if (status.kind() == RunStatusKind::Success && importOK) {
         if (CheckBox5.Checked) migrationRatesNextToDataFile(specialAllowed, base);
         if (steps >= 2) {
           const int c = countDataRows(WorkDir / ("p_" + DataFileName)) - 1;
@@ -378,12 +378,12 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
       }
     }
   }
-  if (kind == 0 && status.Status == 0) {
+  if (kind == 0 && status.kind() == RunStatusKind::Success) {
     copyNextToDataFile("ausgabe.txt", base + ".res");
     clearGraphArea();
   }
-  if (status.Status == 0 && kind == 1 && graphOK) bilder();
-  if (status.Status >= 4 && status.Status <= 6) {
+  if (status.kind() == RunStatusKind::Success && kind == 1 && graphOK) bilder();
+  if (status.succeededWithoutGraph()) {
     // A success the graphs cannot show: its listing and result files still
     // replace those of an earlier run next to the data file.
     if (kind == 0) copyNextToDataFile("ausgabe.txt", base + ".res");
@@ -414,12 +414,12 @@ void MainWindow::migrationRatesNextToDataFile(bool specialAllowed, const std::st
 }
 
 void MainWindow::endNormalResults(const RunStatus& status, bool importOK, bool graphOK) {
-  if (status.Status != 0) {
+  if (status.kind() != RunStatusKind::Success) {
     clearGraphArea();
     ResultsShown = false;
     showStatusMessage(status);
     // Statuses 4 to 6 are successes whose results the graphs cannot show.
-    if (status.Status >= 4 && status.Status <= 6 && !ResultCopyFailed) LastCalculation = CalculationOutcome::Succeeded;
+    if (status.succeededWithoutGraph() && !ResultCopyFailed) LastCalculation = CalculationOutcome::Succeeded;
     return;
   }
   if (!importOK) {

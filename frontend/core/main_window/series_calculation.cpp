@@ -343,14 +343,14 @@ MainWindow::StepOutcome MainWindow::runSeriesStep(const SeriesSetup& s, SeriesRu
   (s.transport ? ProgressBar1 : ProgressBar2).Position = static_cast<int>(step.k);
   ui_.ProcessEvents();
 
-  bool ok = ReadStatusCode() == 0;
+  bool ok = statusKind(ReadStatusCode()) == RunStatusKind::Success;
   if (ok) {
     const ImportResult r = s.transport ? ImportTransport(Exchange, run.name) : ImportSeries(Exchange, run.name);
     if (r.status == ImportResult::Status::Failed) {
       ui_.ShowMessage(r.message + "\nThe result tables were not written.");
       ok = false;
     } else {
-      ok = ReadStatusCode() == 0;
+      ok = statusKind(ReadStatusCode()) == RunStatusKind::Success;
     }
   }
   const fs::path ausgabe = common::findExisting(WorkDir, "ausgabe.txt");
