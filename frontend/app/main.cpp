@@ -4,7 +4,7 @@
 // table in the working directory, then in ../share/pelkaro beside the
 // program's directory (see element_table.hpp).
 #include "frontend/app/main_window_view.hpp"
-#include "frontend/core/batch_mode.hpp"
+#include "frontend/core/main_window/batch_mode.hpp"
 
 #include <QApplication>
 

@@ -6,11 +6,11 @@
 // the model asks through the user interface.
 #pragma once
 
-#include "frontend/core/datafile_creation.hpp"
-#include "frontend/core/main_window_model.hpp"
+#include "frontend/core/datafile/datafile_creation.hpp"
+#include "frontend/core/main_window/main_window_model.hpp"
 #include "frontend/tools/about_dialog.hpp"
 #include "frontend/tools/picture_view.hpp"
-#include "frontend/tools/qt_user_interface.hpp"
+#include "frontend/qt_ui/qt_user_interface.hpp"
 #include "frontend/tools/text_windows.hpp"
 #include "frontend/tools/vizidevo_window.hpp"
 
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -127,7 +128,9 @@ class MainWindowView : public QMainWindow, public WindowHost {
   std::unique_ptr<DataFilesWindow> dataFiles_;
   std::unique_ptr<ViewfileWindow> viewfile_;
   AboutDialog* about_ = nullptr;
-  VizIdevoWindow* vizIdevo_ = nullptr;
+  // Created on the first VizIdevo click; QPointer turns null when the window
+  // is deleted, whoever deletes it.
+  QPointer<VizIdevoWindow> vizIdevo_;
 };
 
 }  // namespace pelkaro::gui

@@ -1,6 +1,6 @@
 // The console program pelkaro: batch mode and help; a build without the
 // window has nothing else to offer.
-#include "frontend/core/batch_mode.hpp"
+#include "frontend/core/main_window/batch_mode.hpp"
 
 #include <iostream>
 

@@ -3,7 +3,7 @@
 // a QGuiApplication (for the fonts), which the "offscreen" platform gives.
 #pragma once
 
-#include "frontend/core/canvas.hpp"
+#include "frontend/core/graphs/canvas.hpp"
 
 #include <QImage>
 

@@ -11,10 +11,10 @@
 // graph of a normal calculation from the tables "p_", "l_", "w_", "CVT_" of
 // WORKDIR (and its data-file copy and "textfile"); the series commands draw
 // from the series files "pserie.tmp" ... "wserie.tmp" of WORKDIR.
-#include "frontend/core/graphs_common.hpp"
-#include "frontend/core/graphs_main.hpp"
-#include "frontend/core/text_format.hpp"
-#include "frontend/core/vizidevo_viewer.hpp"
+#include "frontend/core/graphs/graphs_common.hpp"
+#include "frontend/core/graphs/graphs_main.hpp"
+#include "frontend/core/base/text_format.hpp"
+#include "frontend/core/vizidevo/vizidevo_viewer.hpp"
 #include "frontend/render/canvas_image.hpp"
 
 #include <QGuiApplication>
@@ -134,11 +134,10 @@ int seriesGraph(const std::string& command, const std::vector<std::string>& a) {
     in.upper = realArgument(a[3]);
     in.width = realArgument(a[4]);
   }
-  using graphs::TableLayout;
-  const int NG = std::max(graphs::columnsInHeader(dir / "pserie.tmp", TableLayout::QuantitySeries),
-                          graphs::columnsInHeader(dir / "wserie.tmp", TableLayout::TransportSeries));
-  const int NEC = graphs::columnsInHeader(dir / "lserie.tmp", TableLayout::QuantitySeries);
-  const int NKR = graphs::columnsInHeader(dir / "trserie.tmp", TableLayout::TransportSeries);
+  const int NG = std::max(columnsInHeader(dir / "pserie.tmp", TableLayout::QuantitySeries),
+                          columnsInHeader(dir / "wserie.tmp", TableLayout::TransportSeries));
+  const int NEC = columnsInHeader(dir / "lserie.tmp", TableLayout::QuantitySeries);
+  const int NKR = columnsInHeader(dir / "trserie.tmp", TableLayout::TransportSeries);
   graphs::readSeriesGraphData(dir, NEC, NG, NKR, in);
   if (in.lserie) in.elementNames = in.lserie->names;
   in.endOfSeries = true;

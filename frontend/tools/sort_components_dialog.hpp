@@ -6,7 +6,7 @@
 // touches the model.
 #pragma once
 
-#include "frontend/core/sort_components.hpp"
+#include "frontend/core/datafile/sort_components.hpp"
 
 #include <QDialog>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "frontend/tools/text_windows.hpp"
 
 #include "common/exchange_files.hpp"
-#include "frontend/tools/qt_user_interface.hpp"
+#include "frontend/qt_ui/qt_user_interface.hpp"
 #include "frontend/tools/widgets.hpp"
 
 #include <QFile>

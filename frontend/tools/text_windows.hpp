@@ -7,7 +7,7 @@
 // Closing a window only hides it.
 #pragma once
 
-#include "frontend/core/user_interface.hpp"
+#include "frontend/core/base/user_interface.hpp"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

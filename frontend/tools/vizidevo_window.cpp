@@ -1,7 +1,7 @@
 #include "frontend/tools/vizidevo_window.hpp"
 
 #include "frontend/render/canvas_image.hpp"
-#include "frontend/tools/qt_user_interface.hpp"
+#include "frontend/qt_ui/qt_user_interface.hpp"
 #include "frontend/tools/widgets.hpp"
 
 #include <QCloseEvent>
@@ -150,19 +150,7 @@ QWidget* VizIdevoWindow::buildTransportPage() {
     showModel();
   });
 
-  distance_ = edit("LabeledEdit1");
-  crossSection_ = edit("LabeledEdit2");
-  connect(distance_, &QLineEdit::editingFinished, this,
-          [this] { onEdited(distance_, model_.distance, &viz::VizIdevoModel::DistanceChanged); });
-  connect(crossSection_, &QLineEdit::editingFinished, this,
-          [this] { onEdited(crossSection_, model_.crossSection, &viz::VizIdevoModel::CrossSectionChanged); });
-  auto* geometry = new QGridLayout;
-  geometry->addWidget(new QLabel(QStringLiteral("Tr. distance")), 0, 0);
-  geometry->addWidget(distance_, 0, 1);
-  geometry->addWidget(new QLabel(QStringLiteral("(cm)")), 0, 2);
-  geometry->addWidget(new QLabel(QStringLiteral("Cross-section")), 1, 0);
-  geometry->addWidget(crossSection_, 1, 1);
-  geometry->addWidget(new QLabel(QStringLiteral("(cm*cm)")), 1, 2);
+  QGridLayout* geometry = buildGeometryFields();
 
   auto* saveData = button("Button5", "&Save as file");
   connect(saveData, &QPushButton::clicked, this, [this] { onSaveGraphData(true); });
@@ -201,6 +189,23 @@ QWidget* VizIdevoWindow::buildTransportPage() {
   layout->addLayout(col2);
   layout->addLayout(col3);
   return page;
+}
+
+QGridLayout* VizIdevoWindow::buildGeometryFields() {
+  distance_ = edit("LabeledEdit1");
+  crossSection_ = edit("LabeledEdit2");
+  connect(distance_, &QLineEdit::editingFinished, this,
+          [this] { onEdited(distance_, model_.distance, &viz::VizIdevoModel::DistanceChanged); });
+  connect(crossSection_, &QLineEdit::editingFinished, this,
+          [this] { onEdited(crossSection_, model_.crossSection, &viz::VizIdevoModel::CrossSectionChanged); });
+  auto* geometry = new QGridLayout;
+  geometry->addWidget(new QLabel(QStringLiteral("Tr. distance")), 0, 0);
+  geometry->addWidget(distance_, 0, 1);
+  geometry->addWidget(new QLabel(QStringLiteral("(cm)")), 0, 2);
+  geometry->addWidget(new QLabel(QStringLiteral("Cross-section")), 1, 0);
+  geometry->addWidget(crossSection_, 1, 1);
+  geometry->addWidget(new QLabel(QStringLiteral("(cm*cm)")), 1, 2);
+  return geometry;
 }
 
 QWidget* VizIdevoWindow::buildAxisPanel() {

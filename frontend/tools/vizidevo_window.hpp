@@ -4,13 +4,14 @@
 // UserInterface. Closing the window releases it (the owner deletes it).
 #pragma once
 
-#include "frontend/core/user_interface.hpp"
-#include "frontend/core/vizidevo_viewer.hpp"
+#include "frontend/core/base/user_interface.hpp"
+#include "frontend/core/vizidevo/vizidevo_viewer.hpp"
 #include "frontend/tools/picture_view.hpp"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -39,6 +40,7 @@ class VizIdevoWindow : public QWidget {
  private:
   QWidget* buildGasPage();
   QWidget* buildTransportPage();
+  QGridLayout* buildGeometryFields();  // transport distance and cross-section
   QWidget* buildAxisPanel();
   QWidget* buildSpeciesPanel();
   void collect();  // the typed fields into the model

@@ -65,7 +65,7 @@ void setPlainTextIfChanged(QPlainTextEdit* edit, const std::vector<std::string>&
 void setItems(QComboBox* combo, const std::vector<std::string>& items, int index) {
   const QSignalBlocker blocker(combo);
   bool same = combo->count() == static_cast<int>(items.size());
-  for (int i = 0; same && i < combo->count(); ++i) same = combo->itemText(i) == QString::fromStdString(items[i]);
+  for (int i = 0; same && i < combo->count(); ++i) same = combo->itemText(i) == QString::fromStdString(items[static_cast<std::size_t>(i)]);
   if (!same) {
     combo->clear();
     for (const auto& s : items) combo->addItem(QString::fromStdString(s));
@@ -75,7 +75,7 @@ void setItems(QComboBox* combo, const std::vector<std::string>& items, int index
 
 void setItems(QListWidget* list, const std::vector<std::string>& items) {
   bool same = list->count() == static_cast<int>(items.size());
-  for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == QString::fromStdString(items[i]);
+  for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == QString::fromStdString(items[static_cast<std::size_t>(i)]);
   if (same) return;
   const QSignalBlocker blocker(list);
   const int row = list->currentRow();

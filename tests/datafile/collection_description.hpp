@@ -10,7 +10,7 @@
 // and lines beginning with "#" are comments.
 #pragma once
 
-#include "frontend/core/record_collection.hpp"
+#include "frontend/core/datafile/record_collection.hpp"
 
 #include <istream>
 #include <sstream>

@@ -1,13 +1,13 @@
 // Whole creation runs: a collection chosen in the open dialog, the running
 // order chosen in "Sort Components", "datenfile.tmp" or "fehler.tmp" and the
 // messages the user sees.
-#include "frontend/core/datafile_creation.hpp"
+#include "frontend/core/datafile/datafile_creation.hpp"
 
 #include "common/numbers.hpp"
 
 #include "datafile_test_support.hpp"
-#include "frontend/core/data_file_loading.hpp"
-#include "frontend/core/element_table.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
+#include "frontend/core/element_table/element_table.hpp"
 
 #include <gtest/gtest.h>
 

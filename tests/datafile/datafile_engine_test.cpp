@@ -3,8 +3,8 @@
 // of examples/zn-s-ar-transport.gm.
 #include "collection_description.hpp"
 #include "datafile_test_support.hpp"
-#include "frontend/core/engine_runner.hpp"
-#include "frontend/core/vizidevo_data.hpp"
+#include "frontend/core/calculation/engine_runner.hpp"
+#include "frontend/core/vizidevo/vizidevo_data.hpp"
 
 #include <gtest/gtest.h>
 

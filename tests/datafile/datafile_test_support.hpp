@@ -4,13 +4,14 @@
 // creation run waits for it.
 #pragma once
 
+#include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_files.hpp"
 
-#include "frontend/core/datafile_creation.hpp"
-#include "frontend/core/exchange_registry.hpp"
-#include "frontend/core/record_collection.hpp"
-#include "frontend/core/sort_components.hpp"
-#include "frontend/core/user_interface.hpp"
+#include "frontend/core/datafile/datafile_creation.hpp"
+#include "frontend/core/base/exchange_registry.hpp"
+#include "frontend/core/datafile/record_collection.hpp"
+#include "frontend/core/datafile/sort_components.hpp"
+#include "frontend/core/base/user_interface.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,50 +66,28 @@ inline SortAction KeepBothAndContinue() {
   };
 }
 
-// The user interface of a test: dialogs answer from a script, messages and
-// windows are recorded, and each ProcessEvents while "Sort Components" is
-// open runs the next scripted action on it. A dialog without an answer, or
-// a window still open when the script has run out, fails the test (the
+// The user interface of a test (tests/support/scripted_ui.hpp), and while
+// "Sort Components" is open each ProcessEvents runs the next scripted action
+// on it. A window still open when the script has run out fails the test (the
 // window is then closed so that the run can end).
-class ScriptedUi : public UserInterface {
- public:
-  std::vector<std::string> messages;
-  std::vector<FileDialog> dialogs;
-  std::vector<std::pair<std::string, WindowId>> windows;  // ("show"|"hide", window)
-  std::deque<std::optional<fs::path>> openAnswers;
+struct ScriptedUi : testsupport::ScriptedUi<> {
   std::deque<SortAction> sortActions;
   // What the window showed when it opened: lists 1 and 3.
   std::vector<std::string> shownCondensed, shownGas;
   DataFileCreation* creation = nullptr;
 
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  std::optional<fs::path> OpenDialog(const FileDialog& d) override {
-    dialogs.push_back(d);
-    if (openAnswers.empty()) {
-      ADD_FAILURE() << "unexpected open dialog " << d.Title;
-      return std::nullopt;
-    }
-    auto a = openAnswers.front();
-    openAnswers.pop_front();
-    return a;
+  ScriptedUi() {
+    onShowWindow = [this](WindowId w) {
+      if (w == WindowId::SortComponents && creation != nullptr && creation->SortKomp() != nullptr) {
+        shownCondensed = creation->SortKomp()->ListBox1.Items;
+        shownGas = creation->SortKomp()->ListBox3.Items;
+      }
+    };
+    onProcessEvents = [this] { nextSortAction(); };
   }
-  std::optional<fs::path> SaveDialog(const FileDialog& d) override {
-    ADD_FAILURE() << "unexpected save dialog " << d.Title;
-    return std::nullopt;
-  }
-  std::optional<std::string> InputQuery(const std::string& caption, const std::string&, const std::string&) override {
-    ADD_FAILURE() << "unexpected input dialog " << caption;
-    return std::nullopt;
-  }
-  void ShowWindow(WindowId w) override {
-    windows.emplace_back("show", w);
-    if (w == WindowId::SortComponents && creation != nullptr && creation->SortKomp() != nullptr) {
-      shownCondensed = creation->SortKomp()->ListBox1.Items;
-      shownGas = creation->SortKomp()->ListBox3.Items;
-    }
-  }
-  void HideWindow(WindowId w) override { windows.emplace_back("hide", w); }
-  void ProcessEvents() override {
+
+ private:
+  void nextSortAction() {
     SortComponents* sort = creation != nullptr ? creation->SortKomp() : nullptr;
     if (sort == nullptr) return;
     if (sortActions.empty()) {
@@ -119,12 +98,6 @@ class ScriptedUi : public UserInterface {
     auto action = std::move(sortActions.front());
     sortActions.pop_front();
     action(*sort);
-  }
-
-  bool shown(WindowId w) const {
-    for (const auto& [what, which] : windows)
-      if (what == "show" && which == w) return true;
-    return false;
   }
 };
 

@@ -1,6 +1,6 @@
 // The data file text: data lines, starting amounts, the name block and the
 // separation of values that fill their field.
-#include "frontend/core/datafile_text.hpp"
+#include "frontend/core/datafile/datafile_text.hpp"
 
 #include "datafile_test_support.hpp"
 

@@ -1,5 +1,5 @@
 // Scanning species formulas into element symbols and coefficients.
-#include "frontend/core/formula_scan.hpp"
+#include "frontend/core/element_table/formula_scan.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,62 @@ TEST(FormulaScan, FormulasThatCannotBeRead) {
     EXPECT_FALSE(formulaProblemText(c.problem).empty());
   }
   EXPECT_TRUE(formulaProblemText(FormulaScan::Problem::None).empty());
+}
+
+// The molar mass calculator's rules: brackets multiply, points belong to
+// the coefficient, commas are ignored, and the scan goes on after a problem
+// that leaves the rest readable (the calculator then also names unknown
+// symbols) but ends at too many symbols or a wrong bracket.
+TEST(FormulaScan, BracketsAndScanningOnAfterAProblem) {
+  FormulaRules rules;
+  rules.chars = CoefficientChars::DigitsAndPoint;
+  rules.brackets = true;
+  rules.refuseLongSymbols = true;
+  rules.scanAfterProblem = true;
+  const auto withMultipliers = [](const FormulaScan& scan) {
+    std::string out;
+    for (const auto& s : scan.slots) {
+      out += (out.empty() ? "" : " ") + s.symbol + ":" + s.coefficient;
+      for (const auto& m : s.bracketMultipliers) out += "*" + m;
+    }
+    return out;
+  };
+  using P = FormulaScan::Problem;
+  struct Case {
+    const char* formula;
+    P problem;
+    const char* slots;
+  } cases[] = {
+      {"Ca(OH)2", P::None, "Ca: O:*2 H:*2"},
+      {"K3[Fe(CN)6]", P::None, "K:3 Fe:* C:*6* N:*6*"},  // innermost multiplier first
+      {"Fe0.947O", P::None, "Fe:0.947 O:"},
+      {"Cu0,5O", P::None, "Cu:05 O:"},                     // a comma is no decimal point here
+      {"Cuu2O", P::LongSymbol, "Cu:2 O:"},                  // refused, and the scan goes on
+      {"O(2H)", P::NumberWithoutSymbol, "O: H:*"},          // the 2 follows no symbol in its bracket
+      {"(2H)O", P::NoLeadingCapital, "H:* O:"},             // nor before it
+      {"Ca(OH", P::UnbalancedBrackets, "Ca: O: H:"},        // left open
+      {"Ca(OH]2Cl", P::UnbalancedBrackets, "Ca: O: H:"},    // the other kind ends the scan
+      {"Na()Cl", P::UnbalancedBrackets, "Na:"},             // around nothing
+      {"ABCDEFGHIJKLM", P::TooManySymbols, "A: B: C: D: E: F: G: H: I: J: K: L:"},
+  };
+  for (const auto& c : cases) {
+    const FormulaScan scan = scanFormula(c.formula, rules);
+    EXPECT_EQ(scan.problem, c.problem) << c.formula;
+    EXPECT_EQ(withMultipliers(scan), c.slots) << c.formula;
+  }
+}
+
+// Data file creation ends the scan at the first problem; without a limit on
+// the symbols, a formula takes as many as it names.
+TEST(FormulaScan, FirstProblemEndsTheScanAndTheLimitIsARule) {
+  const FormulaScan ended = scanFormula("2CuO", CoefficientChars::DigitsPointAndComma);
+  EXPECT_EQ(ended.problem, FormulaScan::Problem::NoLeadingCapital);
+  EXPECT_TRUE(ended.slots.empty());
+  FormulaRules unlimited;
+  unlimited.maxSymbols = 0;
+  const FormulaScan all = scanFormula("ABCDEFGHIJKLMN", unlimited);
+  EXPECT_EQ(all.problem, FormulaScan::Problem::None);
+  EXPECT_EQ(all.slots.size(), 14u);
 }
 
 TEST(FormulaScan, CoefficientValues) {

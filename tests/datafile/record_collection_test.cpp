@@ -1,6 +1,6 @@
 // Reading record collections: the 239-byte layout, length-prefixed texts,
 // damaged files and the number texts of a record.
-#include "frontend/core/record_collection.hpp"
+#include "frontend/core/datafile/record_collection.hpp"
 
 #include "collection_description.hpp"
 #include "datafile_test_support.hpp"

@@ -1,6 +1,6 @@
 // The window "Sort Components" on its own: lists, buttons and the files it
 // writes.
-#include "frontend/core/sort_components.hpp"
+#include "frontend/core/datafile/sort_components.hpp"
 
 #include "datafile_test_support.hpp"
 

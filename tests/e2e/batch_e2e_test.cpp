@@ -1,6 +1,6 @@
 // The program pelkaro in batch mode, run as a user's script would run it.
-#include "frontend/core/batch_mode.hpp"
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/main_window/batch_mode.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

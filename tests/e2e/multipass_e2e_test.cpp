@@ -1,8 +1,8 @@
 // The engine's multi-pass runs (cluster and time-dependent simulation) as
 // the front end meets them: every pass opens "TRANSP" afresh, and what the
 // run leaves must be a whole transport file that the import reads.
-#include "frontend/core/engine_runner.hpp"
-#include "frontend/core/result_import.hpp"
+#include "frontend/core/calculation/engine_runner.hpp"
+#include "frontend/core/results/result_import.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The command line of pelkaro: what is left to the window, help, and the
 // refusals of a batch command line before anything runs.
-#include "frontend/core/batch_mode.hpp"
+#include "frontend/core/main_window/batch_mode.hpp"
 
 #include "test_support.hpp"
 

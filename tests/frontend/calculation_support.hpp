@@ -6,7 +6,7 @@
 // directory of its own.
 #pragma once
 
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,9 @@ struct CalculationFixture : WindowFixture {
 
   static void Temperatures(MainWindow& w, const std::string& t1, const std::string& t2 = "",
                            const std::string& dt = "") {
+    // The grid of a one-temperature calculation has T1 only.
     w.StringGrid2.setCell(0, 1, t1);
+    if (w.StringGrid2.colCount() < 3) return;
     w.StringGrid2.setCell(1, 1, t2);
     w.StringGrid2.setCell(2, 1, dt);
   }

@@ -1,5 +1,5 @@
-#include "frontend/core/command_file_writer.hpp"
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/job/command_file_writer.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

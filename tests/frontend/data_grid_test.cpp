@@ -1,12 +1,14 @@
 // Loading a data file into the element grid, the mol and mass columns, the
 // grid's key filter and the "Set" tool.
-#include "frontend/core/element_table.hpp"
+#include "frontend/core/element_table/element_table.hpp"
 #include "common/numbers.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 
 namespace pelkaro::test {
 namespace {
@@ -163,6 +165,32 @@ TEST_F(DataGridTest, SetToolWritesThePresetIntoTheSelectedRow) {
   EXPECT_EQ(w->StringGrid1.cell(4, 2), Mass(0.001, "O"));
   EXPECT_EQ(w->StringGrid1.cell(2, 1), "10.0");
   EXPECT_EQ(w->StringGrid1.cell(2, 3), "10.0");
+}
+
+// A cell outside the grid is refused with an exception naming the cell and
+// the grid's size; the cells inside stay as they were.
+TEST(StringGridCells, SettingACellOutsideTheGridIsRefusedLoudly) {
+  StringGrid grid(3, 2);
+  grid.setCell(2, 1, "1273");
+  struct Case {
+    int col, row;
+  } outside[] = {{3, 1}, {0, 2}, {-1, 0}, {0, -1}};
+  for (const auto& c : outside) {
+    try {
+      grid.setCell(c.col, c.row, "x");
+      ADD_FAILURE() << "accepted (" << c.col << ", " << c.row << ")";
+    } catch (const std::out_of_range& e) {
+      EXPECT_NE(std::string(e.what()).find("(" + std::to_string(c.col) + ", " + std::to_string(c.row) + ")"),
+                std::string::npos)
+          << e.what();
+      EXPECT_NE(std::string(e.what()).find("3 columns and 2 rows"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(grid.cell(2, 1), "1273");
+  EXPECT_EQ(grid.cell(3, 1), "");  // reading outside gives an empty text
+  grid.setRowCount(4);
+  grid.setCell(0, 3, "Cl");  // inside once the grid has grown
+  EXPECT_EQ(grid.cell(0, 3), "Cl");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-#include "frontend/core/element_table.hpp"
+#include "frontend/core/element_table/element_table.hpp"
 
-#include "frontend/core/file_utils.hpp"
-#include "frontend/core/text_format.hpp"
+#include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/base/text_format.hpp"
 #include "common/numbers.hpp"
 #include "test_support.hpp"
 

@@ -1,7 +1,7 @@
 // A calculation through the window model with the real engine orvex, when
 // the build has it: the command file, the data-file copy, the run, the
 // status and the cleanup at close.
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

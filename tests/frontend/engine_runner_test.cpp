@@ -1,4 +1,4 @@
-#include "frontend/core/engine_runner.hpp"
+#include "frontend/core/calculation/engine_runner.hpp"
 
 #include "test_support.hpp"
 
@@ -204,16 +204,15 @@ TEST_F(EngineWindowTest, MissingOrvexIsAMessageNotACrash) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].find("no-such-engine"), std::string::npos) << ui.messages[0];
   EXPECT_EQ(w->ReadStatus().Status, 1);
-  const char* path = std::getenv("PATH");
-  const std::string savedPath = path ? path : "";
   Environment env = Env();
   env.EngineProgram.clear();  // look for orvex: not next to the test program, not on this PATH
-  ::setenv("PATH", work.path().c_str(), 1);
-  MainWindow w2(ui, env);
-  w2.FormCreate();
-  ui.messages.clear();
-  EXPECT_FALSE(w2.RunEngine(true));
-  ::setenv("PATH", savedPath.c_str(), 1);
+  {
+    const testsupport::EnvironmentGuard path("PATH", work.path().string());
+    MainWindow w2(ui, env);
+    w2.FormCreate();
+    ui.messages.clear();
+    EXPECT_FALSE(w2.RunEngine(true));
+  }
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].find("orvex was found neither next to pelkaro nor on the PATH"), std::string::npos)
       << ui.messages[0];
@@ -228,6 +227,30 @@ TEST_F(EngineWindowTest, DatabaseToolThatCannotStartIsReported) {
   w.Button6Click();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].find("no-lumbra"), std::string::npos);
+}
+
+// The status numbers of "erf.tmp" and what they mean; 4 to 6 are successes
+// the graphs cannot show, every number without a meaning of its own is a
+// terminated run.
+TEST(RunStatusKinds, EveryStatusNumberHasItsKind) {
+  struct Case {
+    int status;
+    RunStatusKind kind;
+    bool withoutGraph;
+  } cases[] = {
+      {0, RunStatusKind::Success, false},           {1, RunStatusKind::Failed, false},
+      {2, RunStatusKind::EngineMessage, false},     {3, RunStatusKind::NoDeposition, false},
+      {4, RunStatusKind::TooManyGasSpecies, true},  {5, RunStatusKind::ClusterRun, true},
+      {6, RunStatusKind::TimeDependentRun, true},   {7, RunStatusKind::OtherFailure, false},
+      {4012, RunStatusKind::OtherFailure, false},   {-1, RunStatusKind::OtherFailure, false},
+  };
+  for (const auto& c : cases) {
+    RunStatus s;
+    s.Status = c.status;
+    EXPECT_EQ(statusKind(c.status), c.kind) << c.status;
+    EXPECT_EQ(s.kind(), c.kind) << c.status;
+    EXPECT_EQ(s.succeededWithoutGraph(), c.withoutGraph) << c.status;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/base/file_utils.hpp"
 
-#include "frontend/core/exchange_registry.hpp"
+#include "frontend/core/base/exchange_registry.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Load job and Save job.
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Start-up, close, the calculation kind and constant rules, the option rules
 // and the key filters of the main window.
-#include "frontend/core/file_utils.hpp"
-#include "frontend/core/settings_file.hpp"
+#include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/job/settings_file.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Migration rates in mg/h and the table "CTR_mg_h.txt".
-#include "frontend/core/migration_rates.hpp"
+#include "frontend/core/results/migration_rates.hpp"
 
-#include "frontend/core/result_import.hpp"
+#include "frontend/core/results/result_import.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@ TEST(MigrationRateTest, WorkedExample) {
   // t = 2.0 (10^-6 mol/(h cm)), M = 100 g/mol, s = 12.0 cm, q = 1.2 cm^2:
   // 1.2 * 200 / 12000 = 0.020 mg/h.
   EXPECT_DOUBLE_EQ(migrationRate(2.0, 100.0, 12.0, 1.2), 0.02);
-  ResultRows cvt;
+  ResultTable cvt;
   cvt.names = {"CuO"};
-  cvt.T = {1253};
+  cvt.x = {1253};
   cvt.values = {{2.0}};
   EXPECT_EQ(migrationRateTableText(cvt, 1, {100.0}, 12.0, 1.2),
             "Temperature         CuO\r\n"
@@ -53,7 +53,7 @@ TEST(MigrationRateTest, TableFromTheTransportTableAndTheMolarMassesOfTextfile) {
   try {
     WriteMigrationRateTable(files, "CVT_bad.dat", 1, kNamesAfterTemperatur, 12.0, 1.2);
     ADD_FAILURE() << "accepted a broken table";
-  } catch (const ImportError& e) {
+  } catch (const ResultFileError& e) {
     EXPECT_NE(std::string(e.what()).find("CVT_bad.dat, line 3"), std::string::npos) << e.what();
   }
 }

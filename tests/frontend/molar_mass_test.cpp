@@ -1,6 +1,6 @@
-#include "frontend/core/molar_mass.hpp"
+#include "frontend/core/element_table/molar_mass.hpp"
 
-#include "frontend/core/element_table.hpp"
+#include "frontend/core/element_table/element_table.hpp"
 #include "common/numbers.hpp"
 #include "test_support.hpp"
 

@@ -1,9 +1,9 @@
 // The result import: name rules, the "p_", "l_", "w_", "CVT_" and "ns_"
 // tables from small hand-made "GASPH" and "TRANSP" files, the status of a
 // transport without deposit, and the refusal of files beyond the tables.
-#include "frontend/core/result_import.hpp"
+#include "frontend/core/results/result_import.hpp"
 
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "common/numbers.hpp"
 #include "test_support.hpp"
 
@@ -106,7 +106,7 @@ TEST(ImportDataFileTest, UnusableDataFilesAreRefusedWithFileAndLine) {
     try {
       parseImportDataFile(text, "bad.dat", ImportVariant::Plain);
       ADD_FAILURE() << "accepted: " << c.to;
-    } catch (const ImportError& e) {
+    } catch (const ResultFileError& e) {
       EXPECT_NE(std::string(e.what()).find("bad.dat"), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
@@ -245,7 +245,7 @@ TEST(ImportLimitsTest, FilesBeyondTheTablesAreRefused) {
       else
         convertSeries(SmallDataFile(), text, "GASPH", ImportVariant::Plain);
       ADD_FAILURE() << "accepted " << c.counts;
-    } catch (const ImportError& e) {
+    } catch (const ResultFileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
   }
@@ -261,7 +261,7 @@ TEST(ImportLimitsTest, FilesBeyondTheTablesAreRefused) {
         file[0] == 't' ? convertTransport(varData, var, "TRANSP", ImportVariant::VariablePhases)
                        : convertSeries(varData, var, "GASPH", ImportVariant::VariablePhases);
         ADD_FAILURE() << file << " accepted " << counts;
-      } catch (const ImportError& e) {
+      } catch (const ResultFileError& e) {
         EXPECT_NE(std::string(e.what()).find("condensed and variable phases; the result tables hold 12"),
                   std::string::npos)
             << e.what();
@@ -272,7 +272,7 @@ TEST(ImportLimitsTest, FilesBeyondTheTablesAreRefused) {
   // at the end of the file.
   std::string manyAmounts = ReadAll(ImportData("gasph-three-temperatures"));
   manyAmounts.replace(manyAmounts.find("    4    3    2    0"), 20, "    4 2000000000    2    0");
-  EXPECT_THROW(convertSeries(SmallDataFile(), manyAmounts, "GASPH", ImportVariant::Plain), ImportError);
+  EXPECT_THROW(convertSeries(SmallDataFile(), manyAmounts, "GASPH", ImportVariant::Plain), ResultFileError);
 }
 
 TEST(ImportLimitsTest, MalformedEngineFilesNameFileAndLine) {
@@ -293,12 +293,12 @@ TEST(ImportLimitsTest, MalformedEngineFilesNameFileAndLine) {
       transport ? convertTransport(SmallDataFile(), text, "TRANSP", ImportVariant::Plain)
                 : convertSeries(SmallDataFile(), text, "GASPH", ImportVariant::Plain);
       ADD_FAILURE() << "accepted " << c.to;
-    } catch (const ImportError& e) {
+    } catch (const ResultFileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
   }
   // An empty engine file: nothing was computed.
-  EXPECT_THROW(convertSeries(SmallDataFile(), "", "GASPH", ImportVariant::Plain), ImportError);
+  EXPECT_THROW(convertSeries(SmallDataFile(), "", "GASPH", ImportVariant::Plain), ResultFileError);
 }
 
 // The importers on the files of a working directory.

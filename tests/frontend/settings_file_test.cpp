@@ -1,6 +1,6 @@
-#include "frontend/core/settings_file.hpp"
+#include "frontend/core/job/settings_file.hpp"
 
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,12 @@
 // user interface that records what the window showed, and file helpers.
 #pragma once
 
+#include "tests/support/environment_guard.hpp"
+#include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_files.hpp"
 
-#include "frontend/core/main_window_model.hpp"
-#include "frontend/core/user_interface.hpp"
+#include "frontend/core/main_window/main_window_model.hpp"
+#include "frontend/core/base/user_interface.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,58 +41,8 @@ inline void WriteScript(const fs::path& p, const std::string& body) {
   fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
-// The user interface of a test: dialogs answer from a script, messages and
-// windows are recorded. A dialog without a scripted answer fails the test.
-class ScriptedUi : public UserInterface {
- public:
-  std::vector<std::string> messages;
-  std::vector<FileDialog> dialogs;
-  std::vector<std::pair<std::string, WindowId>> windows;  // ("show"|"hide", window)
-  std::deque<std::optional<fs::path>> openAnswers;
-  std::deque<std::optional<fs::path>> saveAnswers;
-  std::deque<std::optional<std::string>> inputAnswers;
-  std::vector<std::string> inputCalls;  // caption, prompt, default text
-  int processEventsCalls = 0;
-
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  std::optional<fs::path> OpenDialog(const FileDialog& d) override { return answer(d, openAnswers); }
-  std::optional<fs::path> SaveDialog(const FileDialog& d) override { return answer(d, saveAnswers); }
-  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
-                                        const std::string& defaultText) override {
-    inputCalls = {caption, prompt, defaultText};
-    if (inputAnswers.empty()) {
-      ADD_FAILURE() << "unexpected input dialog " << caption;
-      return std::nullopt;
-    }
-    auto a = inputAnswers.front();
-    inputAnswers.pop_front();
-    return a;
-  }
-  void ShowWindow(WindowId w) override { windows.emplace_back("show", w); }
-  void HideWindow(WindowId w) override { windows.emplace_back("hide", w); }
-  void ProcessEvents() override { ++processEventsCalls; }
-  // When set, an engine run goes on in a thread of its own while this runs,
-  // as the user's Cancel does beside the window's event loop.
-  std::function<void()> whileRunning;
-  void RunBlocking(const std::function<void()>& work) override {
-    if (!whileRunning) return work();
-    std::thread engine(work);
-    whileRunning();
-    engine.join();
-  }
-
- private:
-  std::optional<fs::path> answer(const FileDialog& d, std::deque<std::optional<fs::path>>& answers) {
-    dialogs.push_back(d);
-    if (answers.empty()) {
-      ADD_FAILURE() << "unexpected file dialog " << d.Name;
-      return std::nullopt;
-    }
-    auto a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-};
+// The user interface of a test (tests/support/scripted_ui.hpp).
+using ScriptedUi = pelkaro::testsupport::ScriptedUi<>;
 
 // A main window over a temporary working directory with the repository's
 // element table.

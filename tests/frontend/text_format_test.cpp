@@ -1,6 +1,8 @@
-#include "frontend/core/text_format.hpp"
+#include "frontend/core/base/text_format.hpp"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace pelkaro {
 namespace {
@@ -22,6 +24,30 @@ TEST(TextFormat, FixedPointIsRightAlignedAndWidensWhenTooLong) {
       {79.5454, 0, 3, "79.545"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatFixed(c.value, c.width, c.decimals), c.expected) << c.value;
+}
+
+// The result tables hold non-finite values as "Nan", "+Inf" and "-Inf",
+// right-aligned in their field, which their readers read back.
+TEST(TextFormat, FixedPointWritesNonFiniteValuesAsTheTablesHoldThem) {
+  struct Case {
+    double value;
+    int width;
+    const char* expected;
+  } cases[] = {
+      {std::numeric_limits<double>::quiet_NaN(), 12, "         Nan"},
+      {-std::numeric_limits<double>::quiet_NaN(), 6, "   Nan"},
+      {std::numeric_limits<double>::infinity(), 12, "        +Inf"},
+      {-std::numeric_limits<double>::infinity(), 10, "      -Inf"},
+      {std::numeric_limits<double>::infinity(), 2, "+Inf"},  // too wide: written in full
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatFixed(c.value, c.width, 5), c.expected) << c.width;
+}
+
+TEST(TextFormat, IntegersAreRightAligned) {
+  EXPECT_EQ(formatInteger(1273, 10), "      1273");
+  EXPECT_EQ(formatInteger(-20, 4), " -20");
+  EXPECT_EQ(formatInteger(123456, 3), "123456");
+  EXPECT_EQ(formatInteger(7), "7");
 }
 
 TEST(TextFormat, ScientificTwelveCharacters) {

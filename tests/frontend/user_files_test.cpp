@@ -1,7 +1,7 @@
 // A whole session in a working directory that also holds the user's own
 // files: loading, calculating with a stand-in engine, loading again and
 // closing must leave every file of the user as it was.
-#include "frontend/core/file_utils.hpp"
+#include "frontend/core/base/file_utils.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Fuzzes the readers of the main window's result tables and series files
 // ("p_", "l_", "w_", "CVT_", "pserie.tmp" ... "wserie.tmp") and the graphs
 // drawn from them. The first byte chooses the layout and the column count.
-#include "frontend/core/graphs_common.hpp"
-#include "frontend/core/graphs_main.hpp"
-#include "frontend/core/graphs_tables.hpp"
+#include "frontend/core/graphs/graphs_common.hpp"
+#include "frontend/core/graphs/graphs_main.hpp"
+#include "frontend/core/results/result_tables.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ResultTable t;
   try {
     t = parseResultTable(in, "fuzz", layout, columns);
-  } catch (const GraphDataError&) {
+  } catch (const ResultFileError&) {
     return 0;
   }
   Canvas canvas(kMainGraphWidth, kMainGraphHeight);

@@ -1,6 +1,6 @@
 // Feeds arbitrary formulas to the molar mass calculator: it must answer
 // with its messages and never read or write outside its slots.
-#include "frontend/core/molar_mass.hpp"
+#include "frontend/core/element_table/molar_mass.hpp"
 
 #include <cstdint>
 #include <cstdlib>

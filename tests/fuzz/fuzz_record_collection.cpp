@@ -6,10 +6,10 @@
 // crash, hang or read out of bounds.
 #include "engine/data_file_reader.hpp"
 #include "engine/errors.hpp"
-#include "frontend/core/datafile_creation_steps.hpp"
-#include "frontend/core/datafile_text.hpp"
-#include "frontend/core/element_table.hpp"
-#include "frontend/core/record_collection.hpp"
+#include "frontend/core/datafile/datafile_creation_steps.hpp"
+#include "frontend/core/datafile/datafile_text.hpp"
+#include "frontend/core/element_table/element_table.hpp"
+#include "frontend/core/datafile/record_collection.hpp"
 
 #include <cmath>
 #include <cstddef>

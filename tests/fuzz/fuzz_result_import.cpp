@@ -3,12 +3,13 @@
 // those tables by the migration rates and the series. The first byte
 // chooses the file kind and the variant; the rest is the data file, a NUL
 // byte and the engine file.
-#include "frontend/core/migration_rates.hpp"
-#include "frontend/core/result_import.hpp"
-#include "frontend/core/result_tables.hpp"
+#include "frontend/core/results/migration_rates.hpp"
+#include "frontend/core/results/result_import.hpp"
+#include "frontend/core/results/result_tables.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 using namespace pelkaro;
@@ -26,15 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string engine = rest.substr(split + 1);
     tables = transport ? convertTransport(d, engine, "TRANSP", variant) : convertSeries(d, engine, "GASPH", variant);
     for (const std::string* t : {&tables.p, &tables.l, &tables.w}) {
-      if (!t->empty()) parseResultRows(*t, "table", d.NG, kNamesAfterTemperatur);
+      if (t->empty()) continue;
+      std::istringstream in(*t);
+      parseResultTable(in, "table", TableLayout::Result, d.NG, kNamesAfterTemperatur);
     }
     if (!tables.CVT.empty()) {
-      const ResultRows cvt =
-          parseResultRows(tables.CVT, "CVT_", d.NKR,
-                          variant == ImportVariant::Plain ? kNamesAfterTemperatur : kNamesAfterVariableLabel);
+      std::istringstream in(tables.CVT);
+      const ResultTable cvt =
+          parseResultTable(in, "CVT_", TableLayout::Result, d.NKR,
+                           variant == ImportVariant::Plain ? kNamesAfterTemperatur : kNamesAfterVariableLabel);
       migrationRateTableText(cvt, d.NKR, std::vector<double>(static_cast<std::size_t>(d.NKR), 79.5), 12.0, 1.2);
     }
-  } catch (const ImportError&) {
+  } catch (const ResultFileError&) {
     return 0;
   }
   return 0;

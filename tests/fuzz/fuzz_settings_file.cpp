@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the settings/job file reader. Whatever it
 // accepts must be a job the window can hold, and writing it and reading it
 // back must give the same job (one-letter symbols gain their blank once).
-#include "frontend/core/settings_file.hpp"
+#include "frontend/core/job/settings_file.hpp"
 
 #include <cstdint>
 #include <cstdlib>

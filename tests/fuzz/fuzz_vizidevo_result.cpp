@@ -2,8 +2,8 @@
 // that works on what it loads: the derived quantities, every graph's
 // preparation and drawing, the listing and the export. The low bit of the
 // first byte chooses the kind (0 ".gas", 1 ".tra"); the rest is the file.
-#include "frontend/core/vizidevo_data.hpp"
-#include "frontend/core/vizidevo_plot.hpp"
+#include "frontend/core/vizidevo/vizidevo_data.hpp"
+#include "frontend/core/vizidevo/vizidevo_plot.hpp"
 
 #include <cstddef>
 #include <cstdint>

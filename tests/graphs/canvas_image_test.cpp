@@ -4,8 +4,8 @@
 // the geometry puts them.
 #include "frontend/render/canvas_image.hpp"
 
-#include "frontend/core/graphs_common.hpp"
-#include "frontend/core/vizidevo_viewer.hpp"
+#include "frontend/core/graphs/graphs_common.hpp"
+#include "frontend/core/vizidevo/vizidevo_viewer.hpp"
 #include "tests/graphs/result_fixtures.hpp"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // Helpers of the graph tests: look up drawing operations on a Canvas.
 #pragma once
 
-#include "frontend/core/canvas.hpp"
+#include "frontend/core/graphs/canvas.hpp"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Geometry of the main-window graphs (`bilder`, `spezialbilder`), the redraw
 // rules of `RadioGroup3Click` and the empty graph area.
-#include "frontend/core/graphs_main.hpp"
+#include "frontend/core/graphs/graphs_main.hpp"
 
-#include "frontend/core/graphs_common.hpp"
+#include "frontend/core/graphs/graphs_common.hpp"
 #include "tests/graphs/canvas_probe.hpp"
 
 #include <gtest/gtest.h>
@@ -69,10 +69,8 @@ TEST(MainGraphFrame, PlotFrameTicksAndTitles) {
   ASSERT_TRUE(bilder(c, kPartialPressures, series1173to1273()));
   EXPECT_TRUE(hasLine(c, 40, 10, 430, 10));
   EXPECT_TRUE(hasLine(c, 430, 400, 40, 400));
-  for (int k = 1; k <= 4; ++k) {
-    EXPECT_TRUE(hasLine(c, 40 + 78 * k, 400, 40 + 78 * k, 408)) << k;
-    EXPECT_TRUE(hasLine(c, 32, 10 + 78 * k, 40, 10 + 78 * k)) << k;
-  }
+  for (const int at : {118, 196, 274, 352}) EXPECT_TRUE(hasLine(c, at, 400, at, 408)) << at;  // x ticks
+  for (const int at : {88, 166, 244, 322}) EXPECT_TRUE(hasLine(c, 32, at, 40, at)) << at;       // y ticks
   EXPECT_EQ(textAt(c, 8, 410), "T / K ---->");
   EXPECT_EQ(textAt(c, 8, 8), "lg p(i)");
   EXPECT_EQ(textAt(c, 8, 30), "/ atm");
@@ -82,42 +80,42 @@ TEST(MainGraphFrame, PlotFrameTicksAndTitles) {
   EXPECT_EQ(textAt(c, 10, 316), "-7.0");
 }
 
-TEST(MainGraphXAxis, SeriesFrom1173To1273InStepsOf10) {
-  Canvas c(kMainGraphWidth, kMainGraphHeight);
-  ASSERT_TRUE(bilder(c, kPartialPressures, series1173to1273()));
-  EXPECT_EQ(textAt(c, 114, 410), "1193");
-  EXPECT_EQ(textAt(c, 192, 410), "1213");
-  EXPECT_EQ(textAt(c, 270, 410), "1233");
-  EXPECT_EQ(textAt(c, 348, 410), "1253");
-  // lg p = -2 lies at y = (1 + 2) * 39 + 10 = 127; the curve runs from the
-  // first temperature at x = 40 to the last at x = 430 in ten segments.
-  const auto curve = linesOfColour(c, 2, kBlack);
-  ASSERT_EQ(curve.size(), 10u);
-  EXPECT_EQ(curve.front().x1, 40);
-  EXPECT_EQ(curve.back().x2, 430);
-  for (const auto& seg : curve) {
-    EXPECT_EQ(seg.y1, 127);
-    EXPECT_EQ(seg.y2, 127);
-    EXPECT_EQ(seg.x2 - seg.x1, 39);
+// The x axis runs from T1 to T2 of the grid: four tick labels at x = 114,
+// 192, 270, 348, and the curve from the first row at x = 40 to the last at
+// x = 430. lg p = -2 lies at y = (1 + 2) * 39 + 10 = 127.
+TEST(MainGraphXAxis, TicksAndCurveRunFromTheFirstTemperatureToTheLast) {
+  NormalGraphInputs transport;
+  transport.CalcKind = 2;
+  transport.T1 = 1273;
+  transport.T2 = 1173;
+  transport.DeltaT = -20;
+  transport.p = table({"CuCl"}, {1273, 1253, 1233, 1213, 1193, 1173}, {{-2}, {-2}, {-2}, {-2}, {-2}, {-2}});
+  struct Case {
+    const char* what;
+    NormalGraphInputs in;
+    const char* labels[4];
+    std::size_t segments;
+    int segmentWidth;
+  } cases[] = {
+      {"series 1173 ... 1273 K in steps of 10", series1173to1273(), {"1193", "1213", "1233", "1253"}, 10, 39},
+      {"transport from the source 1273 K down to the last sink 1173 K", transport, {"1253", "1233", "1213", "1193"}, 5,
+       78},
+  };
+  for (const auto& k : cases) {
+    Canvas c(kMainGraphWidth, kMainGraphHeight);
+    ASSERT_TRUE(bilder(c, kPartialPressures, k.in)) << k.what;
+    const int labelX[4] = {114, 192, 270, 348};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(textAt(c, labelX[i], 410), k.labels[i]) << k.what;
+    const auto curve = linesOfColour(c, 2, kBlack);
+    ASSERT_EQ(curve.size(), k.segments) << k.what;
+    EXPECT_EQ(curve.front().x1, 40) << k.what;
+    EXPECT_EQ(curve.back().x2, 430) << k.what;
+    for (const auto& seg : curve) {
+      EXPECT_EQ(seg.y1, 127) << k.what;
+      EXPECT_EQ(seg.y2, 127) << k.what;
+      EXPECT_EQ(seg.x2 - seg.x1, k.segmentWidth) << k.what;
+    }
   }
-}
-
-TEST(MainGraphXAxis, TransportRunsFromTheSourceDownToTheLastSink) {
-  NormalGraphInputs in;
-  in.CalcKind = 2;
-  in.T1 = 1273;
-  in.T2 = 1173;
-  in.DeltaT = -20;
-  in.p = table({"CuCl"}, {1273, 1253, 1233, 1213, 1193, 1173}, {{-2}, {-2}, {-2}, {-2}, {-2}, {-2}});
-  Canvas c(kMainGraphWidth, kMainGraphHeight);
-  ASSERT_TRUE(bilder(c, kPartialPressures, in));
-  EXPECT_EQ(textAt(c, 114, 410), "1253");
-  EXPECT_EQ(textAt(c, 348, 410), "1193");
-  const auto curve = linesOfColour(c, 2, kBlack);
-  ASSERT_EQ(curve.size(), 5u);
-  EXPECT_EQ(curve.front().x1, 40);
-  EXPECT_EQ(curve.front().x2, 118);
-  EXPECT_EQ(curve.back().x2, 430);
 }
 
 TEST(MainGraphXAxis, UndefinedTemperatureAxisLeavesTheAreaEmpty) {
@@ -259,14 +257,15 @@ TEST(MainGraphEfficiencies, TitleAndFactorFollowTheLargestMagnitude) {
     Canvas c(kMainGraphWidth, kMainGraphHeight);
     ASSERT_TRUE(bilder(c, kTransportEfficiencies, transportWith({"CuCl", "Cl2"}, {{0, 0}, {k.lo, k.hi}})));
     EXPECT_EQ(textAt(c, 8, 8), k.title) << k.hi;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(textAt(c, 10, 82 + 78 * i), k.labels[i]) << k.hi << " " << i;
+    const int labelY[4] = {82, 160, 238, 316};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(textAt(c, 10, labelY[i]), k.labels[i]) << k.hi << " " << i;
   }
 }
 
 TEST(MainGraphEfficiencies, OneScaleForBothSignsAndAllZeroSpeciesLeftOut) {
   // Values -0.002 ... 0.003 become -2000 ... 3000 (B = 3000, E = 5003):
-  // y = ((B + 1) - 10^6 w) / E * 390 + 10.
-  auto y = [](double w) { return static_cast<int>(std::trunc((3001 - 1e6 * w) / 5003 * 390 + 10)); };
+  // y = ((B + 1) - 10^6 w) / E * 390 + 10, truncated: 0 at y = 243,
+  // -0.002 at 399, 0.003 at 10.
   Canvas c(kMainGraphWidth, kMainGraphHeight);
   ASSERT_TRUE(bilder(c, kTransportEfficiencies,
                      transportWith({"CuCl", "O2", "Cl2"}, {{0, 0, 0}, {-0.002, 0, 0.003}, {-0.0002, 0, 0.0002}})));
@@ -274,14 +273,14 @@ TEST(MainGraphEfficiencies, OneScaleForBothSignsAndAllZeroSpeciesLeftOut) {
   const auto second = linesOfColour(c, 2, curveColour(1));  // Cl2; O2 is all 0
   ASSERT_EQ(first.size(), 2u);
   ASSERT_EQ(second.size(), 2u);
-  EXPECT_EQ(first[0].y1, y(0));
-  EXPECT_EQ(first[0].y2, y(-0.002));
-  EXPECT_EQ(second[0].y2, y(0.003));
+  EXPECT_EQ(first[0].y1, 243);
+  EXPECT_EQ(first[0].y2, 399);
+  EXPECT_EQ(second[0].y2, 10);
   // A small negative value lies below the zero line, a small positive one
   // above it, at the same distance.
   EXPECT_GT(first[1].y2, first[0].y1);
   EXPECT_LT(second[1].y2, second[0].y1);
-  EXPECT_NEAR(first[1].y2 - y(0), y(0) - second[1].y2, 1);
+  EXPECT_NEAR(first[1].y2 - 243, 243 - second[1].y2, 1);
   EXPECT_FALSE(hasText(c, "O2"));
   EXPECT_EQ(textAt(c, 460, 24), "CuCl");
   EXPECT_EQ(textAt(c, 460, 42), "Cl2");
@@ -366,13 +365,15 @@ TEST(MainGraphMigrationRates, LargestRateOf045MilligramPerHour) {
   EXPECT_EQ(textAt(c, 10, 316), "0.091");
   EXPECT_EQ(textAt(c, 8, 8), " TR");
   EXPECT_EQ(textAt(c, 8, 30), "mg/h");
-  // CuO in colour 1 from the source (0 at y = 400) to 450 (y = 11) to 200.
+  // CuO in colour 1 from the source (0 at y = 400) to 450 and 200 of 451:
+  // (1 - 450/451) * 390 + 10 = 10.86 and (1 - 200/451) * 390 + 10 = 227.05,
+  // truncated.
   const auto cuo = linesOfColour(c, 2, curveColour(1));
   ASSERT_EQ(cuo.size(), 2u);
   EXPECT_EQ(cuo[0].x1, 40);
   EXPECT_EQ(cuo[0].y1, 400);
-  EXPECT_EQ(cuo[0].y2, static_cast<int>(std::trunc((1 - 450.0 / 451) * 390 + 10)));
-  EXPECT_EQ(cuo[1].y2, static_cast<int>(std::trunc((1 - 200.0 / 451) * 390 + 10)));
+  EXPECT_EQ(cuo[0].y2, 10);
+  EXPECT_EQ(cuo[1].y2, 227);
   // Cu2O never deposits: no curve, no legend; CuCl is second (colour 2).
   EXPECT_FALSE(hasText(c, "Cu2O"));
   EXPECT_EQ(textAt(c, 460, 28), "CuO");
@@ -398,7 +399,7 @@ TEST(MainGraphMigrationRates, VariablePhasesUseMolePerHour) {
   EXPECT_EQ(textAt(c, 10, 82), "0.161");
   const auto mix = linesOfColour(c, 2, curveColour(2));
   ASSERT_EQ(mix.size(), 1u);
-  EXPECT_EQ(mix[0].y2, static_cast<int>(std::trunc((1 - 200.0 / 201) * 390 + 10)));
+  EXPECT_EQ(mix[0].y2, 11);  // (1 - 200/201) * 390 + 10 = 11.94, truncated
 }
 
 SeriesGraphInputs quantitySeries(bool endOfSeries) {
@@ -461,7 +462,9 @@ TEST(SeriesGraphXAxis, MeanTemperatureSeries) {
   const auto cuo = linesOfColour(c, 2, curveColour(1));
   ASSERT_EQ(cuo.size(), 10u);
   EXPECT_EQ(cuo.back().x2, 430);
-  EXPECT_EQ(cuo.back().y2, static_cast<int>(std::trunc((1 - 1000.0 / 1200) * 390 + 10)));
+  // (1 - 1000/1200) * 390 + 10 is 75 on paper; in doubles it lies just
+  // below and truncates to 74.
+  EXPECT_EQ(cuo.back().y2, 74);
   EXPECT_FALSE(hasText(c, "Cu2O"));
 }
 
@@ -481,7 +484,7 @@ TEST(SeriesGraphMigrationRates, AllZeroDrawsNothingAndTinyRatesStillHaveAnAxis) 
   ASSERT_TRUE(spezialbilder(c, kMigrationRates, in));
   const auto cuo = linesOfColour(c, 2, curveColour(1));
   ASSERT_EQ(cuo.size(), 2u);
-  EXPECT_EQ(cuo[0].y2, static_cast<int>(std::trunc((1 - 0.5) * 390 + 10)));
+  EXPECT_EQ(cuo[0].y2, 205);  // half of A = 1: (1 - 0.5) * 390 + 10
 }
 
 TEST(SeriesGraph, EfficienciesUseLegendSpacing22AndMissingDataLeavesTheAreaEmpty) {

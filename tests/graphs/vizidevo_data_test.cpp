@@ -1,7 +1,7 @@
 // VizIdevo's result data: loading ".gas" and ".tra" files, the name lists,
 // stoichiometry from the names, the solvent, the derived quantities and the
 // migration-rate units.
-#include "frontend/core/vizidevo_data.hpp"
+#include "frontend/core/vizidevo/vizidevo_data.hpp"
 
 #include "tests/graphs/result_fixtures.hpp"
 

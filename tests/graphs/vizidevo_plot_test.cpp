@@ -1,8 +1,9 @@
 // VizIdevo's Prepare and Draw (series, limits, scaling kept across redraws,
 // picture geometry), its text listing and the export of graph data.
-#include "frontend/core/vizidevo_plot.hpp"
+#include "frontend/core/vizidevo/vizidevo_plot.hpp"
 
-#include "frontend/core/graphs_common.hpp"
+#include "frontend/core/base/text_format.hpp"
+#include "frontend/core/graphs/graphs_common.hpp"
 #include "tests/graphs/canvas_probe.hpp"
 #include "tests/graphs/result_fixtures.hpp"
 
@@ -313,7 +314,7 @@ TEST(VizIdevoListing, TransportResultsAndSolubilityDifference) {
   EXPECT_EQ(both[9], "Difference of solubility T(Source) - T:");
   const double d = std::pow(10.0, s.lgLambda[0][0]) - std::pow(10.0, s.lgLambda[1][0]);
   EXPECT_EQ(both[11].substr(0, 18), "  1253.0 K:    Cu ");
-  EXPECT_EQ(both[11].substr(18, 10), graphs::fixedText(d, 10, 4));
+  EXPECT_EQ(both[11].substr(18, 10), formatFixed(d, 10, 4));
   o.listTransportResults = false;
   EXPECT_EQ(buildListing(s, o)[0], "Difference of solubility T(Source) - T:");
   o.listSolubilityDifference = false;

@@ -1,8 +1,8 @@
 // The VizIdevo window model: the events of the window driven without a
 // window toolkit, with the messages it shows collected.
-#include "frontend/core/vizidevo_viewer.hpp"
+#include "frontend/core/vizidevo/vizidevo_viewer.hpp"
 
-#include "frontend/core/graphs_common.hpp"
+#include "frontend/core/graphs/graphs_common.hpp"
 #include "tests/graphs/canvas_probe.hpp"
 #include "tests/graphs/result_fixtures.hpp"
 

@@ -91,6 +91,7 @@ TEST_F(CalculationGui, TransportRunsDrawsAndSwitchesGraphs) {
 
   ui.saveAnswers.push_back(data / "rates");
   Click(W<QPushButton>("Button9"));
+  ASSERT_FALSE(ui.dialogs.empty());
   EXPECT_EQ(ui.dialogs.back().Filter, "JPEG-File|*.jpg");
   const QImage saved(QString::fromStdString((data / "rates.jpg").string()));
   EXPECT_EQ(saved.size(), QSize(536, 440));

@@ -3,10 +3,12 @@
 // the real ones, and a main window over both.
 #pragma once
 
+#include "tests/support/environment_guard.hpp"
+#include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_files.hpp"
 
 #include "frontend/app/main_window_view.hpp"
-#include "frontend/tools/qt_user_interface.hpp"
+#include "frontend/qt_ui/qt_user_interface.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,59 +45,29 @@ using pelkaro::testsupport::TempDir;
 using pelkaro::testsupport::WriteAll;
 
 // Real windows; dialogs and message boxes answer from a script and are
-// recorded. A dialog without a scripted answer fails the test.
-class ScriptedQtUi : public QtUserInterface {
- public:
-  std::vector<std::string> messages;
-  std::vector<FileDialog> dialogs;
-  std::deque<std::optional<fs::path>> openAnswers, saveAnswers;
-  std::deque<std::optional<std::string>> inputAnswers;
-  std::vector<std::string> inputCalls;
-
-  // The window each message and file dialog would have opened over.
+// recorded, with the window each would have opened over. A dialog without a
+// scripted answer fails the test.
+struct ScriptedQtUi : testsupport::ScriptedUi<QtUserInterface> {
   std::vector<QPointer<QWidget>> messageParents, dialogParents;
 
-  void ShowMessage(const std::string& text) override {
-    messages.push_back(text);
-    messageParents.emplace_back(askingWindow());
+  ScriptedQtUi() {
+    onMessage = [this](const std::string&) { messageParents.emplace_back(askingWindow()); };
+    onDialog = [this](const FileDialog&) { dialogParents.emplace_back(askingWindow()); };
   }
-  std::optional<fs::path> OpenDialog(const FileDialog& d) override {
-    dialogParents.emplace_back(askingWindow());
-    return answer(d, openAnswers);
-  }
-  std::optional<fs::path> SaveDialog(const FileDialog& d) override {
-    dialogParents.emplace_back(askingWindow());
-    return answer(d, saveAnswers);
-  }
-  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
-                                        const std::string&) override {
-    inputCalls = {caption, prompt};
-    if (inputAnswers.empty()) {
-      ADD_FAILURE() << "unexpected input dialog " << caption;
-      return std::nullopt;
-    }
-    auto a = inputAnswers.front();
-    inputAnswers.pop_front();
-    return a;
-  }
+};
 
- private:
-  std::optional<fs::path> answer(const FileDialog& d, std::deque<std::optional<fs::path>>& answers) {
-    dialogs.push_back(d);
-    if (answers.empty()) {
-      ADD_FAILURE() << "unexpected file dialog " << d.Name << " " << d.Title;
-      return std::nullopt;
-    }
-    auto a = answers.front();
-    answers.pop_front();
-    return a;
-  }
+// A widget that is not there ends the test with a failure naming it (an
+// exception, which the test framework catches) instead of handing the test
+// a null pointer to dereference.
+struct MissingWidget : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 template <class T>
 T* Find(QObject* parent, const char* name) {
+  if (parent == nullptr) throw MissingWidget(std::string("no window to look for ") + name + " in");
   T* w = parent->findChild<T*>(QString::fromUtf8(name));
-  if (!w) ADD_FAILURE() << "no widget " << name;
+  if (!w) throw MissingWidget(std::string("no widget ") + name);
   return w;
 }
 

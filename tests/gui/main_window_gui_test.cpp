@@ -350,15 +350,15 @@ TEST_F(MainWindowGui, MolmassDatabaseViewFileAndAboutFromTheirControls) {
   ui.inputAnswers.push_back("CuMoO4");
   TriggerMenu(view.get(), "Tools", "Molmass");
   EXPECT_EQ(ui.inputCalls, (std::vector<std::string>{"Molmass Calculation",
-                                                     "Chemical Formula, e.g. CuMoO4, CaO2H2, K2CuC4H4O10 etc."}));
+                                                     "Chemical Formula, e.g. CuMoO4, CaO2H2, K2CuC4H4O10 etc.", ""}));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].substr(0, 15), "     M(CuMoO4) ");
 
   // Data base without lumbra on the PATH.
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", work.path().c_str(), 1);
-  Click(W<QPushButton>("Button6"));
-  ::setenv("PATH", path.c_str(), 1);
+  {
+    const testsupport::EnvironmentGuard path("PATH", work.path().string());
+    Click(W<QPushButton>("Button6"));
+  }
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_NE(ui.messages[1].find("lumbra"), std::string::npos);
   EXPECT_NE(ui.messages[1].find("not installed"), std::string::npos) << ui.messages[1];
@@ -367,6 +367,7 @@ TEST_F(MainWindowGui, MolmassDatabaseViewFileAndAboutFromTheirControls) {
   WriteAll(work / "notes.txt", "line one\r\nline two\r\n");
   ui.openAnswers.push_back(work / "notes.txt");
   Click(W<QPushButton>("Button10"));
+  ASSERT_FALSE(ui.dialogs.empty());
   EXPECT_EQ(ui.dialogs.back().Title, "Open asci file");
   ViewfileWindow* viewer = view->viewfileWindow();
   ASSERT_TRUE(viewer->isVisible());

@@ -64,6 +64,7 @@ TEST_F(VizIdevoGui, OpensEmptyAndLoadsATransportFile) {
   EXPECT_EQ(ui.dialogs[0].FilterIndex, 1);
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
   // VizIdevo's own dialogs open over VizIdevo, not over the main window.
+  ASSERT_FALSE(ui.dialogParents.empty());
   EXPECT_EQ(ui.dialogParents.back(), viz);
 
   auto* pages = V<QTabWidget>("PageControl1");
@@ -213,6 +214,7 @@ TEST_F(VizIdevoGui, ExportsGraphDataListingAndPictures) {
   Click(V<QPushButton>("Button8"));
   Click(V<QPushButton>("Button11"));
   Click(V<QPushButton>("Button7"));
+  ASSERT_EQ(ui.dialogs.size(), 5u);
   EXPECT_EQ(ui.dialogs[1].Filter, "*.txt|*.txt|*.asc|*.asc");
   EXPECT_EQ(ui.dialogs[3].Filter, "JPG-File|*.jpg");
   EXPECT_EQ(ui.dialogs[4].Filter, "BMP-File|*.bmp");

@@ -1,0 +1,113 @@
+#include "frontend/core/job/datafile_loading.hpp"
+
+#include "common/free_format_reader.hpp"
+#include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/job/job_settings.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+namespace pelkaro {
+
+namespace {
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The lines of the data file from the first line after the title that begins
+// with an apostrophe; nothing when the file cannot be opened. `found` tells
+// whether such a line exists.
+std::optional<std::vector<std::string>> nameBlock(const std::filesystem::path& dataFile, bool& found) {
+  found = false;
+  auto lines = readTextLines(dataFile);
+  if (!lines) return std::nullopt;
+  std::vector<std::string> block;
+  for (std::size_t i = 1; i < lines->size(); ++i) {
+    if (!found && !(*lines)[i].empty() && (*lines)[i][0] == '\'') found = true;
+    if (found) block.push_back((*lines)[i]);
+  }
+  return block;
+}
+
+}  // namespace
+
+std::vector<std::string> splitElementList(const std::string& text) {
+  std::vector<std::string> symbols(1);
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const char c = text[i];
+    if (isLetter(c))
+      symbols.back() += c;
+    else if (c == ',')
+      symbols.emplace_back();
+  }
+  return symbols;
+}
+
+std::optional<std::vector<std::string>> ReadElementSymbols(const std::filesystem::path& dataFile) {
+  bool found = false;
+  const auto block = nameBlock(dataFile, found);
+  if (!block || !found) return std::nullopt;
+  return splitElementList(block->front().substr(1));
+}
+
+ElementListResult WriteElementListFile(const std::filesystem::path& dataFile, ExchangeFiles& files) {
+  ElementListResult r;
+  bool found = false;
+  const auto block = nameBlock(dataFile, found);
+  if (!block) return r;
+  if (!found) {
+    r.status = ElementListResult::Status::NoElementList;
+    return r;
+  }
+  r.symbols = splitElementList(block->front().substr(1));
+  r.count = static_cast<int>(r.symbols.size());
+  if (r.count > kMaxElements) {
+    r.status = ElementListResult::Status::TooManyElements;
+    return r;
+  }
+  std::string text = std::to_string(r.count) + "\r\n";
+  for (const auto& s : r.symbols) text += s + "\r\n";
+  writeFileBytes(files.prepareForWrite("aus1.tmp"), text);
+  r.status = ElementListResult::Status::Written;
+  return r;
+}
+
+bool WriteNameBlockFile(const std::filesystem::path& dataFile, ExchangeFiles& files) {
+  bool found = false;
+  const auto block = nameBlock(dataFile, found);
+  if (!block) return false;
+  std::string text;
+  for (const auto& line : *block) text += line + "\r\n";
+  writeFileBytes(files.prepareForWrite("textfile"), text);
+  return true;
+}
+
+bool HasVariablePhases(const std::filesystem::path& dataFile) {
+  // Read with a bound: a device or a huge file in place of the data file
+  // is refused instead of being read without end.
+  std::string text;
+  try {
+    text = readFileLimited(dataFile, kMaxFileBytes);
+  } catch (const FileError& e) {
+    // A file that cannot be opened declares nothing, as before.
+    if (std::string_view(e.what()).find("is larger than") == std::string_view::npos) return false;
+    throw common::ReadError(common::ReadError::Kind::BadValue, dataFile.string(), 0, "", e.what());
+  }
+  std::istringstream in(text);
+  common::FreeFormatReader reader(in, dataFile.string());
+  reader.record("title line");
+  reader.beginRead();
+  int header[8] = {};
+  reader.integers(header, 8, "header (NE, NEC, NG, NKR, NKR0, NKV, NKV0, ITMAX)");
+  return header[5] != 0;
+}
+
+std::string dataFileNotFound(const std::string& path) {
+  if (path.empty()) return "Data File not found";
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return "Data File not found\n" + (ec ? path : full.lexically_normal().string());
+}
+
+}  // namespace pelkaro

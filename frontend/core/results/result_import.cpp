@@ -1,0 +1,422 @@
+#include "frontend/core/results/result_import.hpp"
+
+#include "common/exchange_files.hpp"
+#include "common/free_format_reader.hpp"
+#include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/base/text_format.hpp"
+#include "frontend/core/results/result_file_cursor.hpp"
+
+#include <cmath>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace pelkaro {
+
+namespace {
+
+// Largest counts a data file can declare (the engine's own limits); beyond
+// them the file is not a data file of this system.
+constexpr int kDataMaxGas = 80, kDataMaxPhases = 30, kDataMaxVariable = 3;
+
+const char* const kTablePrefixes[] = {"p_", "l_", "w_", "CVT_", "ns_"};
+
+using EngineFileCursor = ResultFileCursor;
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+std::string padLeft(const std::string& s, std::size_t width) {
+  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+}
+
+std::string nameAt(const std::vector<std::string>& names, std::size_t i) {
+  return i < names.size() ? names[i] : std::string();
+}
+
+const char* const kEol = "\r\n";
+
+// One table: "Temperatur" (or the label given), the names, an empty line,
+// the rows.
+std::string tableText(const std::string& label, const std::vector<std::string>& header, const std::vector<double>& T,
+                      const std::vector<std::vector<double>>& rows) {
+  std::string out = label;
+  for (const auto& name : header) out += padLeft(name, 12);
+  out += kEol;
+  out += kEol;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    out += formatFixed(std::round(T[r]), 10, 0);
+    for (double v : rows[r]) out += formatFixed(v, 12, 5);
+    out += kEol;
+  }
+  return out;
+}
+
+// The counts an engine file declares, checked against the tables.
+void checkTableCounts(const EngineFileCursor& c, int NGx, long long columns, const char* columnWhat) {
+  if (NGx < 0 || columns < 0) c.fail("the counts of line 2", "a count is negative");
+  if (NGx > kTableGasSpecies)
+    throw ResultFileError(c.file() + " declares " + std::to_string(NGx) + " gas species; the result tables hold " +
+                      std::to_string(kTableGasSpecies) + " at most");
+  if (columns > kTableColumns)
+    throw ResultFileError(c.file() + " declares " + std::to_string(columns) + " " + columnWhat +
+                      "; the result tables hold " + std::to_string(kTableColumns) + " at most");
+}
+
+// The partial pressures, balance pressures and solubilities of the rows.
+struct GasRows {
+  std::vector<double> T;
+  std::vector<std::vector<double>> lgp;  // after the 0 -> -30 replacement
+  std::vector<std::vector<double>> p;
+  std::vector<double> S;
+  std::vector<std::vector<double>> lgLambda;
+};
+
+std::vector<double> readLgp(EngineFileCursor& c, int NGx) {
+  std::vector<double> lgp = c.reals(NGx, "lg p");
+  // A species below the engine's output limit is written as 0; it must not
+  // count as 1 atm.
+  for (double& v : lgp)
+    if (v == 0) v = -30.0;
+  c.skipLine();
+  return lgp;
+}
+
+void deriveGasQuantities(const ImportDataFile& data, GasRows& g) {
+  const std::size_t NE = static_cast<std::size_t>(data.NE);
+  const std::size_t NEC = static_cast<std::size_t>(data.NEC);
+  const auto nu = [&](std::size_t i, std::size_t k) {
+    return i < data.nu.size() && k < data.nu[i].size() ? static_cast<double>(data.nu[i][k]) : 0.0;
+  };
+  for (const auto& lgp : g.lgp) {
+    std::vector<double> p(lgp.size());
+    double S = 0;
+    for (std::size_t i = 0; i < lgp.size(); ++i) {
+      p[i] = std::pow(10.0, lgp[i]);
+      S += nu(i, NE - 1) * p[i];
+    }
+    std::vector<double> lg(NEC);
+    for (std::size_t k = 0; k < NEC; ++k) {
+      double sum = 0;
+      for (std::size_t i = 0; i < p.size(); ++i) sum += nu(i, k) * p[i];
+      lg[k] = std::log10(sum / S);
+    }
+    g.p.push_back(std::move(p));
+    g.S.push_back(S);
+    g.lgLambda.push_back(std::move(lg));
+  }
+}
+
+std::vector<std::string> firstNames(const std::vector<std::string>& names, int count) {
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i) out.push_back(nameAt(names, static_cast<std::size_t>(i)));
+  return out;
+}
+
+void writePressureAndSolubility(const ImportDataFile& data, const GasRows& g, int NGx, ImportedTables& t) {
+  t.p = tableText("Temperatur", firstNames(data.gases, NGx), g.T, g.lgp);
+  t.l = tableText("Temperatur", firstNames(data.elements, data.NEC), g.T, g.lgLambda);
+}
+
+// The header lines common to "GASPH" and "TRANSP" after the counts: the
+// three name lists, the molar masses, the molar data of the variable phases
+// (variant), the mode and the pressure or volume.
+void skipHeader(EngineFileCursor& c, int NKRx, int C, ImportVariant variant) {
+  c.text("the element list");
+  c.text("the gas-name list");
+  c.text("the phase-name list");
+  c.skipReals(NKRx, "a molar mass");
+  c.skipLine();
+  if (variant == ImportVariant::VariablePhases) {
+    c.text("the counts of the molar data of the variable phases");
+    for (int v = 0; v < C; ++v) c.text("the molar data of a variable phase");
+  }
+  c.skipCharacters(1, "the mode line");
+  c.text("the pressure or volume");
+}
+
+// The presence lines of the variable phases in a block: a count m and m
+// lines.
+void skipVariableLines(EngineFileCursor& c) {
+  const int m = c.integer("the number of present variable phases");
+  if (m < 0) c.fail("the number of present variable phases", "it is negative");
+  c.skipLine();
+  for (int i = 0; i < m; ++i) c.text("a line of a variable phase");
+}
+
+}  // namespace
+
+std::vector<std::string> splitNameList(std::string_view line, NameKind kind, ImportVariant variant) {
+  const bool var = variant == ImportVariant::VariablePhases;
+  const auto keep = [&](char c) {
+    if (isLetter(c)) return true;
+    if (kind == NameKind::Element) return false;
+    if (c >= '1' && c <= '9') return true;
+    return var && kind == NameKind::Phase && c == '-';
+  };
+  std::vector<std::string> names(1);
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const char c = line[i];
+    if (c == ',') {
+      names.emplace_back();
+    } else if (keep(c)) {
+      // The element names of the variant keep at most two letters.
+      if (var && kind == NameKind::Element && names.back().size() >= 2) continue;
+      names.back() += c;
+    }
+  }
+  return names;
+}
+
+ImportDataFile parseImportDataFile(std::string_view text, const std::string& fileName, ImportVariant variant) {
+  ImportDataFile d;
+  std::istringstream in{std::string(text)};
+  try {
+    common::FreeFormatReader r(in, fileName);
+    r.record("the title");
+    r.beginRead();
+    int header[8] = {};
+    r.integers(header, 8, "the header (NE, NEC, NG, NKR, NKR0, NKV, NKV0, ITMAX)");
+    d.NE = header[0];
+    d.NEC = header[1];
+    d.NG = header[2];
+    d.NKR = header[3];
+    d.NKV = header[5];
+    const auto bad = [&](const std::string& what) {
+      throw ResultFileError(fileName + ", line 2: " + what + "; the data file cannot be used for the result tables");
+    };
+    if (d.NE < 1 || d.NE > kTableColumns) bad("NE = " + std::to_string(d.NE) + " elements (1 to 12 possible)");
+    if (d.NEC < 0 || d.NEC > d.NE) bad("NEC = " + std::to_string(d.NEC) + " condensed elements (0 to NE possible)");
+    if (d.NG < 0 || d.NG > kDataMaxGas) bad("NG = " + std::to_string(d.NG) + " gas species (0 to 80 possible)");
+    if (d.NKR < 0 || d.NKR > kDataMaxPhases) bad("NKR = " + std::to_string(d.NKR) + " phases (0 to 30 possible)");
+    if (d.NKV < 0 || d.NKV > kDataMaxVariable)
+      bad("NKV = " + std::to_string(d.NKV) + " variable phases (0 to 3 possible)");
+    for (int i = 0; i < d.NG; ++i) {
+      r.beginRead();
+      double set[6];
+      r.reals(set, 6, "a gas data set");
+    }
+    d.nu.assign(static_cast<std::size_t>(d.NG), std::vector<int>(static_cast<std::size_t>(d.NE)));
+    for (auto& row : d.nu) {
+      r.beginRead();
+      r.integers(row.data(), row.size(), "a stoichiometric number of a gas species");
+    }
+  } catch (const common::ReadError& e) {
+    throw ResultFileError(e.what());
+  }
+
+  // The name block: the first line after the title that begins with an
+  // apostrophe, then the gas names and the phase names.
+  std::vector<std::string> lines;
+  {
+    std::istringstream all{std::string(text)};
+    for (std::string l; std::getline(all, l);) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      lines.push_back(std::move(l));
+    }
+  }
+  std::size_t first = 1;
+  while (first < lines.size() && (lines[first].empty() || lines[first][0] != '\'')) ++first;
+  if (first + 2 >= lines.size())
+    throw ResultFileError(fileName + ": the name block (element, gas and phase lists) is missing");
+  d.elements = splitNameList(lines[first], NameKind::Element, variant);
+  d.gases = splitNameList(lines[first + 1], NameKind::Species, variant);
+  d.phases = splitNameList(lines[first + 2], NameKind::Phase, variant);
+  return d;
+}
+
+ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph, const std::string& fileName,
+                             ImportVariant variant) {
+  const bool var = variant == ImportVariant::VariablePhases;
+  EngineFileCursor c(gasph, fileName);
+  if (c.atEnd())
+    throw ResultFileError(fileName + " is empty: the engine computed no temperature (check T1, T2 and Delta T)");
+  c.text("the title");
+  const int NGx = c.integer("NG");
+  const int A = c.integer("NE");
+  const int B = c.integer("NKR");
+  const int C = c.integer("NKV");
+  c.skipLine();
+  checkTableCounts(c, NGx, B, "condensed phases");
+  if (A < 0 || (var && C < 0)) c.fail("the counts of line 2", "a count is negative");
+  if (var) checkTableCounts(c, NGx, static_cast<long long>(B) + C, "condensed and variable phases");
+  skipHeader(c, B, C, variant);
+
+  GasRows g;
+  while (!c.atEnd()) {
+    g.T.push_back(c.real("the temperature"));
+    c.real("the volume or pressure");
+    c.skipLine();
+    g.lgp.push_back(readLgp(c, NGx));
+    c.skipCharacters(var ? B + C : B, "the presence flags");
+    if (var) skipVariableLines(c);
+    c.skipReals(A, "a gas-phase amount of a component");
+    c.skipLine();
+  }
+  if (g.T.empty()) throw ResultFileError(fileName + " holds no temperature: the engine computed no equilibrium");
+  deriveGasQuantities(data, g);
+  ImportedTables t;
+  writePressureAndSolubility(data, g, NGx, t);
+  return t;
+}
+
+namespace {
+
+// One sink block of "TRANSP": its temperature and partial pressures into
+// `g`, its rates (pure phases, then variable phases) into `rates`, and the
+// composition of the last present variable phase into `x`.
+void readSink(EngineFileCursor& c, int NGx, int NKRx, int C, bool var, GasRows& g,
+              std::vector<std::vector<double>>& rates, double& x) {
+  g.T.push_back(c.real("the sink temperature"));
+  c.real("the volume or pressure");
+  c.skipLine();
+  g.lgp.push_back(readLgp(c, NGx));
+  std::vector<double> row = c.reals(NKRx, "a transport rate");
+  c.skipLine();
+  if (var) {
+    for (double v : c.reals(C, "a transport rate of a variable phase")) row.push_back(v);
+    c.skipLine();
+    const int m = c.integer("the number of present variable phases");
+    if (m < 0) c.fail("the number of present variable phases", "it is negative");
+    c.skipLine();
+    for (int i = 0; i < m; ++i) {
+      c.integer("the number of a variable phase");
+      x = c.real("the composition of a variable phase");
+      c.skipLine();
+    }
+  }
+  rates.push_back(std::move(row));
+  // The engine's own efficiencies; the front end forms w itself.
+  c.skipReals(NGx, "a transport efficiency");
+  c.skipLine();
+}
+
+struct TransportCounts {
+  int NGx, NKRx, C;  // gas species, pure phases and variable phases of the tables
+  bool var;          // the importer for phases of variable composition
+  double x;          // composition of the variable phase at the last sink
+};
+
+// The tables "w_" (efficiencies from the source to every sink), "CVT_"
+// (rates x 10^6) and, for a variable phase, its composition line.
+void writeTransportTables(const ImportDataFile& data, const GasRows& g, const std::vector<std::vector<double>>& rates,
+                          const TransportCounts& n, ImportedTables& t) {
+  std::vector<std::vector<double>> w;
+  for (std::size_t r = 0; r < g.p.size(); ++r) {
+    std::vector<double> row(static_cast<std::size_t>(n.NGx));
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = g.p[0][i] / g.S[0] - g.p[r][i] / g.S[r];
+    w.push_back(std::move(row));
+  }
+  t.w = tableText("Temperatur", firstNames(data.gases, n.NGx), g.T, w);
+
+  std::vector<std::string> names = firstNames(data.phases, n.NKRx);
+  for (int v = 0; v < n.C; ++v) names.push_back(" " + nameAt(data.phases, static_cast<std::size_t>(n.NKRx + v)));
+  std::vector<double> sinkT(g.T.begin() + 1, g.T.end());
+  std::vector<std::vector<double>> scaled = rates;
+  for (auto& row : scaled)
+    for (double& v : row) v *= 1e6;
+  t.CVT = tableText(n.var ? "Temperatur  " : "Temperatur", names, sinkT, scaled);
+  if (n.var && n.C > 0)
+    t.ns = formatFixed(n.x, 12, 6) + formatFixed(rates.front()[static_cast<std::size_t>(n.NKRx)] * 1e6, 12, 5);
+}
+
+}  // namespace
+
+ImportedTables convertTransport(const ImportDataFile& data, std::string_view transp, const std::string& fileName,
+                                ImportVariant variant) {
+  const bool var = variant == ImportVariant::VariablePhases;
+  EngineFileCursor c(transp, fileName);
+  if (c.atEnd()) throw ResultFileError(fileName + " is empty: the engine computed no equilibrium");
+  c.text("the title");
+  const int NGx = c.integer("NG");
+  c.integer("NE");
+  const int NKRx = c.integer("NKR");
+  const int C = var ? c.integer("NKV") : 0;
+  c.skipLine();
+  if (C < 0) c.fail("the counts of line 2", "a count is negative");
+  checkTableCounts(c, NGx, NKRx, "condensed phases");
+  checkTableCounts(c, NGx, static_cast<long long>(NKRx) + C,
+                   var ? "condensed and variable phases" : "condensed phases");
+  skipHeader(c, NKRx, C, variant);
+
+  GasRows g;
+  std::vector<std::vector<double>> rates;  // sinks only: pure phases, then variable phases
+  double x = 0;                            // composition of the variable phase at the last sink
+  // The source.
+  g.T.push_back(c.real("the source temperature"));
+  c.real("the volume or pressure");
+  c.skipLine();
+  g.lgp.push_back(readLgp(c, NGx));
+  c.skipCharacters(NKRx + C, "the presence flags");
+  if (var) skipVariableLines(c);
+  c.skipReals(NGx, "the line of zeros that closes the source block");
+  c.skipLine();
+  if (c.atEnd()) {
+    ImportedTables none;
+    none.noDeposition = true;
+    return none;
+  }
+  // The sinks.
+  while (!c.atEnd()) readSink(c, NGx, NKRx, C, var, g, rates, x);
+
+  deriveGasQuantities(data, g);
+  ImportedTables t;
+  writePressureAndSolubility(data, g, NGx, t);
+  writeTransportTables(data, g, rates, {NGx, NKRx, C, var, x}, t);
+  return t;
+}
+
+namespace {
+
+ImportResult failed(std::string message) { return {ImportResult::Status::Failed, std::move(message)}; }
+
+ImportResult importFiles(ExchangeFiles& files, const std::string& dataFileName, bool transport, ImportVariant variant) {
+  const fs::path dir = files.workDir();
+  for (const char* prefix : kTablePrefixes) common::removeAllVariants(dir, prefix + dataFileName);
+
+  const auto dataText = readFileBytes(dir / dataFileName);
+  if (!dataText) return failed("Cannot open the data file copy " + (dir / dataFileName).string() + ".");
+  const char* engineName = transport ? "TRANSP" : "GASPH";
+  const fs::path enginePath = common::findExisting(dir, engineName);
+  const auto engineText = enginePath.empty() ? std::nullopt : readFileBytes(enginePath);
+  if (!engineText) return failed(std::string("The engine left no ") + engineName + " file in " + dir.string() + ".");
+
+  ImportedTables tables;
+  try {
+    const ImportDataFile data = parseImportDataFile(*dataText, dataFileName, variant);
+    tables = transport ? convertTransport(data, *engineText, engineName, variant)
+                       : convertSeries(data, *engineText, engineName, variant);
+  } catch (const ResultFileError& e) {
+    return failed(e.what());
+  }
+  try {
+    if (tables.noDeposition) {
+      writeFileBytes(files.prepareForWrite("erf.tmp"),
+                     std::to_string(kNoDepositionStatus) + kEol + kNoDepositionText + kEol);
+      return {ImportResult::Status::NoDeposition, {}};
+    }
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"p_", &tables.p}, {"l_", &tables.l}, {"w_", &tables.w}, {"CVT_", &tables.CVT}, {"ns_", &tables.ns}};
+    for (const auto& [prefix, text] : outputs)
+      if (!text->empty()) writeFileBytes(files.prepareForWrite(prefix + dataFileName), *text);
+  } catch (const FileError& e) {
+    return failed(e.what());
+  }
+  return {ImportResult::Status::Written, {}};
+}
+
+}  // namespace
+
+ImportResult ImportSeries(ExchangeFiles& files, const std::string& dataFileName) {
+  return importFiles(files, dataFileName, false, ImportVariant::Plain);
+}
+ImportResult ImportSeriesVar(ExchangeFiles& files, const std::string& dataFileName) {
+  return importFiles(files, dataFileName, false, ImportVariant::VariablePhases);
+}
+ImportResult ImportTransport(ExchangeFiles& files, const std::string& dataFileName) {
+  return importFiles(files, dataFileName, true, ImportVariant::Plain);
+}
+ImportResult ImportTransportVar(ExchangeFiles& files, const std::string& dataFileName) {
+  return importFiles(files, dataFileName, true, ImportVariant::VariablePhases);
+}
+
+}  // namespace pelkaro

@@ -1,0 +1,365 @@
+#include "frontend/core/vizidevo/vizidevo_plot.hpp"
+
+#include "common/free_format_reader.hpp"
+#include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/base/text_format.hpp"
+#include "frontend/core/graphs/graphs_common.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+namespace pelkaro::viz {
+
+using graphs::curveColour;
+using graphs::truncPixel;
+
+namespace {
+
+constexpr int kFontSize = 11;
+
+bool selectionApplies(GraphMode m) { return m == GraphMode::PartialPressures || m == GraphMode::TransportEfficiencies; }
+
+const char* migrationLabel(MigrationUnit unit, bool scaled) {
+  switch (unit) {
+    case MigrationUnit::MolPerHourCm:
+      return scaled ? "TR in 10^9*mol/h*cm" : "TR in 10^6*mol/h*cm";
+    case MigrationUnit::MolPerHour:
+      return scaled ? "TR in 10^9*mol/h" : "TR in 10^6*mol/h";
+    case MigrationUnit::MgPerHour:
+      return scaled ? "TR in 10^3*mg/h" : "TR in mg/h";
+  }
+  return "";
+}
+
+const std::vector<std::vector<double>>& tableOf(const ResultSet& s, GraphMode m) {
+  switch (m) {
+    case GraphMode::PartialPressures:
+      return s.lgp;
+    case GraphMode::Solubility:
+      return s.lgLambda;
+    case GraphMode::TransportEfficiencies:
+      return s.w;
+    case GraphMode::MigrationRates:
+      return s.migration;
+  }
+  return s.lgp;
+}
+
+const std::vector<std::string>& labelsOf(const ResultSet& s, GraphMode m) {
+  if (m == GraphMode::Solubility) return s.components;
+  if (m == GraphMode::MigrationRates) return s.condensedNames;
+  return s.gasNames;
+}
+
+std::size_t seriesCount(const ResultSet& s, GraphMode m) {
+  if (m == GraphMode::Solubility) return static_cast<std::size_t>(s.NEC);
+  if (m == GraphMode::MigrationRates) return static_cast<std::size_t>(s.NKR);
+  return static_cast<std::size_t>(s.NG);
+}
+
+// A limit field as a number; a text that is not a number counts as 0.
+double fieldValue(const std::string& text) {
+  std::string t;
+  for (char c : text)
+    if (c != ' ') t += c;
+  double v = 0;
+  return common::FreeFormatReader::parseReal(t, v) ? v : 0.0;
+}
+
+// Largest and smallest finite value of the visible series, the search
+// starting from `hiStart` and `loStart`.
+void extremes(const std::vector<Series>& series, double hiStart, double loStart, double& hi, double& lo) {
+  hi = hiStart;
+  lo = loStart;
+  for (const auto& s : series) {
+    if (!s.visible) continue;
+    for (double v : s.values)
+      if (std::isfinite(v)) {
+        hi = std::max(hi, v);
+        lo = std::min(lo, v);
+      }
+  }
+}
+
+void scaleValues(std::vector<Series>& series) {
+  for (auto& s : series)
+    for (double& v : s.values) v *= 1000;
+}
+
+void resetLimits(GraphMode mode, MigrationUnit unit, PlotState& st) {
+  double hi = 0, lo = 0;
+  st.scaled = false;
+  switch (mode) {
+    case GraphMode::PartialPressures:
+      st.upperLimit = "0";
+      st.lowerLimit = "-30";
+      return;
+    case GraphMode::Solubility:
+      extremes(st.series, -100, 400, hi, lo);
+      st.upperLimit = formatFixed(hi + 1, 4, 1);
+      st.lowerLimit = formatFixed(lo - 1, 4, 1);
+      return;
+    case GraphMode::TransportEfficiencies:
+      extremes(st.series, -100000, 100000, hi, lo);
+      st.upperLimit = formatFixed(hi + 0.1, 4, 1);
+      st.lowerLimit = formatFixed(lo - 0.1, 4, 1);
+      if (std::fabs(lo) + hi < 2) {
+        st.scaled = true;
+        scaleValues(st.series);
+        st.axisLabel = "10^3*w(i)";
+        st.upperLimit = formatFixed(hi * 1000, 4, 1);
+        st.lowerLimit = formatFixed(lo * 1000, 4, 1);
+      }
+      return;
+    case GraphMode::MigrationRates:
+      extremes(st.series, -100000, 100000, hi, lo);
+      st.upperLimit = formatFixed(hi, 4, 1);
+      st.lowerLimit = formatFixed(lo, 4, 1);
+      if (hi < 0.5) {
+        st.scaled = true;
+        scaleValues(st.series);
+        st.axisLabel = migrationLabel(unit, true);
+        st.upperLimit = formatFixed(hi * 1000, 4, 1);
+        st.lowerLimit = formatFixed(lo * 1000, 4, 1);
+      }
+      return;
+  }
+}
+
+void frameLines(Canvas& c, int x1, int y1, int x2, int y2) {
+  c.moveTo(x1, y1);
+  c.lineTo(x2, y1);
+  c.lineTo(x2, y2);
+  c.lineTo(x1, y2);
+  c.lineTo(x1, y1);
+}
+
+bool drawable(const Series& s, double ymin) {
+  if (!s.visible) return false;
+  return std::any_of(s.values.begin(), s.values.end(), [&](double v) { return v > ymin && v != 0; });
+}
+
+void curve(Canvas& c, const ResultSet& set, const PlotState& st, const Series& s) {
+  const int first = st.t1Row, last = std::min(st.t2Row, set.rows() - 1);
+  if (set.rows() < 2 || first < 0) return;
+  const double rowStep = std::fabs(set.T[0] - set.T[1]);  // the rows are taken as equally spaced
+  const double xspan = st.xmax - st.xmin, yspan = std::fabs(st.ymax - st.ymin);
+  if (!(xspan != 0 && std::isfinite(xspan) && yspan > 0 && std::isfinite(yspan))) return;
+  bool penDown = false;
+  for (int r = first; r <= last; ++r) {
+    const double v = r < static_cast<int>(s.values.size()) ? s.values[static_cast<std::size_t>(r)] : NAN;
+    if (!std::isfinite(v)) {  // a point that cannot be placed lifts the pen
+      penDown = false;
+      continue;
+    }
+    const int x = truncPixel(50 + 400 * std::fabs((r - first) * rowStep / xspan));
+    const int y = truncPixel(50 + 460 * (st.ymax - v) / yspan);
+    if (y < 20 || y > 550) penDown = false;
+    if (penDown)
+      c.lineTo(x, y);
+    else
+      c.moveTo(x, y);
+    penDown = v > st.ymin - 100;
+  }
+}
+
+std::string padLeft(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+std::string temperatureText(double T) { return formatFixed(T, 8, 1); }
+
+}  // namespace
+
+void Prepare(const ResultSet& set, GraphMode mode, const std::vector<std::string>& selected, MigrationUnit unit,
+             PlotState& st) {
+  st.mode = mode;
+  st.series.clear();
+  const auto& table = tableOf(set, mode);
+  const auto& labels = labelsOf(set, mode);
+  const std::size_t n = seriesCount(set, mode);
+  for (std::size_t i = 0; i < n; ++i) {
+    Series s;
+    s.label = i < labels.size() ? labels[i] : "";
+    if (selectionApplies(mode) && !selected.empty())
+      s.visible = std::find(selected.begin(), selected.end(), s.label) != selected.end();
+    // The legend shows the name as the data file writes it.
+    const auto& shown = mode == GraphMode::MigrationRates ? set.condensedShown
+                        : mode == GraphMode::Solubility   ? set.components
+                                                          : set.gasShown;
+    if (i < shown.size()) s.label = shown[i];
+    for (const auto& row : table) s.values.push_back(i < row.size() ? row[i] : NAN);
+    st.series.push_back(std::move(s));
+  }
+  switch (mode) {
+    case GraphMode::PartialPressures:
+      st.axisLabel = "lg[p(i)/atm]";
+      break;
+    case GraphMode::Solubility:
+      st.axisLabel = "lg[lambda(i)]";
+      break;
+    case GraphMode::TransportEfficiencies:
+      st.axisLabel = "w(i)";
+      break;
+    case GraphMode::MigrationRates:
+      st.axisLabel = migrationLabel(unit, false);
+      break;
+  }
+  const bool scalable = mode == GraphMode::TransportEfficiencies || mode == GraphMode::MigrationRates;
+  if (st.resetLimits) {
+    resetLimits(mode, unit, st);
+  } else if (scalable && st.scaled) {
+    scaleValues(st.series);
+    st.axisLabel = mode == GraphMode::TransportEfficiencies ? "10^3*w(i)" : migrationLabel(unit, true);
+  }
+  st.resetLimits = false;
+  const int rows = set.rows();
+  st.xmin = rows > 0 ? set.T[static_cast<std::size_t>(std::clamp(st.t1Row, 0, rows - 1))] : 0;
+  st.xmax = rows > 0 ? set.T[static_cast<std::size_t>(std::clamp(st.t2Row, 0, rows - 1))] : 0;
+  st.ymax = fieldValue(st.upperLimit);
+  st.ymin = fieldValue(st.lowerLimit);
+}
+
+void drawEmptyPicture(Canvas& c) {
+  c.clear();
+  c.setFontSize(kFontSize);
+  c.fillRect(0, 0, kPictureWidth, kPictureHeight, kWhite);
+  c.setPen(kBlack, 1);
+  frameLines(c, 1, 1, 527, 563);
+}
+
+void Draw(Canvas& c, const ResultSet& set, const PlotState& st) {
+  if (!set.loaded()) return;
+  c.clear();
+  c.setFontSize(kFontSize);
+  c.fillRect(0, 0, kPictureWidth, kPictureHeight, kWhite);
+  int drawn = 0;
+  for (const auto& s : st.series) {
+    if (!drawable(s, st.ymin)) continue;
+    const Rgb colour = curveColour(drawn);
+    c.setPen(colour, 2);
+    curve(c, set, st, s);
+    const int n = drawn + 1;
+    c.setPen(colour, 3);
+    c.line(455, 60 + 18 * n, 465, 60 + 18 * n);
+    c.setPen(kBlack, 2);
+    c.textOut(470, 56 + 18 * n, s.label);
+    ++drawn;
+  }
+  // Cut off what the curves drew above and below the plot box.
+  c.fillRect(0, 0, kPictureWidth, 50, kWhite);
+  c.fillRect(0, 510, kPictureWidth, kPictureHeight, kWhite);
+  c.setPen(kBlack, 1);
+  for (int k = 1; k <= 4; ++k) {
+    c.textOut(10, 136 + 92 * (k - 1), formatFixed(st.ymax - k * (st.ymax - st.ymin) / 5, 6, 1));
+    c.textOut(36 + 80 * k, 520, formatFixed(st.xmin + k * (st.xmax - st.xmin) / 5, 6, 1));
+  }
+  frameLines(c, 1, 1, 527, 563);
+  frameLines(c, 50, 50, 450, 510);
+  c.textOut(20, 530, "T / K ------>");
+  c.textOut(170, 20, set.title);
+  for (int j = 0; j <= 3; ++j) {
+    c.line(130 + 80 * j, 510, 130 + 80 * j, 518);
+    c.line(42, 142 + 92 * j, 50, 142 + 92 * j);
+  }
+  c.textOut(5, 25, st.axisLabel);
+  for (int y : {45, 55, 65, 75}) c.textOut(20, y, "|");
+  c.textOut(19, 85, "V");
+}
+
+std::vector<std::string> buildListing(const ResultSet& s, const ListingOptions& o) {
+  std::vector<std::string> out;
+  const std::size_t NKR = static_cast<std::size_t>(s.NKR);
+  const auto& names = o.writtenNames && s.condensedShown.size() == NKR ? s.condensedShown : s.condensedNames;
+  auto presentNames = [&](std::size_t r) {
+    std::string line;
+    for (std::size_t j = 0; j < NKR; ++j)
+      if (s.present[r][j] == 1) line += names[j] + "  ";
+    return line;
+  };
+  if (s.kind == ResultKind::Gas) {
+    for (std::size_t r = 0; r < s.T.size(); ++r) {
+      out.push_back(temperatureText(s.T[r]) + " K:   " + presentNames(r));
+      out.emplace_back();
+    }
+    return out;
+  }
+  if (s.kind != ResultKind::Transport) return out;
+  static const char* unitText[] = {"*10^-6 mol/h*cm  ", "*10^-6 mol/h  ", " mg/h  "};
+  if (o.listTransportResults && !s.T.empty()) {
+    out.emplace_back("Transport results:");
+    out.emplace_back();
+    out.push_back(temperatureText(s.T[0]) + " K (Source):   " + presentNames(0));
+    out.emplace_back();
+    for (std::size_t r = 1; r < s.T.size(); ++r) {
+      std::string line = temperatureText(s.T[r]) + " K:   ";
+      for (std::size_t j = 0; j < NKR; ++j) {
+        if (!(s.rawRate[r][j] > 0)) continue;
+        line += names[j] + "  ";
+        if (o.withMigrationRates) line += formatFixed(s.migration[r][j], 10, 3) + unitText[static_cast<int>(o.unit)];
+      }
+      out.push_back(line);
+      out.emplace_back();
+    }
+  }
+  if (o.listSolubilityDifference && !s.T.empty()) {
+    if (o.listTransportResults) out.emplace_back();
+    out.emplace_back("Difference of solubility T(Source) - T:");
+    out.emplace_back();
+    for (std::size_t r = 1; r < s.T.size(); ++r) {
+      std::string line = temperatureText(s.T[r]) + " K:   ";
+      for (std::size_t c = 0; c < static_cast<std::size_t>(s.NEC); ++c) {
+        // lambda itself, not its logarithm
+        const double diff = std::pow(10.0, s.lgLambda[0][c]) - std::pow(10.0, s.lgLambda[r][c]);
+        line += " " + s.components[c] + " " + formatFixed(diff, 10, 4);
+      }
+      out.push_back(line);
+      out.emplace_back();
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> exportGraphData(const ResultSet& s, GraphMode mode, MigrationUnit unit) {
+  std::vector<std::string> out;
+  const auto& table = tableOf(s, mode);
+  const auto& labels = labelsOf(s, mode);
+  std::vector<std::size_t> columns;
+  for (std::size_t i = 0; i < seriesCount(s, mode); ++i) {
+    if (mode == GraphMode::MigrationRates) {
+      // only the phases deposited somewhere
+      bool positive = false;
+      for (const auto& row : table) positive = positive || row[i] > 0;
+      if (!positive) continue;
+    }
+    columns.push_back(i);
+  }
+  if (mode == GraphMode::MigrationRates) {
+    static const char* heads[] = {"Migration rates in 10^-6 mol/h*cm", "Migration rates in 10^-6 mol/h",
+                                  "Migration rates in mg/h"};
+    out.emplace_back(heads[static_cast<int>(unit)]);
+    out.emplace_back();
+  }
+  std::string head = "Temperature";
+  for (std::size_t i : columns) head += padLeft(i < labels.size() ? labels[i] : "", 12);
+  out.push_back(head);
+  out.emplace_back();
+  for (std::size_t r = 0; r < s.T.size(); ++r) {
+    std::string line = formatInteger(graphs::truncScale(std::nearbyint(s.T[r])), 10);
+    for (std::size_t i : columns) line += formatFixed(table[r][i], 12, 5);
+    out.push_back(line);
+  }
+  return out;
+}
+
+void writeTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw FileError("Cannot write the file " + path.string());
+  for (const auto& l : lines) out << l << "\r\n";
+  out.flush();
+  if (!out) throw FileError("Writing the file " + path.string() + " failed");
+}
+
+}  // namespace pelkaro::viz

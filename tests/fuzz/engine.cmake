@@ -1,3 +1,0 @@
-add_fuzz_target(data_file orvex_engine)
-add_fuzz_target(command_file orvex_engine)
-add_fuzz_target(whole_pass orvex_engine)
