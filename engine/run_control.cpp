@@ -1,6 +1,6 @@
 #include "engine/run_control.hpp"
 
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "common/numbers.hpp"
 #include "engine/amount_resets.hpp"

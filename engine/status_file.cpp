@@ -1,6 +1,6 @@
 #include "engine/status_file.hpp"
 
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "common/fixed_format.hpp"
 #include "engine/errors.hpp"
 

@@ -1,6 +1,6 @@
 #include "engine/time_simulation.hpp"
 
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "common/fixed_format.hpp"
 #include "common/free_format_reader.hpp"
 #include "common/numbers.hpp"

@@ -1,6 +1,6 @@
 #include "engine/variations.hpp"
 
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "engine/amount_resets.hpp"
 #include "engine/solution_models.hpp"

@@ -1,6 +1,6 @@
 #include "frontend/tools/text_windows.hpp"
 
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "frontend/qt_ui/qt_user_interface.hpp"
 #include "frontend/tools/widgets.hpp"
 

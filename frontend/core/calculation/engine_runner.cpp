@@ -1,6 +1,6 @@
 #include "frontend/core/calculation/engine_runner.hpp"
 
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/base/text_format.hpp"
 

@@ -1,6 +1,6 @@
 #include "frontend/core/job/command_file_writer.hpp"
 
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/base/text_format.hpp"

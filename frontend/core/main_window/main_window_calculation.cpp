@@ -2,7 +2,7 @@
 // calculation of the three kinds from the checks before the run to the files
 // left next to the data file and the messages after it, and the graphs of
 // the main window drawn from the result tables.
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"

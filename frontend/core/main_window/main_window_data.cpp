@@ -1,6 +1,6 @@
 // Loading a data file into the element grid, the grid's mol and mass
 // columns, and the "Set" tool.
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/element_table/element_table.hpp"
 #include "frontend/core/base/file_utils.hpp"

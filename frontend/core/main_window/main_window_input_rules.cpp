@@ -1,7 +1,7 @@
 // The input rules that prepare a calculation: leaving the temperature grids,
 // the quantity page, the series options and the component list of the
 // quantity series. The rules warn; none of them blocks the input.
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"

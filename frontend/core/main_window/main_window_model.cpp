@@ -3,7 +3,7 @@
 // variable and the options.
 #include "frontend/core/main_window/main_window_model.hpp"
 
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "frontend/core/element_table/element_table.hpp"
 #include "frontend/core/base/file_utils.hpp"

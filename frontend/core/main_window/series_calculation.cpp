@@ -5,7 +5,7 @@
 // of every step goes into the series files.
 #include "frontend/core/main_window/series_calculation.hpp"
 
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "frontend/core/job/command_file_writer.hpp"
 #include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/element_table/formula_scan.hpp"

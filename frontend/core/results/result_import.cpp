@@ -1,6 +1,6 @@
 #include "frontend/core/results/result_import.hpp"
 
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/base/text_format.hpp"

@@ -1,4 +1,4 @@
-#include "common/exchange_files.hpp"
+#include "common/case_insensitive_files.hpp"
 
 #include <cctype>
 #include <system_error>
