@@ -104,7 +104,7 @@ int mainGraph(const std::vector<std::string>& a) {
   if (a.size() != 7 && a.size() != 9) return usage();
   const std::filesystem::path dir = a[0];
   graphs::NormalGraphInputs in;
-  in.CalcKind = std::filesystem::exists(dir / ("w_" + a[1])) ? 2 : 1;
+  in.CalcKind = std::filesystem::exists(dir / ("w_" + a[1])) ? CalculationKind::Transport : CalculationKind::TemperatureSeries;
   in.T1 = integerArgument(a[2]);
   in.T2 = integerArgument(a[3]);
   in.DeltaT = integerArgument(a[4]);

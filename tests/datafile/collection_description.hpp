@@ -45,11 +45,7 @@ inline std::vector<CollectionRecord> parseCollectionDescription(std::istream& in
       if (!(words >> text)) fail("fewer than six numbers");
     std::string extra;
     if (words >> extra) fail("more than six numbers");
-    try {
-      encodeRecord(r);  // checks the lengths
-    } catch (const std::invalid_argument& e) {
-      fail(e.what());
-    }
+    encodeRecord(r, {}, number);  // checks the lengths; FileError naming the line
     records.push_back(std::move(r));
   }
   return records;

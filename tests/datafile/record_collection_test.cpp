@@ -92,8 +92,28 @@ TEST(RecordCollection, ReadingAFile) {
 }
 
 TEST(RecordCollection, EncodingRefusesTextsBeyondTheirRoom) {
-  EXPECT_THROW(encodeRecord({std::string(21, 'C'), 0, {}}), std::invalid_argument);
-  EXPECT_THROW(encodeRecord({"Cu", 0, {"12345678901", "", "", "", "", ""}}), std::invalid_argument);
+  EXPECT_THROW(encodeRecord({std::string(21, 'C'), 0, {}}), FileError);
+  EXPECT_THROW(encodeRecord({"Cu", 0, {"12345678901", "", "", "", "", ""}}), FileError);
+  // The message names the file and line the record was described in, as far
+  // as they are known.
+  const struct {
+    std::string file;
+    int line;
+    const char* message;
+  } places[] = {
+      {"zn.txt", 7, "zn.txt, line 7: formula 'CCCCCCCCCCCCCCCCCCCCC' is longer than 20 characters"},
+      {"", 3, "line 3: formula 'CCCCCCCCCCCCCCCCCCCCC' is longer than 20 characters"},
+      {"zn.txt", 0, "zn.txt: formula 'CCCCCCCCCCCCCCCCCCCCC' is longer than 20 characters"},
+      {"", 0, "formula 'CCCCCCCCCCCCCCCCCCCCC' is longer than 20 characters"},
+  };
+  for (const auto& c : places) {
+    try {
+      encodeRecord({std::string(21, 'C'), 0, {}}, c.file, c.line);
+      ADD_FAILURE() << "accepted a formula of 21 characters";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
   EXPECT_NO_THROW(encodeRecord({std::string(20, 'C'), 0, {"1234567890", "", "", "", "", ""}}));
 }
 

@@ -46,7 +46,7 @@ TEST_F(DataGridTest, LoadingTheExampleFillsTheGrid) {
     EXPECT_EQ(w->StringGrid1.cell(4, i), Mass(10.0, symbols[i - 1]));
   }
   EXPECT_EQ(w->StringGrid1.cell(4, 1), "  635.460000");  // 10 mmol copper
-  EXPECT_EQ(w->CalcKind(), 1);
+  EXPECT_EQ(w->CalcKind(), CalculationKind::TemperatureSeries);
   EXPECT_EQ(w->Label1.Caption, (data / "cu-o-cl.dat").string());
   EXPECT_EQ(w->Label2.Caption, "no Jobfile");
   EXPECT_EQ(w->Job.ElementCount, 3);
@@ -63,7 +63,7 @@ TEST_F(DataGridTest, LoadingSwitchesTransportToASeriesAndKeepsTemperaturesAndVol
   w->StringGrid2.setCell(0, 1, "1000");
   ui.openAnswers.push_back(data / "cu-o-cl.dat");
   w->Button3Click();
-  EXPECT_EQ(w->CalcKind(), 1);
+  EXPECT_EQ(w->CalcKind(), CalculationKind::TemperatureSeries);
   EXPECT_EQ(w->StringGrid2.cell(0, 1), "1000");
   EXPECT_EQ(w->StringGrid2.cell(1, 1), "1100");
   EXPECT_EQ(w->LabeledEdit2.Text, "0.05");
@@ -118,7 +118,7 @@ TEST_F(DataGridTest, UnloadableDataFilesAreRefusedWithTheGridUnchanged) {
     EXPECT_EQ(w->StringGrid1.cell(1, 3), "     Cl");
     EXPECT_EQ(w->StringGrid1.cell(2, 2), "5.0");
     EXPECT_EQ(w->Job.ElementCount, 3);
-    EXPECT_EQ(w->CalcKind(), 2);
+    EXPECT_EQ(w->CalcKind(), CalculationKind::Transport);
     EXPECT_EQ(w->Label1.Caption, (data / "cu-o-cl.dat").string());
     EXPECT_EQ(w->Job.DataFilePath, (data / "cu-o-cl.dat").string());
     EXPECT_EQ(w->Label2.Caption, "no Jobfile");

@@ -94,7 +94,7 @@ TEST_F(JobFilesTest, SaveChangeEverythingLoad) {
   EXPECT_EQ(ui.dialogs.back().Title, "Open job file");
   EXPECT_EQ(ui.dialogs.back().Filter, "Pelkaro Job *.jjb|*.jjb");
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(w->CalcKind(), 2);
+  EXPECT_EQ(w->CalcKind(), CalculationKind::Transport);
   EXPECT_EQ(w->ConstantKind(), 1);
   EXPECT_EQ(w->LabeledEdit2.Text, "0.02");
   EXPECT_EQ(w->LabeledEdit1.Text, "");
@@ -130,7 +130,7 @@ TEST_F(JobFilesTest, OneTemperatureJob) {
   w->selectRadioGroup1(2);
   ui.openAnswers.push_back(jobs / "one.jjb");
   w->Button4Click();
-  EXPECT_EQ(w->CalcKind(), 0);
+  EXPECT_EQ(w->CalcKind(), CalculationKind::OneTemperature);
   ASSERT_EQ(w->StringGrid2.colCount(), 1);
   EXPECT_EQ(w->StringGrid2.cell(0, 0), "     T1 / K");
   EXPECT_EQ(w->StringGrid2.cell(0, 1), "1150");

@@ -23,8 +23,8 @@ TEST_F(MainWindowTest, FirstStartWithoutConfiguration) {
   MainWindow w(ui, Env());
   w.FormCreate();
   EXPECT_EQ(w.Job, JobSettings{});
-  EXPECT_EQ(w.CalcKind(), 1);
-  EXPECT_EQ(w.RadioGroup1.Items[w.CalcKind()], "One room, Temperature series");
+  EXPECT_EQ(w.CalcKind(), CalculationKind::TemperatureSeries);
+  EXPECT_EQ(w.RadioGroup1.Items[calculationKindNumber(w.CalcKind())], "One room, Temperature series");
   EXPECT_EQ(w.ConstantKind(), 1);
   EXPECT_EQ(w.LabeledEdit2.Text, "0.02");
   EXPECT_EQ(w.LabeledEdit1.Text, "");
@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, CloseAndRestartRestoreEveryField) {
     w.FormCreate();
     w.FormShow();
     EXPECT_TRUE(second.messages.empty());
-    EXPECT_EQ(w.CalcKind(), j.kind);
+    EXPECT_EQ(calculationKindNumber(w.CalcKind()), j.kind);
     EXPECT_EQ(w.ConstantKind(), j.constant);
     EXPECT_EQ((j.constant == 0 ? w.LabeledEdit1 : w.LabeledEdit2).Text, j.value);
     EXPECT_EQ((j.constant == 0 ? w.LabeledEdit2 : w.LabeledEdit1).Text, "");

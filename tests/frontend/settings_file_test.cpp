@@ -13,7 +13,7 @@ namespace {
 JobSettings TransportJob() {
   JobSettings s;
   s.DataFilePath = "/home/chemist/data/cu-o-cl.dat";
-  s.CalcKind = 2;
+  s.CalcKind = CalculationKind::Transport;
   s.ConstantKind = 1;
   s.PressureOrVolume = "0.02";
   s.Temperature1 = "1273";
@@ -64,7 +64,7 @@ TEST(SettingsFile, LineRules) {
       base);
   ASSERT_TRUE(r.ok()) << r.message;
   EXPECT_EQ(r.settings.DataFilePath, "path with blanks.dat");
-  EXPECT_EQ(r.settings.CalcKind, 0);
+  EXPECT_EQ(r.settings.CalcKind, CalculationKind::OneTemperature);
   EXPECT_EQ(r.settings.ConstantKind, 0);
   EXPECT_EQ(r.settings.ElementAmounts[0], "10.5");
   EXPECT_EQ(r.settings.ElementSymbols[1], "O");

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Canvas canvas(kMainGraphWidth, kMainGraphHeight);
   NormalGraphInputs normal;
-  normal.CalcKind = 2;
+  normal.CalcKind = CalculationKind::Transport;
   normal.T1 = 1273;
   normal.T2 = 1173;
   normal.DeltaT = -20;

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const JobSettings& s = first.settings;
   require(s.ElementCount >= 1 && s.ElementCount <= kMaxElements);
-  require(s.CalcKind >= 0 && s.CalcKind <= 2);
+  require(calculationKindFromNumber(calculationKindNumber(s.CalcKind)) == s.CalcKind);
   require(s.ConstantKind == 0 || s.ConstantKind == 1);
   for (int i = 0; i < s.ElementCount; ++i) require(s.ElementSymbols[i].size() <= 2);
 

@@ -30,7 +30,7 @@ ResultTable table(std::vector<std::string> names, std::vector<double> x, std::ve
 // gas species at lg p = -2.
 NormalGraphInputs series1173to1273() {
   NormalGraphInputs in;
-  in.CalcKind = 1;
+  in.CalcKind = CalculationKind::TemperatureSeries;
   in.T1 = 1173;
   in.T2 = 1273;
   in.DeltaT = 10;
@@ -85,7 +85,7 @@ TEST(MainGraphFrame, PlotFrameTicksAndTitles) {
 // x = 430. lg p = -2 lies at y = (1 + 2) * 39 + 10 = 127.
 TEST(MainGraphXAxis, TicksAndCurveRunFromTheFirstTemperatureToTheLast) {
   NormalGraphInputs transport;
-  transport.CalcKind = 2;
+  transport.CalcKind = CalculationKind::Transport;
   transport.T1 = 1273;
   transport.T2 = 1173;
   transport.DeltaT = -20;
@@ -230,7 +230,7 @@ TEST(MainGraphSolubility, StepWidthFromTheSpan) {
 
 NormalGraphInputs transportWith(std::vector<std::string> names, std::vector<std::vector<double>> w) {
   NormalGraphInputs in;
-  in.CalcKind = 2;
+  in.CalcKind = CalculationKind::Transport;
   in.T1 = 1273;
   in.DeltaT = -20;
   in.T2 = 1273 - 20 * static_cast<int>(w.size() - 1);
@@ -301,7 +301,7 @@ TEST(MainGraphReadability, ColoursLabelsAndTitles) {
 
   // Rates up to 14.7 mg/h: labels of six characters ("14.698").
   NormalGraphInputs in;
-  in.CalcKind = 2;
+  in.CalcKind = CalculationKind::Transport;
   in.T1 = 1273;
   in.T2 = 1233;
   in.DeltaT = -20;
@@ -348,7 +348,7 @@ TEST(MainGraphMigrationRates, LargestRateOf045MilligramPerHour) {
   // CVT_ rates x 10^6; q = 1.2 cm^2, s = 12 cm, M = 100 g/mol: the graph
   // value q * t * M / s = 10 t (10^-3 mg/h); t = 45 gives 0.45 mg/h.
   NormalGraphInputs in;
-  in.CalcKind = 2;
+  in.CalcKind = CalculationKind::Transport;
   in.T1 = 1273;
   in.T2 = 1233;
   in.DeltaT = -20;
@@ -383,7 +383,7 @@ TEST(MainGraphMigrationRates, LargestRateOf045MilligramPerHour) {
 
 TEST(MainGraphMigrationRates, VariablePhasesUseMolePerHour) {
   NormalGraphInputs in;
-  in.CalcKind = 2;
+  in.CalcKind = CalculationKind::Transport;
   in.T1 = 1273;
   in.T2 = 1253;
   in.DeltaT = -20;
@@ -542,18 +542,18 @@ TEST(RadioGroup3Click, RedrawRules) {
     int selection;
     D draw;
   } cases[] = {
-      {"temperature series, solubility", {true, false, false, 1, 0}, 1, 1, D::Bilder},
-      {"temperature series has no efficiencies", {true, false, false, 1, 1}, 2, 1, D::Bilder},
-      {"temperature series has no migration rates", {true, false, false, 1, 0}, 3, 0, D::Bilder},
-      {"transport, migration rates", {true, false, false, 2, 0}, 3, 3, D::Bilder},
-      {"one temperature draws nothing", {true, false, false, 0, 0}, 1, 1, D::Nothing},
-      {"no results", {false, false, false, 2, 0}, 3, 3, D::Nothing},
-      {"series mode without series results", {true, true, false, 2, 0}, 3, 3, D::Nothing},
-      {"transport series, efficiencies", {false, true, true, 2, 3}, 2, 2, D::Spezialbilder},
-      {"transport series has no partial pressures", {false, true, true, 2, 3}, 0, 3, D::Spezialbilder},
-      {"transport series has no solubilities", {false, true, true, 2, 2}, 1, 2, D::Spezialbilder},
-      {"one-temperature series, solubility", {false, true, true, 0, 0}, 1, 1, D::Spezialbilder},
-      {"one-temperature series has no migration rates", {false, true, true, 0, 1}, 3, 1, D::Spezialbilder},
+      {"temperature series, solubility", {true, false, false, CalculationKind::TemperatureSeries, 0}, 1, 1, D::Bilder},
+      {"temperature series has no efficiencies", {true, false, false, CalculationKind::TemperatureSeries, 1}, 2, 1, D::Bilder},
+      {"temperature series has no migration rates", {true, false, false, CalculationKind::TemperatureSeries, 0}, 3, 0, D::Bilder},
+      {"transport, migration rates", {true, false, false, CalculationKind::Transport, 0}, 3, 3, D::Bilder},
+      {"one temperature draws nothing", {true, false, false, CalculationKind::OneTemperature, 0}, 1, 1, D::Nothing},
+      {"no results", {false, false, false, CalculationKind::Transport, 0}, 3, 3, D::Nothing},
+      {"series mode without series results", {true, true, false, CalculationKind::Transport, 0}, 3, 3, D::Nothing},
+      {"transport series, efficiencies", {false, true, true, CalculationKind::Transport, 3}, 2, 2, D::Spezialbilder},
+      {"transport series has no partial pressures", {false, true, true, CalculationKind::Transport, 3}, 0, 3, D::Spezialbilder},
+      {"transport series has no solubilities", {false, true, true, CalculationKind::Transport, 2}, 1, 2, D::Spezialbilder},
+      {"one-temperature series, solubility", {false, true, true, CalculationKind::OneTemperature, 0}, 1, 1, D::Spezialbilder},
+      {"one-temperature series has no migration rates", {false, true, true, CalculationKind::OneTemperature, 1}, 3, 1, D::Spezialbilder},
   };
   for (const auto& k : cases) {
     const GraphRedraw r = RadioGroup3Click(k.state, k.item);

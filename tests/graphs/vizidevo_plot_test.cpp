@@ -312,9 +312,10 @@ TEST(VizIdevoListing, TransportResultsAndSolubilityDifference) {
   ASSERT_EQ(both.size(), 8u + 7u);
   EXPECT_EQ(both[8], "");
   EXPECT_EQ(both[9], "Difference of solubility T(Source) - T:");
-  const double d = std::pow(10.0, s.lgLambda[0][0]) - std::pow(10.0, s.lgLambda[1][0]);
-  EXPECT_EQ(both[11].substr(0, 18), "  1253.0 K:    Cu ");
-  EXPECT_EQ(both[11].substr(18, 10), formatFixed(d, 10, 4));
+  // Every partial pressure at 1253 K is that of the source times 10^-0.1, so
+  // each solubility (sum of nu p over the balance pressure P*) is the
+  // source's: the differences are 0.
+  EXPECT_EQ(both[11], "  1253.0 K:    Cu     0.0000 O     0.0000 Cl     0.0000");
   o.listTransportResults = false;
   EXPECT_EQ(buildListing(s, o)[0], "Difference of solubility T(Source) - T:");
   o.listSolubilityDifference = false;

@@ -3,8 +3,6 @@
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/base/text_format.hpp"
 
-#include <stdexcept>
-
 namespace pelkaro {
 
 namespace {
@@ -22,11 +20,18 @@ std::optional<std::string> lengthPrefixed(std::string_view record, std::size_t o
   return std::string(record.substr(offset + 1, length));
 }
 
+// Where a record was described, as the messages name it: "file, line N: ",
+// either part left out when it is not known.
+std::string describedAt(const std::string& file, int line) {
+  std::string where = file;
+  if (line > 0) where += (where.empty() ? "" : ", ") + std::string("line ") + std::to_string(line);
+  return where.empty() ? where : where + ": ";
+}
+
 void putLengthPrefixed(std::string& record, std::size_t offset, std::size_t room, const std::string& text,
-                       const char* what) {
+                       const char* what, const std::string& where) {
   if (text.size() > room)
-    throw std::invalid_argument(std::string(what) + " '" + text + "' is longer than " + std::to_string(room) +
-                                " characters");
+    throw FileError(where + what + " '" + text + "' is longer than " + std::to_string(room) + " characters");
   record[offset] = static_cast<char>(text.size());
   record.replace(offset + 1, text.size(), text);
 }
@@ -83,13 +88,14 @@ CollectionReadResult readCollection(const std::filesystem::path& path) {
   return parseCollection(*bytes);
 }
 
-std::string encodeRecord(const CollectionRecord& record) {
+std::string encodeRecord(const CollectionRecord& record, const std::string& file, int line) {
+  const std::string where = describedAt(file, line);
   std::string out(kRecordSize, '\0');
-  putLengthPrefixed(out, kFormulaOffset, kFormulaChars, record.formula, "formula");
+  putLengthPrefixed(out, kFormulaOffset, kFormulaChars, record.formula, "formula", where);
   out[kKindOffset] = static_cast<char>(record.kind);
   for (int i = 0; i < kRecordNumbers; ++i)
     putLengthPrefixed(out, kFirstNumberOffset + static_cast<std::size_t>(i) * kNumberField, kNumberChars,
-                      record.numbers[static_cast<std::size_t>(i)], "number text");
+                      record.numbers[static_cast<std::size_t>(i)], "number text", where);
   return out;
 }
 

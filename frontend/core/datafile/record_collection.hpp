@@ -20,6 +20,8 @@
 // its sign inverted).
 #pragma once
 
+#include "frontend/core/base/file_utils.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -66,8 +68,10 @@ CollectionReadResult readCollection(const std::filesystem::path& path);
 // The 239 bytes of a record: texts with their length bytes, bytes beyond a
 // text's length and the unused area zero. The front end only reads
 // collections; this serves the example generator and the tests. Throws
-// std::invalid_argument when the formula or a number text is too long.
-std::string encodeRecord(const CollectionRecord& record);
+// FileError when the formula or a number text is too long; the message begins
+// with the file and line the record was described in ("file, line N: "),
+// each part only when given (`file` empty, `line` 0: not known).
+std::string encodeRecord(const CollectionRecord& record, const std::string& file = {}, int line = 0);
 
 // The value of a number text of a record: a decimal number with a point or a
 // comma as decimal separator and an optional exponent, blanks around it

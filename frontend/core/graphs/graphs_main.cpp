@@ -337,7 +337,7 @@ void readNormalGraphData(const std::filesystem::path& workDir, const std::string
   in.l = readResultTable(workDir / ("l_" + dataFileName), TableLayout::Result, in.NEC);
   in.w.reset();
   in.CVT.reset();
-  if (in.CalcKind == 2) {
+  if (in.CalcKind == CalculationKind::Transport) {
     in.molarMasses = readMolarMasses(workDir / "textfile", in.NKR);
     in.w = readResultTable(workDir / ("w_" + dataFileName), TableLayout::Result, in.NG);
     in.CVT =
@@ -443,13 +443,13 @@ GraphRedraw RadioGroup3Click(const GraphSelectionState& s, int item) {
   const bool transportItem = item == kTransportEfficiencies || item == kMigrationRates;
   if (s.ResultsShown && !s.SeriesMode && !s.SeriesResults) {
     // A temperature series has no transport efficiencies or migration rates.
-    if (s.CalcKind == 1 && transportItem) r.selection = s.GraphChoice;
-    if (s.CalcKind > 0) r.draw = GraphRedraw::Draw::Bilder;
+    if (s.CalcKind == CalculationKind::TemperatureSeries && transportItem) r.selection = s.GraphChoice;
+    if (s.CalcKind != CalculationKind::OneTemperature) r.draw = GraphRedraw::Draw::Bilder;
     return r;
   }
   if (s.SeriesResults) {
-    if (s.CalcKind == 2 && !transportItem) r.selection = s.GraphChoice;
-    if (s.CalcKind == 0 && transportItem) r.selection = s.GraphChoice;
+    if (s.CalcKind == CalculationKind::Transport && !transportItem) r.selection = s.GraphChoice;
+    if (s.CalcKind == CalculationKind::OneTemperature && transportItem) r.selection = s.GraphChoice;
     r.draw = GraphRedraw::Draw::Spezialbilder;
   }
   return r;

@@ -16,6 +16,7 @@
 // the right of the frame.
 #pragma once
 
+#include "frontend/core/base/calculation_kind.hpp"
 #include "frontend/core/graphs/canvas.hpp"
 #include "frontend/core/results/result_tables.hpp"
 
@@ -43,7 +44,7 @@ void drawEmptyGraphArea(Canvas& canvas);
 
 // Inputs of a graph of a normal calculation (temperature series or transport).
 struct NormalGraphInputs {
-  int CalcKind = 1;                         // 1 temperature series, 2 chemical vapour transport
+  CalculationKind CalcKind = CalculationKind::TemperatureSeries;  // a temperature series or a transport
   int T1 = 0, T2 = 0, DeltaT = 0;           // `StringGrid2` cells (0,1), (1,1), (2,1)
   int NEC = 0, NG = 0, NKR = 0, NKV = 0;    // header of the data-file copy
   std::vector<std::string> elementNames;    // `StringGrid1` column 1, rows 1..NEC
@@ -97,7 +98,7 @@ struct GraphSelectionState {
   bool ResultsShown = false;
   bool SeriesMode = false;
   bool SeriesResults = false;
-  int CalcKind = 1;
+  CalculationKind CalcKind = CalculationKind::TemperatureSeries;
   int GraphChoice = 0;
 };
 struct GraphRedraw {

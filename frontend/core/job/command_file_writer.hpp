@@ -10,6 +10,7 @@
 // wider when the number does not fit.
 #pragma once
 
+#include "frontend/core/base/calculation_kind.hpp"
 #include "frontend/core/base/exchange_registry.hpp"
 
 #include <filesystem>
@@ -26,6 +27,9 @@ struct CommandFileInput {
   std::vector<double> AmountsMol;    // NE amounts in grid order
   long long T1 = 0, T2 = 0, DT = 0;  // K
 };
+
+// ITYP of a job of this kind: 1 one temperature, 2 temperature series, 3 transport.
+constexpr int commandFileType(CalculationKind kind) { return calculationKindNumber(kind) + 1; }
 
 std::string formatCommandFile(const CommandFileInput& input);
 

@@ -3,6 +3,8 @@
 // user typed them; numbers are parsed only when a calculation uses them.
 #pragma once
 
+#include "frontend/core/base/calculation_kind.hpp"
+
 #include <array>
 #include <string>
 
@@ -16,7 +18,7 @@ using ElementTexts = std::array<std::string, kMaxElements>;
 
 struct JobSettings {
   std::string DataFilePath;               // full path of the thermodynamic data file
-  int CalcKind = 1;                       // 0 one temperature, 1 temperature series, 2 transport
+  CalculationKind CalcKind = CalculationKind::TemperatureSeries;
   int ConstantKind = 1;                   // 0 pressure, 1 volume
   std::string PressureOrVolume = "0.02";  // atm or litres
   std::string Temperature1 = "1173";      // K; T (Source) in transport

@@ -4,6 +4,7 @@
 #include "frontend/core/base/text_format.hpp"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -67,11 +68,14 @@ SettingsReadResult parseSettings(std::istream& in, const std::string& fileName, 
   JobSettings& s = r.settings;
   SettingsParser p(in, fileName, r);
   if (!p.line("data file path", s.DataFilePath)) return r;
-  if (!p.integer("calculation kind", s.CalcKind)) return r;
-  if (s.CalcKind < 0 || s.CalcKind > 2) {
-    p.fail(Status::OutOfRange, "the calculation kind " + std::to_string(s.CalcKind) + " is not one of 0, 1 and 2");
+  int kindNumber = 0;
+  if (!p.integer("calculation kind", kindNumber)) return r;
+  const std::optional<CalculationKind> kind = calculationKindFromNumber(kindNumber);
+  if (!kind) {
+    p.fail(Status::OutOfRange, "the calculation kind " + std::to_string(kindNumber) + " is not one of 0, 1 and 2");
     return r;
   }
+  s.CalcKind = *kind;
   if (!p.integer("constant (pressure or volume)", s.ConstantKind)) return r;
   if (s.ConstantKind < 0 || s.ConstantKind > 1) {
     p.fail(Status::OutOfRange,
@@ -154,7 +158,7 @@ std::string formatSettings(const JobSettings& s) {
   std::string out;
   const auto line = [&out](const std::string& text) { out += text + "\r\n"; };
   line(s.DataFilePath);
-  line(std::to_string(s.CalcKind));
+  line(std::to_string(calculationKindNumber(s.CalcKind)));
   line(std::to_string(s.ConstantKind));
   line(s.PressureOrVolume);
   line(s.Temperature1);

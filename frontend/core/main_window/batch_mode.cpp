@@ -107,13 +107,13 @@ int usageError(std::ostream& err, const std::string& what) {
 // would check it and fill its page.
 std::string setSeriesOption(MainWindow& w, const BatchOptions& o) {
   if (!o.meanTemperature.empty()) {
-    if (w.CalcKind() != 2) return "--vary-mean-temperature needs a transport job (calculation kind 2)";
+    if (w.CalcKind() != CalculationKind::Transport) return "--vary-mean-temperature needs a transport job (calculation kind 2)";
     w.setCheckBox(6, true);
     for (int c = 0; c < 4; ++c) w.StringGrid3.setCell(c, 1, o.meanTemperature[static_cast<std::size_t>(c)]);
   }
   if (!o.quantity.empty()) {
-    if (w.CalcKind() == 1) return "--vary-quantity needs a job at one temperature or a transport job";
-    w.setCheckBox(w.CalcKind() == 2 ? 7 : 9, true);
+    if (w.CalcKind() == CalculationKind::TemperatureSeries) return "--vary-quantity needs a job at one temperature or a transport job";
+    w.setCheckBox(w.CalcKind() == CalculationKind::Transport ? 7 : 9, true);
     const auto& items = w.ComboBox3.Items;
     const auto it = std::find(items.begin(), items.end(), o.quantity[0]);
     if (it != items.end()) {

@@ -4,6 +4,7 @@
 // the main window drawn from the result tables.
 #include "common/case_insensitive_files.hpp"
 #include "common/free_format_reader.hpp"
+#include "frontend/core/job/command_file_writer.hpp"
 #include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
@@ -86,7 +87,7 @@ void MainWindow::calculate() {
       ui_.ShowMessage("Calculation with non-stoechiometric phases\nSome output files are not available");
     specialAllowed = false;
     clearGraphArea();
-    if (CalcKind() == 2 && fs::exists(WorkDir / "magic", ec)) {
+    if (CalcKind() == CalculationKind::Transport && fs::exists(WorkDir / "magic", ec)) {
       ui_.ShowMessage("Zeitabhängige Berechnung einer nichtstöchiometrischen Phase");
       spezialmagic();
     }
@@ -155,7 +156,7 @@ void MainWindow::restoreStateBeforeRun(const StateBeforeRun& s) {
 }
 
 void MainWindow::spezialmagic() {
-  if (CalcKind() == 0) return;
+  if (CalcKind() == CalculationKind::OneTemperature) return;
   StringGrid2.setCell(2, 1,
                       std::to_string(integerOrZero(StringGrid2.cell(1, 1)) - integerOrZero(StringGrid2.cell(0, 1))));
 }
@@ -205,10 +206,10 @@ bool MainWindow::transportGeometryValid() {
 }
 
 void MainWindow::normalCalculation(bool specialAllowed) {
-  const int kind = CalcKind();
+  const CalculationKind kind = CalcKind();
   long long T1 = 0, T2 = 0, DT = 0;
   double n = 0;
-  if (kind >= 1) {
+  if (kind != CalculationKind::OneTemperature) {
     const auto grid = readTemperatureGrid(StringGrid2);
     if (!grid) {
       ui_.ShowMessage("Wrong Numerical Value");
@@ -231,7 +232,7 @@ void MainWindow::normalCalculation(bool specialAllowed) {
       ui_.ShowMessage("No temperature gradient !");
       return;
     }
-    if (kind == 2 && !transportGeometryValid()) return;
+    if (kind == CalculationKind::Transport && !transportGeometryValid()) return;
   } else {
     const auto t = parseInteger(StringGrid2.cell(0, 1));
     if (!t) {
@@ -243,13 +244,13 @@ void MainWindow::normalCalculation(bool specialAllowed) {
   // Temperatures are absolute: the engine would only fail on them, after a
   // run, with a message the user cannot act on (the pressure or volume is
   // checked before, by constantValueAccepted).
-  if (T1 <= 0 || (kind >= 1 && T2 <= 0)) {
+  if (T1 <= 0 || (kind != CalculationKind::OneTemperature && T2 <= 0)) {
     ui_.ShowMessage("Wrong Numerical Value\nTemperatures are given in K and must be above 0.");
     return;
   }
 
   DataFileName = fileNameOf(Job.DataFilePath);
-  if (!WriteCommandFile(kind + 1, gridAmountsMol(), T1, T2, DT)) return;
+  if (!WriteCommandFile(commandFileType(kind), gridAmountsMol(), T1, T2, DT)) return;
   if (!PrepareEngineFiles(true)) return;
 
   for (int i = 1; i <= Job.ElementCount; ++i) {
@@ -319,7 +320,7 @@ void MainWindow::showStatusMessage(const RunStatus& status) {
 }
 
 void MainWindow::normalResults(bool specialAllowed, long long steps) {
-  const int kind = CalcKind();
+  const CalculationKind kind = CalcKind();
   const std::string base = baseNameOf(Job.DataFilePath);
   RunStatus status = ReadStatus();
   ResultCopyFailed = false;
@@ -338,7 +339,7 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
   };
 
   if (status.kind() == RunStatusKind::Success) {
-    if (kind == 1) {
+    if (kind == CalculationKind::TemperatureSeries) {
       import(specialAllowed ? ImportSeries(Exchange, DataFileName) : ImportSeriesVar(Exchange, DataFileName));
       copyNextToDataFile("res.dat", base + ".res");
       copyNextToDataFile("Gasph", base + ".gas");
@@ -352,7 +353,7 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
           ui_.ShowMessage("Calculation failed!\n" + std::to_string(c) + "Temperature steps calculated !");
         }
       }
-    } else if (kind == 2) {
+    } else if (kind == CalculationKind::Transport) {
       import(specialAllowed ? ImportTransport(Exchange, DataFileName) : ImportTransportVar(Exchange, DataFileName));
       copyNextToDataFile("res.dat", base + ".res");
       copyNextToDataFile("Transp", base + ".tra");
@@ -378,18 +379,18 @@ void MainWindow::normalResults(bool specialAllowed, long long steps) {
       }
     }
   }
-  if (kind == 0 && status.kind() == RunStatusKind::Success) {
+  if (kind == CalculationKind::OneTemperature && status.kind() == RunStatusKind::Success) {
     copyNextToDataFile("ausgabe.txt", base + ".res");
     clearGraphArea();
   }
-  if (status.kind() == RunStatusKind::Success && kind == 1 && graphOK) bilder();
+  if (status.kind() == RunStatusKind::Success && kind == CalculationKind::TemperatureSeries && graphOK) bilder();
   if (status.succeededWithoutGraph()) {
     // A success the graphs cannot show: its listing and result files still
     // replace those of an earlier run next to the data file.
-    if (kind == 0) copyNextToDataFile("ausgabe.txt", base + ".res");
-    if (kind >= 1) copyNextToDataFile("res.dat", base + ".res");
-    if (kind == 1) copyNextToDataFile("Gasph", base + ".gas");
-    if (kind == 2) copyNextToDataFile("Transp", base + ".tra");
+    if (kind == CalculationKind::OneTemperature) copyNextToDataFile("ausgabe.txt", base + ".res");
+    if (kind != CalculationKind::OneTemperature) copyNextToDataFile("res.dat", base + ".res");
+    if (kind == CalculationKind::TemperatureSeries) copyNextToDataFile("Gasph", base + ".gas");
+    if (kind == CalculationKind::Transport) copyNextToDataFile("Transp", base + ".tra");
   }
   endNormalResults(status, importOK, graphOK);
 }

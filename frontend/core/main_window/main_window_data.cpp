@@ -18,8 +18,8 @@ void MainWindow::resetSeriesPages() {
   showSheet(2);
   for (int c : {6, 7, 9}) setCheckBox(c, false);
   ProgressBar1.Visible = ProgressBar2.Visible = false;
-  if (CalcKind() == 0) showSheet(5);
-  if (CalcKind() == 2) showSheet(1);
+  if (CalcKind() == CalculationKind::OneTemperature) showSheet(5);
+  if (CalcKind() == CalculationKind::Transport) showSheet(1);
 }
 
 void MainWindow::Button3Click() {
@@ -87,7 +87,7 @@ bool MainWindow::datenfile() {
   ElementList.assign(DataFileElements.begin(), DataFileElements.begin() + *n);
   ComboBox1.Items = ElementList;
   ComboBox1.ItemIndex = *n - 1;
-  selectRadioGroup1(1);
+  selectRadioGroup1(CalculationKind::TemperatureSeries);
   StringGrid1.setRowCount(*n + 1);
   for (int i = 1; i <= *n; ++i) {
     StringGrid1.setCell(0, i, std::to_string(i));

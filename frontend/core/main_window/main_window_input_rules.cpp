@@ -23,8 +23,8 @@ bool isComponentCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' &
 }  // namespace
 
 void MainWindow::StringGrid2Exit() {
-  const int kind = CalcKind();
-  if (kind < 1) return;
+  const CalculationKind kind = CalcKind();
+  if (kind == CalculationKind::OneTemperature) return;
   const auto grid = readTemperatureGrid(StringGrid2);
   if (!grid) {
     ui_.ShowMessage("Wrong Numerical Value");
@@ -42,7 +42,7 @@ void MainWindow::StringGrid2Exit() {
     else if (static_cast<double>(span) / static_cast<double>(std::llabs(DT)) > 49)
       ui_.ShowMessage("Delta T too small");
   };
-  if (kind == 1) {
+  if (kind == CalculationKind::TemperatureSeries) {
     if (T1 > T2) ui_.ShowMessage("T1 < T2 !!");
     if (DT <= 0) ui_.ShowMessage("Delta T must be positive !!");
     tooSmall();
@@ -77,7 +77,7 @@ void MainWindow::StringGrid2EditingDone() {
 }
 
 void MainWindow::StringGrid3Exit() {
-  if (CalcKind() != 2) return;
+  if (CalcKind() != CalculationKind::Transport) return;
   if (const auto grid = readMeanTemperatureGrid(StringGrid3); !grid) {
     ui_.ShowMessage("Wrong Numerical Value");
   } else {
@@ -132,7 +132,7 @@ void MainWindow::CheckBox7Change() {
     for (int c : {4, 5}) setCheckBox(c, false);
     // The series set Delta T to the whole temperature difference; the
     // normal transport takes the user's own step again.
-    if (DeltaTBeforeQuantity && CalcKind() == 2) StringGrid2.setCell(2, 1, *DeltaTBeforeQuantity);
+    if (DeltaTBeforeQuantity && CalcKind() == CalculationKind::Transport) StringGrid2.setCell(2, 1, *DeltaTBeforeQuantity);
     DeltaTBeforeQuantity.reset();
     return;
   }

@@ -34,7 +34,7 @@ MainWindow::MainWindow(UserInterface& ui, Environment env) : ui_(ui), env_(std::
   const char* titles1[] = {" ", "Elements", "n / mmol", "n / mol", "m / mg"};
   for (int c = 0; c < 5; ++c) StringGrid1.setCell(c, 0, titles1[c]);
   StringGrid2.DefaultColWidth = kTemperatureColumnWidth;
-  setTemperatureGridTitles(1);
+  setTemperatureGridTitles(CalculationKind::TemperatureSeries);
 
   RadioGroup1 = {
       "Calculation", {"One room, One temperature", "One room, Temperature series", "Chemical vapor transport"}, 1};
@@ -77,8 +77,8 @@ void MainWindow::FormCreate() {
 
   for (int s : {4, 1, 5, 3}) hideSheet(s);
   showSheet(2);
-  if (CalcKind() == 0) showSheet(5);
-  if (CalcKind() == 2) showSheet(1);
+  if (CalcKind() == CalculationKind::OneTemperature) showSheet(5);
+  if (CalcKind() == CalculationKind::Transport) showSheet(1);
 
   ProgressBar1.Visible = ProgressBar2.Visible = false;
   Label5.Visible = CheckBox6.Visible = CheckBox7.Visible = false;
@@ -105,10 +105,10 @@ void MainWindow::FormCreate() {
   Label2.Caption = JobFileName;
   drawEmptyGraphArea();
 
-  if (Job.CalcKind == 2) {
+  if (Job.CalcKind == CalculationKind::Transport) {
     showSheet(1);
     hideSheet(5);
-  } else if (Job.CalcKind == 0) {
+  } else if (Job.CalcKind == CalculationKind::OneTemperature) {
     showSheet(5);
     hideSheet(1);
   } else {
@@ -119,7 +119,7 @@ void MainWindow::FormCreate() {
 }
 
 void MainWindow::FormShow() {
-  selectRadioGroup1(2);
+  selectRadioGroup1(CalculationKind::Transport);
   selectRadioGroup1(Job.CalcKind);
 }
 
@@ -140,17 +140,17 @@ void MainWindow::FormClose() {
 
 // ---- The job on the screen ----------------------------------------------------
 
-void MainWindow::setTemperatureGridTitles(int kind) {
+void MainWindow::setTemperatureGridTitles(CalculationKind kind) {
   StringGrid2.DefaultColWidth = kTemperatureColumnWidth;
   StringGrid2.setRowCount(2);
-  if (kind == 0) {
+  if (kind == CalculationKind::OneTemperature) {
     StringGrid2.setColCount(1);
     StringGrid2.setCell(0, 0, kTitleT1);
     return;
   }
   StringGrid2.setColCount(3);
-  StringGrid2.setCell(0, 0, kind == 2 ? kTitleSource : kTitleT1);
-  StringGrid2.setCell(1, 0, kind == 2 ? kTitleSink : kTitleT2);
+  StringGrid2.setCell(0, 0, kind == CalculationKind::Transport ? kTitleSource : kTitleT1);
+  StringGrid2.setCell(1, 0, kind == CalculationKind::Transport ? kTitleSink : kTitleT2);
   StringGrid2.setCell(2, 0, kTitleDeltaT);
 }
 
@@ -183,11 +183,11 @@ void MainWindow::Uebernehmen() {
   }
 
   StringGrid2.setCell(0, 1, Job.Temperature1);
-  if (Job.CalcKind != 0) {
+  if (Job.CalcKind != CalculationKind::OneTemperature) {
     StringGrid2.setCell(1, 1, Job.Temperature2);
     StringGrid2.setCell(2, 1, Job.TemperatureStep);
   }
-  if (Job.CalcKind != 2) {
+  if (Job.CalcKind != CalculationKind::Transport) {
     Label3.Caption.clear();
   } else {
     const int t1 = integerOrZero(StringGrid2.cell(0, 1));
@@ -203,7 +203,7 @@ void MainWindow::speichern_vorbereiten() {
   Job.CalcKind = CalcKind();
   Job.ConstantKind = ConstantKind();
   Job.Temperature1 = StringGrid2.cell(0, 1);
-  if (Job.CalcKind == 0) {
+  if (Job.CalcKind == CalculationKind::OneTemperature) {
     Job.Temperature2 = kNotUsed;
     Job.TemperatureStep = kNotUsed;
   } else {
@@ -220,7 +220,7 @@ void MainWindow::speichern_vorbereiten() {
 // ---- Calculation kind and constant ------------------------------------------
 
 void MainWindow::selectRadioGroup1(int item) {
-  if (RadioGroup1.ItemIndex == item) return;
+  if (!calculationKindFromNumber(item) || RadioGroup1.ItemIndex == item) return;
   RadioGroup1.ItemIndex = item;
   RadioGroup1Click();
 }
@@ -232,22 +232,22 @@ void MainWindow::selectRadioGroup2(int item) {
 }
 
 void MainWindow::RadioGroup1Click() {
-  const int kind = CalcKind();
+  const CalculationKind kind = CalcKind();
   ResultsShown = false;
   clearGraphArea();
   for (int s : {4, 3, 5, 1}) hideSheet(s);
   showSheet(2);
   for (int c : {6, 7, 9}) setCheckBox(c, false);
-  if (kind < 2) RadioGroup3.ItemIndex = 0;
+  if (kind != CalculationKind::Transport) RadioGroup3.ItemIndex = 0;
 
-  if (kind == 1 || kind == 2) {
+  if (kind != CalculationKind::OneTemperature) {
     StringGrid2.setColCount(3);
     StringGrid2.setRowCount(2);
     StringGrid2.DefaultColWidth = kTemperatureColumnWidth;
     StringGrid2.setCell(2, 0, kTitleDeltaT);
-    StringGrid2.setCell(2, 1, kind == 1 ? "10" : "-10");
+    StringGrid2.setCell(2, 1, kind == CalculationKind::TemperatureSeries ? "10" : "-10");
     const int t = integerOrZero(StringGrid2.cell(0, 1));
-    if (kind == 1) {
+    if (kind == CalculationKind::TemperatureSeries) {
       StringGrid2.setCell(1, 1, std::to_string(t + 100));
       StringGrid2.setCell(0, 0, kTitleT1);
       StringGrid2.setCell(1, 0, kTitleT2);
@@ -262,18 +262,18 @@ void MainWindow::RadioGroup1Click() {
       LabeledEdit4.Text = "1.2";
     }
   }
-  if (kind == 0) {
+  if (kind == CalculationKind::OneTemperature) {
     for (int c : {2, 3, 4, 5}) setCheckBox(c, false);
     showSheet(5);
-    setTemperatureGridTitles(0);
+    setTemperatureGridTitles(CalculationKind::OneTemperature);
   }
-  if (kind != 2) {
+  if (kind != CalculationKind::Transport) {
     hideSheet(1);
     Label3.Caption.clear();
     LabeledEdit3.Text.clear();
     LabeledEdit4.Text.clear();
   }
-  if (kind != 0) hideSheet(5);
+  if (kind != CalculationKind::OneTemperature) hideSheet(5);
 }
 
 void MainWindow::RadioGroup2Click() {
@@ -373,7 +373,7 @@ void MainWindow::CheckBox2Click() {
     setCheckBox(2, false);
     setCheckBox(3, false);
   }
-  if (CalcKind() == 0 && !CheckBox9.Checked) {
+  if (CalcKind() == CalculationKind::OneTemperature && !CheckBox9.Checked) {
     setCheckBox(2, false);
     setCheckBox(3, false);
   }
@@ -381,7 +381,7 @@ void MainWindow::CheckBox2Click() {
 
 void MainWindow::CheckBox4Click() {
   // Transport efficiencies and migration rates exist only in transport.
-  if (CalcKind() < 2 || CheckBox9.Checked) {
+  if (CalcKind() != CalculationKind::Transport || CheckBox9.Checked) {
     setCheckBox(5, false);
     setCheckBox(4, false);
   }
@@ -433,11 +433,11 @@ MainWindow::EnabledControls MainWindow::enabledControls() const {
   EnabledControls e;
   e.LabeledEdit1 = ConstantKind() == 0;
   e.LabeledEdit2 = ConstantKind() == 1;
-  e.LabeledEdit3 = e.LabeledEdit4 = CalcKind() == 2;
+  e.LabeledEdit3 = e.LabeledEdit4 = CalcKind() == CalculationKind::Transport;
   // Transport efficiencies and migration rates exist only in transport; the
   // graphs of a transport series are those two alone.
-  const bool transportItems = CalcKind() == 2;
-  const bool otherItems = !(CalcKind() == 2 && SeriesResults);
+  const bool transportItems = CalcKind() == CalculationKind::Transport;
+  const bool otherItems = !(CalcKind() == CalculationKind::Transport && SeriesResults);
   for (int i = 0; i < 4; ++i) e.RadioGroup3Items[i] = i >= 2 ? transportItems : otherItems;
   return e;
 }
@@ -460,7 +460,7 @@ char MainWindow::LabeledEdit2KeyPress(char key) {
 
 char MainWindow::LabeledEdit3KeyPress(char key) {
   if (key == kKeyBackspace) return key;
-  if (key == kKeyEnter || CalcKind() != 2) return kKeyDropped;
+  if (key == kKeyEnter || CalcKind() != CalculationKind::Transport) return kKeyDropped;
   if (key == ',') key = '.';
   return isDigit(key) || key == '.' ? key : kKeyDropped;
 }

@@ -106,7 +106,8 @@ class MainWindow {
   void speichern_vorbereiten();  // controls -> JobSettings
 
   // ---- Calculation kind, constant, options -----------------------------
-  void selectRadioGroup1(int item);  // runs RadioGroup1Click on a change
+  void selectRadioGroup1(int item);  // runs RadioGroup1Click on a change; an item that is no kind is ignored
+  void selectRadioGroup1(CalculationKind kind) { selectRadioGroup1(calculationKindNumber(kind)); }
   void selectRadioGroup2(int item);  // runs RadioGroup2Click on a change
   void RadioGroup1Click();
   void RadioGroup2Click();
@@ -205,7 +206,9 @@ class MainWindow {
   // is not a number), rows 1..NE.
   std::vector<double> gridAmountsMol() const;
 
-  int CalcKind() const { return RadioGroup1.ItemIndex; }
+  CalculationKind CalcKind() const {
+    return calculationKindFromNumber(RadioGroup1.ItemIndex).value_or(CalculationKind::TemperatureSeries);
+  }
   int ConstantKind() const { return RadioGroup2.ItemIndex; }
 
   // Which controls take input now. A control that does not apply (its key
@@ -222,7 +225,7 @@ class MainWindow {
  private:
   CheckBox& checkBox(int number);
   TabSheet& sheet(int number);
-  void setTemperatureGridTitles(int kind);
+  void setTemperatureGridTitles(CalculationKind kind);
   void resetSeriesPages();  // the common first step of Load data and Load job
 
   // Calculate once the data file, the working directory and the pressure

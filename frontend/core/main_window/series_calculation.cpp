@@ -334,7 +334,7 @@ MainWindow::SeriesStep MainWindow::seriesStepJob(const SeriesSetup& s, bool mean
 }
 
 MainWindow::StepOutcome MainWindow::runSeriesStep(const SeriesSetup& s, SeriesRun& run, const SeriesStep& step) {
-  if (!WriteCommandFile(run.name, s.transport ? 3 : 2, step.amounts, step.TSource, step.TSink, step.DT))
+  if (!WriteCommandFile(run.name, commandFileType(s.transport ? CalculationKind::Transport : CalculationKind::TemperatureSeries), step.amounts, step.TSource, step.TSink, step.DT))
     return StepOutcome::Failed;
   for (const char* stale : {"Gasph", "Transp", "res.dat"}) common::removeAllVariants(WorkDir, stale);
   // The engine could not be started or the user cancelled: its message
