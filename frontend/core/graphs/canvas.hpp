@@ -64,6 +64,15 @@ class Canvas {
     moveTo(x1, y1);
     lineTo(x2, y2);
   }
+  // The outline of the rectangle (x1, y1)-(x2, y2), drawn from its first
+  // corner round to it again with the pen.
+  void frame(int x1, int y1, int x2, int y2) {
+    moveTo(x1, y1);
+    lineTo(x2, y1);
+    lineTo(x2, y2);
+    lineTo(x1, y2);
+    lineTo(x1, y1);
+  }
   void textOut(int x, int y, std::string text) {
     ops_.push_back({DrawOp::Kind::Text, x, y, x, y, penColour_, penWidth_, std::move(text), fontSize_});
   }

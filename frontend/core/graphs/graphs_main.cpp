@@ -24,20 +24,13 @@ struct XAxis {
   std::string title;
 };
 
-void frame(Canvas& c, int x1, int y1, int x2, int y2) {
-  c.moveTo(x1, y1);
-  c.lineTo(x2, y1);
-  c.lineTo(x2, y2);
-  c.lineTo(x1, y2);
-  c.lineTo(x1, y1);
-}
 
 void clearArea(Canvas& c) {
   c.clear();
   c.setFontSize(kFontSize);
   c.fillRect(0, 0, kMainGraphWidth, kMainGraphHeight, kWhite);
   c.setPen(kBlack, 1);
-  frame(c, 5, 5, 435, 435);
+  c.frame(5, 5, 435, 435);
 }
 
 // Width in pixels of `text` in the graphs' font (DejaVu Sans) at `size`,
@@ -64,7 +57,7 @@ int fittingFontSize(std::initializer_list<const std::string*> texts, int width) 
 // of running across the axis.
 void drawAxes(Canvas& c, const XAxis& x, const std::string yTitle[2], const std::string yLabels[4]) {
   c.setPen(kBlack, 1);
-  frame(c, kPlotLeft, kPlotTop, kPlotRight, kPlotBottom);
+  c.frame(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom);
   // The y labels begin at x = 10 and must end before the axis at x = 40.
   const int ySize = fittingFontSize({&yLabels[0], &yLabels[1], &yLabels[2], &yLabels[3]}, 29);
   for (int k = 1; k <= 4; ++k) {

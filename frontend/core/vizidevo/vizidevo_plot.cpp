@@ -128,14 +128,6 @@ void resetLimits(GraphMode mode, MigrationUnit unit, PlotState& st) {
   }
 }
 
-void frameLines(Canvas& c, int x1, int y1, int x2, int y2) {
-  c.moveTo(x1, y1);
-  c.lineTo(x2, y1);
-  c.lineTo(x2, y2);
-  c.lineTo(x1, y2);
-  c.lineTo(x1, y1);
-}
-
 bool drawable(const Series& s, double ymin) {
   if (!s.visible) return false;
   return std::any_of(s.values.begin(), s.values.end(), [&](double v) { return v > ymin && v != 0; });
@@ -227,7 +219,7 @@ void drawEmptyPicture(Canvas& c) {
   c.setFontSize(kFontSize);
   c.fillRect(0, 0, kPictureWidth, kPictureHeight, kWhite);
   c.setPen(kBlack, 1);
-  frameLines(c, 1, 1, 527, 563);
+  c.frame(1, 1, 527, 563);
 }
 
 void Draw(Canvas& c, const ResultSet& set, const PlotState& st) {
@@ -256,8 +248,8 @@ void Draw(Canvas& c, const ResultSet& set, const PlotState& st) {
     c.textOut(10, 136 + 92 * (k - 1), formatFixed(st.ymax - k * (st.ymax - st.ymin) / 5, 6, 1));
     c.textOut(36 + 80 * k, 520, formatFixed(st.xmin + k * (st.xmax - st.xmin) / 5, 6, 1));
   }
-  frameLines(c, 1, 1, 527, 563);
-  frameLines(c, 50, 50, 450, 510);
+  c.frame(1, 1, 527, 563);
+  c.frame(50, 50, 450, 510);
   c.textOut(20, 530, "T / K ------>");
   c.textOut(170, 20, set.title);
   for (int j = 0; j <= 3; ++j) {
