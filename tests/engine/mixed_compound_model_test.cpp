@@ -423,9 +423,9 @@ TEST(MixedCompoundSearch, ADescentThatFindsThePhaseNowhereWalksItsRangeOnceAtThe
   };
   for (const Case c : {Case{1e2, -60000.0}, Case{1e2, -150000.0}, Case{1e4, -60000.0}, Case{1e6, -150000.0}}) {
     SCOPED_TRACE("V = " + std::to_string(c.volume) + " l, G(A2) = " + std::to_string(c.dimerG));
-    DataFileSpec spec = mixedSystem(7, model7Params(1, 6, 0), {0.5e-3, 0.5e-3});
-    spec.gases.push_back({"A2", constantG(c.dimerG), {2, 0}});
-    auto l = test::loadSystem(test::writeLayout0(spec), {1e-3, 2e-3}, false, c.volume);
+    DataFileSpec file = mixedSystem(7, model7Params(1, 6, 0), {0.5e-3, 0.5e-3});
+    file.gases.push_back({"A2", constantG(c.dimerG), {2, 0}});
+    auto l = test::loadSystem(test::writeLayout0(file), {1e-3, 2e-3}, false, c.volume);
     Engine& e = *l->e;
     ASSERT_EQ(test::equilibrate(e, kT), 0);
     test::expectEquilibrium(e);
