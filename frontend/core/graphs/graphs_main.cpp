@@ -24,7 +24,6 @@ struct XAxis {
   std::string title;
 };
 
-
 void clearArea(Canvas& c) {
   c.clear();
   c.setFontSize(kFontSize);
