@@ -2,7 +2,7 @@
 // every step, the series files, the ".ser" copies, the listing collection
 // and a step that fails.
 #include "calculation_support.hpp"
-#include "frontend/core/main_window/series_calculation.hpp"
+#include "frontend/core/calculation/series_files.hpp"
 
 namespace pelkaro::test {
 namespace {

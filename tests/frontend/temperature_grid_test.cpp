@@ -1,5 +1,6 @@
 // The temperature grids read as integers: every cell of row 1 must be one.
-#include "frontend/core/main_window/temperature_grid.hpp"
+#include "frontend/core/calculation/temperature_grid.hpp"
+#include "frontend/core/main_window/controls.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TEST(TemperatureGrid, ReadsTheThreeCellsOfRowOne) {
       {{"1273", "1173", "x"}, std::nullopt},
   };
   for (const auto& c : cases) {
-    const auto grid = readTemperatureGrid(gridOf(c.row));
+    const auto grid = readTemperatureGrid(gridOf(c.row).row(1));
     ASSERT_EQ(grid.has_value(), c.expected.has_value()) << *c.row.begin();
     if (!grid) continue;
     EXPECT_EQ(grid->T1, c.expected->T1);
@@ -37,14 +38,14 @@ TEST(TemperatureGrid, ReadsTheThreeCellsOfRowOne) {
 }
 
 TEST(TemperatureGrid, ReadsTheFourCellsOfTheMeanTemperatureGrid) {
-  const auto grid = readMeanTemperatureGrid(gridOf({"1073", "1273", "20", "-100"}));
+  const auto grid = readMeanTemperatureGrid(gridOf({"1073", "1273", "20", "-100"}).row(1));
   ASSERT_TRUE(grid.has_value());
   EXPECT_EQ(grid->TMean1, 1073);
   EXPECT_EQ(grid->TMean2, 1273);
   EXPECT_EQ(grid->Step, 20);
   EXPECT_EQ(grid->DT, -100);
-  EXPECT_FALSE(readMeanTemperatureGrid(gridOf({"1073", "1273", "20", "-1e2"})).has_value());
-  EXPECT_FALSE(readMeanTemperatureGrid(gridOf({"1073", "1273", "20"})).has_value());  // no fourth cell
+  EXPECT_FALSE(readMeanTemperatureGrid(gridOf({"1073", "1273", "20", "-1e2"}).row(1)).has_value());
+  EXPECT_FALSE(readMeanTemperatureGrid(gridOf({"1073", "1273", "20"}).row(1)).has_value());  // no fourth cell
 }
 
 }  // namespace

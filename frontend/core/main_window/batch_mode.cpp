@@ -221,8 +221,9 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (o.tables[t] && !box.Checked)
       err << "pelkaro: " << kTableOptions[t] << ": this table is not available for this calculation.\n";
   }
-  w.Button1Click();
-  return w.LastCalculation == CalculationOutcome::Succeeded ? kBatchSucceeded : kBatchCalculationFailed;
+  w.Job.DataFilePath = w.Label1.Caption;
+  const CalculationReport report = w.runCalculation(w.calculationRequest());
+  return report.outcome == CalculationOutcome::Succeeded ? kBatchSucceeded : kBatchCalculationFailed;
 }
 
 int pelkaroBatchMain(int argc, char** argv) {

@@ -66,6 +66,12 @@ class StringGrid {
     static const std::string empty;
     return inside(col, row) ? cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] : empty;
   }
+  // The texts of row `row`, column after column.
+  std::vector<std::string> row(int row) const {
+    std::vector<std::string> texts;
+    for (int col = 0; col < cols_; ++col) texts.push_back(cell(col, row));
+    return texts;
+  }
   // A cell outside the grid cannot be set: that is a fault of the caller,
   // which would otherwise lose the text without notice.
   void setCell(int col, int row, std::string text) {

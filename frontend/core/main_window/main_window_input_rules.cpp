@@ -5,7 +5,7 @@
 #include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
-#include "frontend/core/main_window/temperature_grid.hpp"
+#include "frontend/core/calculation/temperature_grid.hpp"
 #include "frontend/core/base/text_format.hpp"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ bool isComponentCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' &
 void MainWindow::StringGrid2Exit() {
   const CalculationKind kind = CalcKind();
   if (kind == CalculationKind::OneTemperature) return;
-  const auto grid = readTemperatureGrid(StringGrid2);
+  const auto grid = readTemperatureGrid(StringGrid2.row(1));
   if (!grid) {
     ui_.ShowMessage("Wrong Numerical Value");
     return;
@@ -78,7 +78,7 @@ void MainWindow::StringGrid2EditingDone() {
 
 void MainWindow::StringGrid3Exit() {
   if (CalcKind() != CalculationKind::Transport) return;
-  if (const auto grid = readMeanTemperatureGrid(StringGrid3); !grid) {
+  if (const auto grid = readMeanTemperatureGrid(StringGrid3.row(1)); !grid) {
     ui_.ShowMessage("Wrong Numerical Value");
   } else {
     const int TMean1 = grid->TMean1, TMean2 = grid->TMean2, step = grid->Step, DT = grid->DT;

@@ -78,66 +78,37 @@ void MainWindow::MenuItem13Click() {
   for (const auto& message : molmassMessages(formula, elementTablePath())) ui_.ShowMessage(message);
 }
 
+// The steps of an engine run one by one, through the calculation service,
+// with its messages shown.
 bool MainWindow::WriteCommandFile(int ITYP, const std::vector<double>& amountsMol, long long T1, long long T2,
                                   long long DT) {
-  return WriteCommandFile(DataFileName, ITYP, amountsMol, T1, T2, DT);
-}
-
-bool MainWindow::WriteCommandFile(const std::string& dataFileName, int ITYP, const std::vector<double>& amountsMol,
-                                  long long T1, long long T2, long long DT) {
-  CommandFileInput input;
-  input.DataFileName = dataFileName;
-  input.ITYP = ITYP;
-  input.ConstantKind = ConstantKind();
-  input.PressureOrVolumeText = ConstantKind() == 0 ? LabeledEdit1.Text : LabeledEdit2.Text;
-  input.AmountsMol = amountsMol;
-  input.T1 = T1;
-  input.T2 = T2;
-  input.DT = DT;
-  try {
-    pelkaro::WriteCommandFile(input, Exchange);
-  } catch (const FileError& e) {
-    ui_.ShowMessage(std::string(e.what()) + "\nThe calculation is not started.");
-    return false;
-  }
-  return true;
+  const auto kind = calculationKindFromNumber(ITYP - 1);
+  CalculationReport report;
+  const bool written = kind && calculationService().writeCommandFile(DataFileName, *kind, calculationRequest(),
+                                                                     amountsMol, T1, T2, DT, report);
+  for (const std::string& message : report.messages) ui_.ShowMessage(message);
+  return written;
 }
 
 bool MainWindow::PrepareEngineFiles(bool deleteCluster) {
-  try {
-    pelkaro::PrepareEngineFiles(Job.DataFilePath, DataFileName, deleteCluster, Exchange);
-  } catch (const FileError& e) {
-    ui_.ShowMessage(std::string(e.what()) + "\nThe calculation is not started.");
-    return false;
-  }
-  return true;
+  CalculationReport report;
+  const bool prepared = calculationService().prepareEngineFiles(calculationRequest(), DataFileName, deleteCluster, report);
+  for (const std::string& message : report.messages) ui_.ShowMessage(message);
+  return prepared;
 }
 
 bool MainWindow::RunEngine(bool hidden) {
   // The engine is a console program without a window of its own here, so
   // there is nothing to hide for a series.
   (void)hidden;
-  fs::path program = env_.EngineProgram;
-  if (program.empty()) {
-    if (const auto found = findProgram("orvex")) program = *found;
-  }
-  // The flag is cleared when Calculate starts, so that a Cancel between the
-  // steps of a series also stops it.
-  EngineRun run;
+  CalculationService service = calculationService();
+  CalculationReport report;
   LastRunCancelled = false;
-  if (!CancelRequested) ui_.RunBlocking([&] { run = pelkaro::RunEngine(program, Exchange, &CancelRequested); });
-  if (CancelRequested || run.cancelled) {
-    LastRunCancelled = true;
-    ui_.ShowMessage("Calculation cancelled");
-    return false;
-  }
-  if (!run.started) {
-    ui_.ShowMessage(program.empty() ? std::string("Cannot start the calculation: the program orvex was found neither "
-                                                  "next to pelkaro nor on the PATH.")
-                                    : run.error);
-    return false;
-  }
-  return true;
+  service.setCancelFlag(&CancelRequested);
+  const bool ran = service.runEngine(report);
+  LastRunCancelled = report.cancelled;
+  for (const std::string& message : report.messages) ui_.ShowMessage(message);
+  return ran;
 }
 
 RunStatus MainWindow::ReadStatus() const { return pelkaro::ReadStatus(WorkDir); }

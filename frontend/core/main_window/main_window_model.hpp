@@ -10,6 +10,7 @@
 
 #include "frontend/core/graphs/canvas.hpp"
 #include "frontend/core/main_window/controls.hpp"
+#include "frontend/core/calculation/calculation_service.hpp"
 #include "frontend/core/calculation/engine_runner.hpp"
 #include "frontend/core/base/exchange_registry.hpp"
 #include "frontend/core/graphs/graphs_main.hpp"
@@ -36,13 +37,6 @@ struct Environment {
   // which takes its job from a job file and must not change the job the
   // window finds at its next start).
   bool UseConfiguration = true;
-};
-
-// How the last Calculate ended, for callers without a window (batch mode).
-enum class CalculationOutcome {
-  None,       // no calculation yet
-  Succeeded,  // the engine ran and its results are in place
-  Failed,     // refused before the run, or the run or its import failed
 };
 
 inline constexpr int kGraphWidth = 536;
@@ -124,10 +118,12 @@ class MainWindow {
 
   // ---- Calculation ------------------------------------------------------
   void Button1Click();  // Calculate (also the menu "Calculate")
-  void spezialmagic();  // one sink step for a time-dependent transport
-  void spezial1();      // series over the mean temperature of a transport
-  void spezial2();      // series over the amount of a component in transport
-  void spezial3();      // series over the amount of a component at one temperature
+  // The job on the screen as a calculation request: the controls as typed.
+  CalculationRequest calculationRequest() const;
+  // Runs the calculation service on `request` in the working directory and
+  // shows its report (messages, listing window, graph); batch mode calls
+  // it with the request of the loaded job.
+  CalculationReport runCalculation(const CalculationRequest& request);
 
   // ---- Input rules of the temperature grids and series options ------------
   void StringGrid2Exit();
@@ -179,10 +175,6 @@ class MainWindow {
   // ---- Engine run (the steps of a calculation) -------------------------
   // Each shows its own message and returns false when the run cannot go on.
   bool WriteCommandFile(int ITYP, const std::vector<double>& amountsMol, long long T1, long long T2, long long DT);
-  // As above with the data file name of a series (which leaves DataFileName
-  // unchanged).
-  bool WriteCommandFile(const std::string& dataFileName, int ITYP, const std::vector<double>& amountsMol, long long T1,
-                        long long T2, long long DT);
   bool PrepareEngineFiles(bool deleteCluster);
   // Runs the engine; false (after its message) when it could not be
   // started or was cancelled (LastRunCancelled, "Calculation cancelled").
@@ -228,27 +220,8 @@ class MainWindow {
   void setTemperatureGridTitles(CalculationKind kind);
   void resetSeriesPages();  // the common first step of Load data and Load job
 
-  // Calculate once the data file, the working directory and the pressure
-  // or volume are accepted: the normal calculation or a series.
-  void calculate();
-  // Calculate without a series option (main_window_calculation.cpp).
-  void normalCalculation(bool specialAllowed);
-  void normalResults(bool specialAllowed, long long steps);
-  // "CTR_mg_h.txt" from the "CVT_" table and its copy next to the data file.
-  void migrationRatesNextToDataFile(bool specialAllowed, const std::string& base);
-  // The final message and outcome of a normal calculation.
-  void endNormalResults(const RunStatus& status, bool importOK, bool graphOK);
-  // Copies the working-directory file `source` (any letter case) into the
-  // directory of the data file as `target`; false when the source is
-  // missing or the copy cannot be made (with a message).
-  bool copyNextToDataFile(const std::string& source, const std::string& target);
-  void showStatusMessage(const RunStatus& status);
-  bool zeroAmountsAccepted() const;  // the cluster switch accepts zero amounts
-  bool transportGeometryValid();     // distance and cross-section are positive (message otherwise)
-  bool constantValueAccepted();      // the pressure or volume is a number above 0 (message otherwise)
-  // "Wrong input, check mole amounts" with the element of grid row `row`
-  // and the text typed for it.
-  std::string wrongAmountMessage(int row) const;
+  CalculationService calculationService();
+  void showReport(const CalculationReport& report);
   // The gas and phase names of the data file as it writes them ("CuCl (l)"),
   // keyed by the squeezed forms of the result tables ("CuCll"); the graphs
   // show these, the files keep the squeezed forms.
@@ -275,22 +248,6 @@ class MainWindow {
   };
   StateBeforeRun stateBeforeRun() const;
   void restoreStateBeforeRun(const StateBeforeRun& state);
-
-  // The series calculations (series_calculation.cpp): runSeries prepares
-  // the run, then for every step forms its job, runs the engine on it and
-  // appends its rows to the series files, and finishes with the graph, the
-  // copies next to the data file and the listing.
-  struct SeriesSetup;
-  struct SeriesRun;
-  struct SeriesStep;
-  enum class StepOutcome { Done, Failed, EngineNotStarted };
-  void runSeries(SeriesSetup& setup);
-  bool quantitySeriesInputs(SeriesSetup& setup);
-  bool prepareSeries(const SeriesSetup& setup, SeriesRun& run);
-  SeriesStep seriesStepJob(const SeriesSetup& setup, bool mean, long long k) const;
-  StepOutcome runSeriesStep(const SeriesSetup& setup, SeriesRun& run, const SeriesStep& step);
-  bool appendSeriesRows(const SeriesSetup& setup, SeriesRun& run, const SeriesStep& step);
-  void finishSeries(const SeriesSetup& setup, const SeriesRun& run);
 
   UserInterface& ui_;
   Environment env_;

@@ -1,6 +1,7 @@
-// Pieces of the series calculations (spezial1, spezial2, spezial3 of the
-// main window): the stoichiometry of the varied component and the series
-// files, one row per series step, in the working directory.
+// Pieces of the series calculations (the mean temperature of a transport,
+// the amount of a component in transport or at one temperature): the
+// stoichiometry of the varied component and the series files, one row per
+// series step, in the working directory.
 //
 // "pserie.tmp" / "lserie.tmp" (amount of a component at one temperature):
 //   line 1   "      n   ", the gas (element) names right-aligned in 12

@@ -1,0 +1,472 @@
+// The calculation service: the checks before a run, the normal calculation
+// of the three kinds from the command file to the files left next to the
+// data file, and the messages after it. The series are in series_run.cpp.
+#include "frontend/core/calculation/calculation_service.hpp"
+
+#include "common/case_insensitive_files.hpp"
+#include "common/free_format_reader.hpp"
+#include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/base/text_format.hpp"
+#include "frontend/core/calculation/temperature_grid.hpp"
+#include "frontend/core/job/command_file_writer.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
+#include "frontend/core/results/migration_rates.hpp"
+#include "frontend/core/results/result_import.hpp"
+#include "frontend/core/results/result_tables.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace pelkaro {
+
+namespace {
+
+// More steps than the engine's series and transport jobs take.
+constexpr double kMaxSteps = 49;
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += (text.empty() ? "" : "\n") + l;
+  return text;
+}
+
+const std::string& textAt(const std::vector<std::string>& texts, std::size_t i) {
+  static const std::string empty;
+  return i < texts.size() ? texts[i] : empty;
+}
+
+}  // namespace
+
+std::vector<double> amountsMol(const CalculationRequest& request) {
+  std::vector<double> mol;
+  for (const std::string& text : request.amountTexts) mol.push_back(numberOrZero(text) / 1000.0);
+  return mol;
+}
+
+CalculationService::CalculationService(fs::path workDir, ExchangeFiles& exchange, fs::path engineProgram,
+                                       CalculationHooks hooks)
+    : workDir_(std::move(workDir)), exchange_(exchange), engineProgram_(std::move(engineProgram)),
+      hooks_(std::move(hooks)) {}
+
+// ---- The checks before the run ---------------------------------------------------
+
+CalculationReport CalculationService::run(const CalculationRequest& r, const std::atomic<bool>* cancel) {
+  cancel_ = cancel;
+  CalculationReport report;
+  std::error_code ec;
+  if (r.dataFilePath.empty() || !fs::is_regular_file(r.dataFilePath, ec)) {
+    report.messages.push_back(dataFileNotFound(r.dataFilePath.string()));
+    return report;
+  }
+  // One calculation at a time in a working directory: a second pelkaro (a
+  // window or a batch run) would take this run's exchange files for its own.
+  const WorkDirLock lock(workDir_);
+  if (!lock.locked()) {
+    report.messages.push_back("The working directory " + workDir_.string() +
+                              " is busy: another calculation runs there.\nThe calculation is not started.");
+    return report;
+  }
+  if (!constantValueAccepted(r, report)) return report;
+  report.accepted = true;
+  calculate(r, report);
+  for (const char* prefix : {"p_", "l_", "w_", "CVT_"})
+    if (report.dataFileName && fs::exists(workDir_ / (prefix + *report.dataFileName), ec))
+      report.tables.push_back(prefix + *report.dataFileName);
+  if (report.seriesStarted)
+    for (const char* file : {"pserie.tmp", "lserie.tmp", "trserie.tmp", "wserie.tmp"})
+      if (fs::exists(workDir_ / file, ec)) report.tables.emplace_back(file);
+  return report;
+}
+
+void CalculationService::calculate(const CalculationRequest& r, CalculationReport& report) {
+  bool specialAllowed = true;
+  bool variable = false;
+  try {
+    variable = HasVariablePhases(r.dataFilePath);
+  } catch (const common::ReadError& e) {
+    report.messages.push_back(std::string(e.what()) + "\nThe calculation is not started.");
+    return;
+  }
+  CalculationRequest request = r;
+  if (variable) {
+    std::error_code ec;
+    if (r.series != SeriesOption::MeanTemperature && r.series != SeriesOption::QuantityTransport)
+      report.messages.emplace_back("Calculation with non-stoechiometric phases\nSome output files are not available");
+    specialAllowed = false;
+    report.graph = GraphAction::Clear;
+    if (r.kind == CalculationKind::Transport && fs::exists(workDir_ / "magic", ec)) {
+      report.messages.emplace_back("Zeitabhängige Berechnung einer nichtstöchiometrischen Phase");
+      spezialmagic(request, report);
+    }
+  }
+  if (r.series != SeriesOption::None && !specialAllowed) {
+    report.messages.emplace_back("Special calculation not available with non-stoechiometric phases");
+    return;
+  }
+  switch (r.series) {
+    case SeriesOption::MeanTemperature:
+      spezial1(request, report);
+      break;
+    case SeriesOption::QuantityTransport:
+      spezial2(request, report);
+      break;
+    case SeriesOption::QuantityOneTemperature:
+      spezial3(request, report);
+      break;
+    case SeriesOption::None:
+      normalCalculation(request, specialAllowed, report);
+      break;
+  }
+}
+
+void CalculationService::spezialmagic(CalculationRequest& r, CalculationReport& report) const {
+  // One sink step of a time-dependent transport: Delta T spans the whole
+  // gradient, T2 - T1.
+  if (r.kind == CalculationKind::OneTemperature) return;
+  r.temperatures.resize(3);
+  r.temperatures[2] = std::to_string(integerOrZero(r.temperatures[1]) - integerOrZero(r.temperatures[0]));
+  report.deltaT = r.temperatures[2];
+}
+
+bool CalculationService::zeroAmountsAccepted() const {
+  // A cluster simulation may start from zero amounts: both of its files must
+  // be there and the third switch of "Variationen" must be on.
+  if (common::findExisting(workDir_, "Clusterparameter").empty()) return false;
+  const auto switches = readFirstSwitches(workDir_);
+  return switches && (*switches)[2] == 1;
+}
+
+std::string CalculationService::wrongAmountMessage(const CalculationRequest& r, std::size_t row) const {
+  // The element and what was typed, so that the user finds the cell.
+  return "Wrong input, check mole amounts\nn(" + trim(textAt(r.elementNames, row)) + ") = \"" +
+         trim(textAt(r.amountTexts, row)) + "\" mmol: the amount must be a number other than 0.";
+}
+
+bool CalculationService::constantValueAccepted(const CalculationRequest& r, CalculationReport& report) const {
+  // The command file takes a text that is no number as 0: a pasted "0,05"
+  // would silently become a run at another pressure or volume.
+  const bool pressure = r.constantKind == 0;
+  const auto value = parseNumber(r.constantText);
+  if (value && *value > 0 && *value < 1e30) return true;
+  report.messages.push_back(std::string(pressure ? "Pressure (atm)" : "Volume (liter)") + ": \"" + r.constantText +
+                            "\" is not a number above 0 (the decimal separator is a point).\n"
+                            "The calculation is not started.");
+  return false;
+}
+
+bool CalculationService::transportGeometryValid(const CalculationRequest& r, CalculationReport& report) const {
+  // Migration rates divide by the distance; without a positive distance and
+  // cross-section they would be infinite or zero.
+  const auto s = parseNumber(r.distance);
+  const auto q = parseNumber(r.crossSection);
+  // Beyond 1e6 (or below 1e-6) the rates overflow the numbers they are
+  // written with.
+  const auto usable = [](double v) { return v >= 1e-6 && v <= 1e6; };
+  if (s && q && usable(*s) && usable(*q)) return true;
+  report.messages.emplace_back(
+      "Transport distance (cm) and cross-section (cm^2) must be numbers above 0.\n"
+      "The calculation is not started.");
+  return false;
+}
+
+// ---- The steps of an engine run ------------------------------------------------------
+
+bool CalculationService::writeCommandFile(const std::string& dataFileName, CalculationKind kind,
+                                          const CalculationRequest& r, const std::vector<double>& amounts,
+                                          long long T1, long long T2, long long DT, CalculationReport& report) {
+  CommandFileInput input;
+  input.DataFileName = dataFileName;
+  input.ITYP = commandFileType(kind);
+  input.ConstantKind = r.constantKind;
+  input.PressureOrVolumeText = r.constantText;
+  input.AmountsMol = amounts;
+  input.T1 = T1;
+  input.T2 = T2;
+  input.DT = DT;
+  try {
+    WriteCommandFile(input, exchange_);
+  } catch (const FileError& e) {
+    report.messages.push_back(std::string(e.what()) + "\nThe calculation is not started.");
+    return false;
+  }
+  return true;
+}
+
+bool CalculationService::prepareEngineFiles(const CalculationRequest& r, const std::string& dataFileName,
+                                            bool deleteCluster, CalculationReport& report) {
+  try {
+    PrepareEngineFiles(r.dataFilePath, dataFileName, deleteCluster, exchange_);
+  } catch (const FileError& e) {
+    report.messages.push_back(std::string(e.what()) + "\nThe calculation is not started.");
+    return false;
+  }
+  return true;
+}
+
+bool CalculationService::runEngine(CalculationReport& report) {
+  fs::path program = engineProgram_;
+  if (program.empty()) {
+    if (const auto found = findProgram("orvex")) program = *found;
+  }
+  // The cancel flag is cleared when Calculate starts, so that a Cancel
+  // between the steps of a series also stops it.
+  const auto cancelled = [&] { return cancel_ && cancel_->load(); };
+  EngineRun run;
+  if (!cancelled()) {
+    const auto work = [&] { run = RunEngine(program, exchange_, cancel_); };
+    if (hooks_.runBlocking)
+      hooks_.runBlocking(work);
+    else
+      work();
+  }
+  if (cancelled() || run.cancelled) {
+    report.cancelled = true;
+    report.messages.emplace_back("Calculation cancelled");
+    return false;
+  }
+  if (!run.started) {
+    report.messages.push_back(program.empty() ? std::string("Cannot start the calculation: the program orvex was "
+                                                            "found neither next to pelkaro nor on the PATH.")
+                                              : run.error);
+    return false;
+  }
+  report.engineRan = true;
+  return true;
+}
+
+// ---- Normal calculation: checks and run ---------------------------------------
+
+void CalculationService::normalCalculation(const CalculationRequest& r, bool specialAllowed,
+                                           CalculationReport& report) {
+  const CalculationKind kind = r.kind;
+  long long T1 = 0, T2 = 0, DT = 0;
+  double n = 0;
+  const auto refuse = [&](const std::string& message) {
+    report.messages.push_back(message);
+    return;
+  };
+  if (kind != CalculationKind::OneTemperature) {
+    const auto grid = readTemperatureGrid(r.temperatures);
+    if (!grid) return refuse("Wrong Numerical Value");
+    T1 = grid->T1;
+    T2 = grid->T2;
+    DT = grid->DT;
+    // A step of 0 leaves the number of steps undefined.
+    if (DT == 0) return refuse("Delta T =0 !");
+    n = static_cast<double>(std::llabs(T1 - T2)) / static_cast<double>(std::llabs(DT));
+    if (n > kMaxSteps) return refuse("Too many calculation steps! Please increase delta T!");
+    if (n < 1) return refuse("No temperature gradient !");
+    if (kind == CalculationKind::Transport && !transportGeometryValid(r, report)) return;
+  } else {
+    const auto t = parseInteger(textAt(r.temperatures, 0));
+    if (!t) return refuse("Wrong Numerical Value");
+    T1 = *t;
+  }
+  // Temperatures are absolute: the engine would only fail on them, after a
+  // run, with a message the user cannot act on (the pressure or volume is
+  // checked before).
+  if (T1 <= 0 || (kind != CalculationKind::OneTemperature && T2 <= 0))
+    return refuse("Wrong Numerical Value\nTemperatures are given in K and must be above 0.");
+
+  const std::string name = fileNameOf(r.dataFilePath.string());
+  report.dataFileName = name;
+  if (!writeCommandFile(name, kind, r, amountsMol(r), T1, T2, DT, report)) return;
+  if (!prepareEngineFiles(r, name, true, report)) return;
+
+  for (std::size_t i = 0; i < r.amountTexts.size(); ++i) {
+    if (numberOrZero(r.amountTexts[i]) == 0 && !zeroAmountsAccepted()) return refuse(wrongAmountMessage(r, i));
+  }
+
+  if (!runEngine(report)) {
+    // runEngine has said why; there are no results to handle. A cancelled
+    // run leaves the window as it was before: the tables and graph of the
+    // last finished calculation stay.
+    if (!report.cancelled) {
+      report.graph = GraphAction::Clear;
+      report.resultsShown = false;
+    }
+    return;
+  }
+  report.listing = r.showListing ? ListingWindow::Show : ListingWindow::Hide;
+  report.resultsShown = true;
+  normalResults(r, specialAllowed, static_cast<long long>(n), report);
+}
+
+// ---- Normal calculation: results ----------------------------------------------
+
+bool CalculationService::copyNextToDataFile(const CalculationRequest& r, const std::string& source,
+                                            const std::string& target, CalculationReport& report,
+                                            bool afterGraph) {
+  auto& messages = afterGraph ? report.messagesAfterGraph : report.messages;
+  const fs::path from = common::findExisting(workDir_, source);
+  if (from.empty()) return false;
+  const fs::path to = r.dataFilePath.parent_path() / target;
+  std::error_code ec;
+  // A result copy never takes the place of the data file itself.
+  if (fs::equivalent(to, r.dataFilePath, ec)) {
+    messages.push_back("The result file " + to.string() + " would replace the data file; it is not written.");
+    return false;
+  }
+  try {
+    const bool copied = CopyFileBytes(from, to);
+    if (copied) report.filesWritten.push_back(to);
+    return copied;
+  } catch (const FileError& e) {
+    report.resultCopyFailed = true;
+    messages.push_back(std::string(e.what()) + "\nThe result copy " + to.string() + " was not written.");
+    return false;
+  }
+}
+
+std::vector<std::string> CalculationService::statusMessage(const RunStatus& status) const {
+  auto lines = statusMessageLines(status);
+  // Without a status the engine ended on a trace line ("Abbruch: ...") or a
+  // stop of a simulation driver; its last line of output says which.
+  if (status.kind() == RunStatusKind::Failed) {
+    const fs::path listing = common::findExisting(workDir_, "ausgabe.txt");
+    const auto text = listing.empty() ? std::nullopt : readTextLines(listing);
+    if (text) {
+      for (auto it = text->rbegin(); it != text->rend(); ++it) {
+        const std::string last = trim(*it);
+        // The engine's closing banner ("KVAL   Version 6.0") follows its
+        // message; the message is the line before it.
+        if (last.empty() || last.rfind("KVAL ", 0) == 0) continue;
+        lines.push_back("The engine's last message: " + last);
+        break;
+      }
+    }
+  }
+  return lines;
+}
+
+void CalculationService::normalResults(const CalculationRequest& r, bool specialAllowed, long long steps,
+                                       CalculationReport& report) {
+  const CalculationKind kind = r.kind;
+  const std::string base = baseNameOf(r.dataFilePath.string());
+  const std::string& name = *report.dataFileName;
+  RunStatus status = ReadStatus(workDir_);
+  bool graphOK = true;
+  // The engine's results are sound but the tables could not be made from
+  // them: the copies of the engine's files are still made.
+  bool importOK = true;
+  const auto import = [&](ImportResult result) {
+    if (result.status != ImportResult::Status::Failed) return;
+    importOK = graphOK = false;
+    report.messages.push_back(result.message + "\nThe result tables were not written.");
+  };
+  const auto copy = [&](const std::string& source, const std::string& target) {
+    copyNextToDataFile(r, source, target, report);
+  };
+  const auto copyTable = [&](bool wanted, const std::string& prefix) {
+    if (wanted && fs::exists(workDir_ / (prefix + name))) copy(prefix + name, prefix + base + ".txt");
+  };
+  // Fewer rows in the partial-pressure table than steps: the engine ended
+  // the series early.
+  const auto stepsCalculated = [&] { return countDataRows(workDir_ / ("p_" + name)) - 1; };
+
+  if (status.kind() == RunStatusKind::Success) {
+    if (kind == CalculationKind::TemperatureSeries) {
+      import(specialAllowed ? ImportSeries(exchange_, name) : ImportSeriesVar(exchange_, name));
+      copy("res.dat", base + ".res");
+      copy("Gasph", base + ".gas");
+      copyTable(r.tables.partialPressures, "p_");
+      copyTable(r.tables.solubilities, "l_");
+      if (importOK && steps >= 2 && specialAllowed) {
+        if (const int c = stepsCalculated(); c < steps) {
+          graphOK = false;
+          report.graph = GraphAction::Clear;
+          report.messages.push_back("Calculation failed!\n" + std::to_string(c) + "Temperature steps calculated !");
+        }
+      }
+    } else if (kind == CalculationKind::Transport) {
+      import(specialAllowed ? ImportTransport(exchange_, name) : ImportTransportVar(exchange_, name));
+      copy("res.dat", base + ".res");
+      copy("Transp", base + ".tra");
+      copyTable(r.tables.partialPressures, "p_");
+      copyTable(r.tables.solubilities, "l_");
+      copyTable(r.tables.efficiencies, "w_");
+      status = ReadStatus(workDir_);  // the import leaves 3 when nothing deposits
+      if (status.kind() == RunStatusKind::Success && importOK) {
+        if (r.tables.migrationRates) migrationRatesNextToDataFile(r, specialAllowed, base, report);
+        if (steps >= 2) {
+          const int c = stepsCalculated();
+          if (c == 1 || (c > 1 && c < steps)) {
+            graphOK = false;
+            report.graph = GraphAction::Clear;
+            report.resultsShown = false;
+            report.messages.push_back(c == 1 ? "Only one temperature step calculated !\n"
+                                               "At least one partial pressure might be < E-30 atm.\n"
+                                               "Please change Delta T !"
+                                             : "Calculation failed!\n" + std::to_string(c) +
+                                                   " Temperature steps calculated !");
+          }
+        }
+        if (graphOK) report.graph = GraphAction::NormalGraph;
+      }
+    }
+  }
+  if (kind == CalculationKind::OneTemperature && status.kind() == RunStatusKind::Success) {
+    copy("ausgabe.txt", base + ".res");
+    report.graph = GraphAction::Clear;
+  }
+  if (status.kind() == RunStatusKind::Success && kind == CalculationKind::TemperatureSeries && graphOK)
+    report.graph = GraphAction::NormalGraph;
+  if (status.succeededWithoutGraph()) {
+    // A success the graphs cannot show: its listing and result files still
+    // replace those of an earlier run next to the data file.
+    if (kind == CalculationKind::OneTemperature) copy("ausgabe.txt", base + ".res");
+    if (kind != CalculationKind::OneTemperature) copy("res.dat", base + ".res");
+    if (kind == CalculationKind::TemperatureSeries) copy("Gasph", base + ".gas");
+    if (kind == CalculationKind::Transport) copy("Transp", base + ".tra");
+  }
+  endNormalResults(r, status, importOK, graphOK, report);
+}
+
+void CalculationService::migrationRatesNextToDataFile(const CalculationRequest& r, bool specialAllowed,
+                                                      const std::string& base, CalculationReport& report) {
+  const std::string& name = *report.dataFileName;
+  common::removeAllVariants(workDir_, "CTR_mg_h.txt");
+  const std::string cvt = "CVT_" + name;
+  if (fs::exists(workDir_ / cvt)) {
+    try {
+      const int NKR = readDataFileCounts(workDir_ / name).NKR;
+      const auto notListed =
+          WriteMigrationRateTable(exchange_, cvt, NKR, specialAllowed ? kNamesAfterTemperatur : kNamesAfterVariableLabel,
+                                  numberOrZero(r.distance), numberOrZero(r.crossSection));
+      if (!notListed.empty())
+        report.messages.push_back("Migration rates: CVT_" + base + ".txt holds the pure phases only.\n" +
+                                  purePhasesOnlyNote(notListed));
+    } catch (const std::exception& e) {
+      report.messages.push_back(std::string(e.what()) + "\nThe migration rates were not written.");
+    }
+  }
+  copyNextToDataFile(r, "CTR_mg_h.txt", "CVT_" + base + ".txt", report);
+}
+
+void CalculationService::endNormalResults(const CalculationRequest& r, const RunStatus& status, bool importOK,
+                                          bool graphOK, CalculationReport& report) {
+  report.status = status;
+  if (status.kind() != RunStatusKind::Success) {
+    report.graph = GraphAction::Clear;
+    report.resultsShown = false;
+    if (const auto lines = statusMessage(status); !lines.empty()) report.messagesAfterGraph.push_back(joinLines(lines));
+    // Statuses 4 to 6 are successes whose results the graphs cannot show.
+    if (status.succeededWithoutGraph() && !report.resultCopyFailed) report.outcome = CalculationOutcome::Succeeded;
+    return;
+  }
+  if (!importOK) {
+    report.graph = GraphAction::Clear;
+    report.resultsShown = false;
+    return;
+  }
+  // Results that could not be placed next to the data file leave an older
+  // run's files there: that is no success.
+  if (report.resultCopyFailed) return;
+  if (!r.showListing && graphOK) report.messagesAfterGraph.emplace_back("Calculation successful");
+  if (graphOK) report.outcome = CalculationOutcome::Succeeded;
+}
+
+}  // namespace pelkaro

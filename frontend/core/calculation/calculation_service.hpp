@@ -1,0 +1,196 @@
+// A calculation of the front end as a value in, a value out: a
+// CalculationRequest holds what the user gave (as the main window's controls
+// hold it, texts as typed), CalculationService::run writes the engine's
+// command file, runs orvex once or once per step of a series, imports the
+// results, copies the files asked for next to the data file, and returns a
+// CalculationReport: the outcome, the engine's status, the messages for the
+// user in their order, the files written and the graph to show.
+//
+// The service owns no window: the main window forwards Calculate to it and
+// shows the report; batch mode prints it.
+#pragma once
+
+#include "frontend/core/base/calculation_kind.hpp"
+#include "frontend/core/base/exchange_registry.hpp"
+#include "frontend/core/calculation/engine_runner.hpp"
+#include "frontend/core/graphs/graphs_main.hpp"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelkaro {
+
+// A series instead of the job's own calculation: the check boxes "Mean
+// temperature" and "Quantity" (transport) and "Quantity" (one temperature).
+enum class SeriesOption { None, MeanTemperature, QuantityTransport, QuantityOneTemperature };
+
+// The result tables copied next to the data file (the check boxes under
+// "Write files ?").
+struct TableChoice {
+  bool partialPressures = false;  // p_
+  bool solubilities = false;      // l_
+  bool efficiencies = false;      // w_
+  bool migrationRates = false;    // CVT_ (mg/h)
+};
+
+struct CalculationRequest {
+  CalculationKind kind = CalculationKind::TemperatureSeries;
+  std::filesystem::path dataFilePath;
+  int constantKind = 0;      // 0: constant pressure (atm), 1: constant volume (L)
+  std::string constantText;  // the pressure or volume as typed
+  // The element grid, rows 1..NE: the symbols as shown and the amounts in
+  // mmol as typed.
+  std::vector<std::string> elementNames;
+  std::vector<std::string> amountTexts;
+  // The temperature grid as typed: T1 or T(Source), T2 or T(Sink), Delta T
+  // (one temperature: T1 only).
+  std::vector<std::string> temperatures;
+  std::string distance, crossSection;  // transport: cm and cm^2 as typed
+  TableChoice tables;
+  bool showListing = false;  // the listing window takes the place of "Calculation successful"
+  SeriesOption series = SeriesOption::None;
+  std::vector<std::string> meanTemperatures;  // T(mean)1, T(mean)2, step width, Delta T
+  std::string component;                      // quantity series: the varied element or gas species
+  std::string lower, upper, width;            // quantity series: its range in mmol
+};
+
+// How a Calculate ended, for callers without a window (batch mode).
+enum class CalculationOutcome {
+  None,       // no calculation yet
+  Succeeded,  // the engine ran and its results are in place
+  Failed,     // refused before the run, or the run or its import failed
+};
+
+// What the window's graph area shows after the calculation.
+enum class GraphAction {
+  Keep,         // as before the calculation
+  Clear,        // the empty area
+  NormalGraph,  // the graph chosen under "Graphics" from the result tables
+  SeriesGraph,  // the graph of the series from the series files
+};
+
+// The window with the engine's listing after the calculation.
+enum class ListingWindow {
+  Unchanged,
+  Hide,  // hidden (the listing is no longer the shown one)
+  Show,  // hidden and shown again with the new listing
+};
+
+struct CalculationReport {
+  CalculationOutcome outcome = CalculationOutcome::Failed;
+  bool cancelled = false;  // the user cancelled: the window goes back to its state before
+  bool engineRan = false;  // the engine ran (the listing "ausgabe.txt" is the new one)
+  RunStatus status;        // the status of the (last) engine run
+  // Messages for the user in the order they arose: those before the graph
+  // is drawn, and those after it.
+  std::vector<std::string> messages;
+  std::vector<std::string> messagesAfterGraph;
+  // The result copies written next to the data file, and the result tables
+  // of the run in the working directory.
+  std::vector<std::filesystem::path> filesWritten;
+  std::vector<std::string> tables;
+  // A copy next to the data file could not be written (a message named it):
+  // an older run's file is left there, so the calculation is no success.
+  bool resultCopyFailed = false;
+  GraphAction graph = GraphAction::Keep;
+  ListingWindow listing = ListingWindow::Unchanged;
+  // The checks before the run passed (data file, working directory,
+  // pressure or volume): the calculation replaces the window's last one.
+  bool accepted = false;
+  std::optional<bool> resultsShown;  // normal calculation: its tables can be drawn (unset: unchanged)
+  bool seriesStarted = false;        // a series ran (or began to)
+  bool seriesResults = false;        // series: its files can be drawn
+  int graphChoice = 0;               // series: the graph it draws
+  std::optional<std::string> dataFileName;  // normal calculation: the data file's name in the working directory
+  std::optional<std::string> deltaT;  // a Delta T the calculation set on the temperature grid
+  graphs::SeriesGraphInputs seriesGraph;  // series: the x axis and titles of its graphs
+};
+
+// What the service needs from its caller while it runs.
+struct CalculationHooks {
+  // Runs `work` (an engine run) and returns when it has ended; a window keeps
+  // its events going meanwhile. Default: runs it directly.
+  std::function<void(const std::function<void()>&)> runBlocking;
+  // A series has finished step k of n (0 before its first step).
+  std::function<void(bool transport, long long k, long long n)> progress;
+  // Between the steps of a series: the window handles its events (Cancel).
+  std::function<void()> betweenSteps;
+};
+
+class CalculationService {
+ public:
+  // `engineProgram` empty: orvex next to pelkaro, then on the PATH.
+  CalculationService(std::filesystem::path workDir, ExchangeFiles& exchange, std::filesystem::path engineProgram,
+                     CalculationHooks hooks = {});
+
+  // The whole calculation; `cancel` (set from another thread) stops it.
+  CalculationReport run(const CalculationRequest& request, const std::atomic<bool>* cancel = nullptr);
+
+  // The steps of a calculation, usable one by one (tests): each adds its
+  // messages to `report` and returns false when the calculation cannot go
+  // on.
+  bool writeCommandFile(const std::string& dataFileName, CalculationKind kind, const CalculationRequest& request,
+                        const std::vector<double>& amountsMol, long long T1, long long T2, long long DT,
+                        CalculationReport& report);
+  bool prepareEngineFiles(const CalculationRequest& request, const std::string& dataFileName, bool deleteCluster,
+                          CalculationReport& report);
+  bool runEngine(CalculationReport& report);
+  // The cancel flag of runEngine used alone (run sets its own).
+  void setCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+
+ private:
+  struct SeriesSetup;
+  struct SeriesRun;
+  struct SeriesStep;
+  enum class StepOutcome { Done, Failed, EngineNotStarted };
+
+  void calculate(const CalculationRequest& r, CalculationReport& report);
+  bool constantValueAccepted(const CalculationRequest& r, CalculationReport& report) const;
+  bool transportGeometryValid(const CalculationRequest& r, CalculationReport& report) const;
+  bool zeroAmountsAccepted() const;
+  std::string wrongAmountMessage(const CalculationRequest& r, std::size_t row) const;
+
+  void normalCalculation(const CalculationRequest& r, bool specialAllowed, CalculationReport& report);
+  void normalResults(const CalculationRequest& r, bool specialAllowed, long long steps, CalculationReport& report);
+  void migrationRatesNextToDataFile(const CalculationRequest& r, bool specialAllowed, const std::string& base,
+                                    CalculationReport& report);
+  void endNormalResults(const CalculationRequest& r, const RunStatus& status, bool importOK, bool graphOK,
+                        CalculationReport& report);
+  bool copyNextToDataFile(const CalculationRequest& r, const std::string& source, const std::string& target,
+                          CalculationReport& report, bool afterGraph = false);
+  std::vector<std::string> statusMessage(const RunStatus& status) const;
+
+  // The series: runSeries prepares the run, then for every step forms its
+  // job, runs the engine on it and appends its rows to the series files,
+  // and finishes with the copies next to the data file and the listing.
+  void spezialmagic(CalculationRequest& r, CalculationReport& report) const;  // one sink step of a time-dependent transport
+  void spezial1(const CalculationRequest& r, CalculationReport& report);  // the mean temperature of a transport
+  void spezial2(const CalculationRequest& r, CalculationReport& report);  // the amount of a component in transport
+  void spezial3(const CalculationRequest& r, CalculationReport& report);  // the amount of a component at one temperature
+  void quantitySeries(const CalculationRequest& r, bool transport, CalculationReport& report);
+  bool quantitySeriesInputs(const CalculationRequest& r, SeriesSetup& setup, CalculationReport& report);
+  void runSeries(const CalculationRequest& r, SeriesSetup& setup, CalculationReport& report);
+  bool prepareSeries(const CalculationRequest& r, const SeriesSetup& setup, SeriesRun& run, CalculationReport& report);
+  SeriesStep seriesStepJob(const CalculationRequest& r, const SeriesSetup& setup, bool mean, long long k) const;
+  StepOutcome runSeriesStep(const CalculationRequest& r, const SeriesSetup& setup, SeriesRun& run,
+                            const SeriesStep& step, CalculationReport& report);
+  bool appendSeriesRows(const SeriesSetup& setup, SeriesRun& run, const SeriesStep& step, CalculationReport& report);
+  void finishSeries(const CalculationRequest& r, const SeriesSetup& setup, const SeriesRun& run,
+                    CalculationReport& report);
+
+  std::filesystem::path workDir_;
+  ExchangeFiles& exchange_;
+  std::filesystem::path engineProgram_;
+  CalculationHooks hooks_;
+  const std::atomic<bool>* cancel_ = nullptr;
+};
+
+// The element amounts of a request in mol (mmol / 1000; 0 for a text that
+// is not a number), rows 1..NE.
+std::vector<double> amountsMol(const CalculationRequest& request);
+
+}  // namespace pelkaro
