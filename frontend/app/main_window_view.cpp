@@ -483,13 +483,17 @@ QWidget* MainWindowView::buildOutputPanel() {
   auto* panel = new QWidget;
   auto* box = new QGroupBox(QStringLiteral("Write files ?"));
   auto* grid = new QGridLayout(box);
-  for (int n : {2, 3, 4, 5}) {
+  for (int n : {2, 3, 4, 5, 10}) {
     auto* c = new QCheckBox;
     c->setObjectName(QStringLiteral("CheckBox%1").arg(n));
     connect(c, &QCheckBox::clicked, this,
             [this, n](bool checked) { handle([this, n, checked] { model_->setCheckBox(n, checked); }); });
     check_[n] = c;
-    grid->addWidget(c, (n - 2) % 2, (n - 2) / 2);
+    // "CSV" below the four tables.
+    if (n == 10)
+      grid->addWidget(c, 2, 0);
+    else
+      grid->addWidget(c, (n - 2) % 2, (n - 2) / 2);
   }
   check_[1] = new QCheckBox;
   check_[1]->setObjectName(QStringLiteral("CheckBox1"));
@@ -710,9 +714,9 @@ void MainWindowView::showModel() {
   checkOnly(radio2_, m.RadioGroup2.ItemIndex);
   checkOnly(radio3_, m.RadioGroup3.ItemIndex);
 
-  const CheckBox* boxes[10] = {nullptr,      &m.CheckBox1, &m.CheckBox2, &m.CheckBox3, &m.CheckBox4,
-                               &m.CheckBox5, &m.CheckBox6, &m.CheckBox7, &m.CheckBox8, &m.CheckBox9};
-  for (int i = 1; i <= 9; ++i) {
+  const CheckBox* boxes[11] = {nullptr,      &m.CheckBox1, &m.CheckBox2, &m.CheckBox3, &m.CheckBox4, &m.CheckBox5,
+                               &m.CheckBox6, &m.CheckBox7, &m.CheckBox8, &m.CheckBox9, &m.CheckBox10};
+  for (int i = 1; i <= 10; ++i) {
     if (!check_[i]) continue;
     const QSignalBlocker blocker(check_[i]);
     check_[i]->setText(QString::fromStdString(boxes[i]->Caption));

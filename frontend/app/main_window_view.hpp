@@ -107,7 +107,7 @@ class MainWindowView : public QMainWindow, public WindowHost {
   QButtonGroup* radio1_ = nullptr;
   QButtonGroup* radio2_ = nullptr;
   QButtonGroup* radio3_ = nullptr;
-  QCheckBox* check_[10] = {};  // CheckBox1..CheckBox9
+  QCheckBox* check_[11] = {};  // CheckBox1..CheckBox10
   QLineEdit* labeledEdit_[5] = {};
   QLineEdit* edit_[4] = {};
   QComboBox* combo1_ = nullptr;

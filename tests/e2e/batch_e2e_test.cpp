@@ -2,6 +2,7 @@
 #include "frontend/core/main_window/batch_mode.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "test_support.hpp"
+#include "tests/support/csv_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,29 @@ TEST_F(BatchE2ETest, MeanTemperatureSeries) {
   ASSERT_TRUE(lines.has_value());
   EXPECT_EQ(lines->size(), 8u);
   EXPECT_FALSE(fs::exists(data / "w_cu-o-cl.ser")) << "not requested";
+}
+
+TEST_F(BatchE2ETest, CsvTablesHoldTheNumbersOfTheTextTables) {
+  const int status = Pelkaro("--batch '" + (data / "cu-o-cl-transport.jjb").string() +
+                             "' --partial-pressures --migration-rates --csv");
+  ASSERT_EQ(status, kBatchSucceeded) << err;
+  testsupport::expectCsvHoldsTheTable(
+      data / "p_cu-o-cl.csv", data / "p_cu-o-cl.txt", 2,
+      {"T [K]", "Cu [lg(p/atm)]", "CuCl [lg(p/atm)]", "Cu3Cl3 [lg(p/atm)]", "Cl [lg(p/atm)]", "Cl2 [lg(p/atm)]",
+       "O2 [lg(p/atm)]", "O [lg(p/atm)]", "OCl [lg(p/atm)]", "CuO [lg(p/atm)]"});
+  testsupport::expectCsvHoldsTheTable(data / "CVT_cu-o-cl.csv", data / "CVT_cu-o-cl.txt", 3,
+                                      {"T [K]", "Cu [mg/h]", "Cu (l) [mg/h]", "CuCl [mg/h]", "CuCl (l) [mg/h]",
+                                       "CuCl2 [mg/h]", "CuO [mg/h]", "Cu2O [mg/h]"});
+  EXPECT_FALSE(fs::exists(data / "w_cu-o-cl.csv")) << "not requested";
+  // A series: its files as CSV, the mean temperature and both ends of each step.
+  ASSERT_EQ(Pelkaro("--batch '" + (data / "cu-o-cl-transport.jjb").string() +
+                    "' --vary-mean-temperature 1073,1153,20,-100 --efficiencies --csv"),
+            kBatchSucceeded)
+      << err;
+  const auto header = testsupport::linesOf(data / "w_cu-o-cl-series.csv").at(0);
+  EXPECT_EQ(header.substr(0, 38), "T(mean) [K],T(Source) [K],T(Sink) [K],");
+  testsupport::expectCsvHoldsTheTable(data / "w_cu-o-cl-series.csv", data / "w_cu-o-cl.ser", 3,
+                                      testsupport::csvRecord(header));
 }
 
 TEST_F(BatchE2ETest, FailuresAndUsage) {

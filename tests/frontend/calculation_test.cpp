@@ -2,6 +2,7 @@
 // of the three calculation kinds, the copies next to the data file, the
 // migration-rate table, the messages and the graph, with a stand-in engine.
 #include "calculation_support.hpp"
+#include "tests/support/csv_check.hpp"
 
 #include <chrono>
 #include <functional>
@@ -389,6 +390,31 @@ TEST_F(CalculationTest, TransportLeavesTablesMigrationRatesAndGraph) {
             "      1233        0.000       0.025\r\n");
   EXPECT_EQ(w->GraphChoice, 3);
   EXPECT_TRUE(HasCurves(*w));
+}
+
+TEST_F(CalculationTest, TheCsvBoxWritesACsvBesideEveryTableCopy) {
+  Succeeds("transp-two-sinks", "TRANSP");
+  auto w = Window(2);
+  Temperatures(*w, "1273", "1233", "-20");
+  for (int box : {2, 3, 4, 5, 10}) w->setCheckBox(box, true);
+  ASSERT_EQ(w->CheckBox10.Caption, "CSV");
+  w->Button1Click();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
+  using testsupport::expectCsvHoldsTheTable;
+  const std::vector<std::string> gases = {"Cl2", "CuCl", "Cu3Cl3", "O2"};
+  const auto header = [](const char* x, const std::vector<std::string>& names, const std::string& unit) {
+    std::vector<std::string> h = {x};
+    for (const auto& n : names) h.push_back(n + " " + unit);
+    return h;
+  };
+  expectCsvHoldsTheTable(data / "p_small.csv", data / "p_small.txt", 2, header("T [K]", gases, "[lg(p/atm)]"));
+  expectCsvHoldsTheTable(data / "l_small.csv", data / "l_small.txt", 2,
+                         header("T [K]", {"Cu", "O", "Cl"}, "[lg(lambda)]"));
+  expectCsvHoldsTheTable(data / "w_small.csv", data / "w_small.txt", 2, header("T [K]", gases, "[w]"));
+  // The migration rates in mg/h, the phases named as the data file writes them.
+  expectCsvHoldsTheTable(data / "CVT_small.csv", data / "CVT_small.txt", 3,
+                         header("T [K]", {"CuO", "CuCl (l)"}, "[mg/h]"));
+  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
 }
 
 TEST_F(CalculationTest, TransportStepCountChecks) {

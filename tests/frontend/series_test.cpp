@@ -3,6 +3,7 @@
 // and a step that fails.
 #include "calculation_support.hpp"
 #include "frontend/core/calculation/series_files.hpp"
+#include "tests/support/csv_check.hpp"
 
 namespace pelkaro::test {
 namespace {
@@ -122,6 +123,7 @@ TEST_F(SeriesTest, QuantityAtOneTemperature) {
   w->Edit2.Text = "0.03";
   w->Edit3.Text = "0.01";
   w->StringGrid1.setCell(2, 3, "1.0");
+  w->setCheckBox(10, true);  // the series files also as CSV
   ui.messages.clear();
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
@@ -146,6 +148,11 @@ TEST_F(SeriesTest, QuantityAtOneTemperature) {
   // Copies next to the data file, the listing of every step.
   EXPECT_EQ(ReadAll(data / "p_small.ser"), ReadAll(work / "pserie.tmp"));
   EXPECT_EQ(ReadAll(data / "l_small.ser"), ReadAll(work / "lserie.tmp"));
+  testsupport::expectCsvHoldsTheTable(data / "p_small-series.csv", data / "p_small.ser", 3,
+                                      {"n(Cl2) [mmol]", "Cl2 [lg(p/atm)]", "CuCl [lg(p/atm)]",
+                                       "Cu3Cl3 [lg(p/atm)]", "O2 [lg(p/atm)]"});
+  testsupport::expectCsvHoldsTheTable(data / "l_small-series.csv", data / "l_small.ser", 3,
+                                      {"n(Cl2) [mmol]", "Cu [lg(lambda)]", "O [lg(lambda)]", "Cl [lg(lambda)]"});
   const auto listing = FileLines(work / "ausgabe.txt");
   ASSERT_EQ(listing.size(), 15u);
   EXPECT_EQ(listing[0], std::string(81, '-'));

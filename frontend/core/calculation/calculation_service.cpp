@@ -321,6 +321,30 @@ bool CalculationService::copyNextToDataFile(const CalculationRequest& r, const s
   }
 }
 
+void CalculationService::csvNextToDataFile(const CalculationRequest& r, const std::string& source, TableKind kind,
+                                           const std::string& copyName, CalculationReport& report, bool afterGraph,
+                                           const std::string& component) {
+  if (!r.tables.csv) return;
+  const fs::path from = common::findExisting(workDir_, source);
+  if (from.empty()) return;
+  const fs::path to = csvNameFor(r.dataFilePath.parent_path() / copyName);
+  auto& messages = afterGraph ? report.messagesAfterGraph : report.messages;
+  std::error_code ec;
+  if (fs::equivalent(to, r.dataFilePath, ec)) {
+    messages.push_back("The result file " + to.string() + " would replace the data file; it is not written.");
+    return;
+  }
+  try {
+    writeCsvTable(from, kind, to, writtenNames(workDir_), component);
+    report.filesWritten.push_back(to);
+  } catch (const std::exception& e) {
+    // A CSV file that is not written leaves an older one beside the data
+    // file: as for the text copies, that is no success.
+    report.resultCopyFailed = true;
+    messages.push_back(std::string(e.what()) + "\nThe CSV file " + to.string() + " was not written.");
+  }
+}
+
 std::vector<std::string> CalculationService::statusMessage(const RunStatus& status) const {
   auto lines = statusMessageLines(status);
   // Without a status the engine ended on a trace line ("Abbruch: ...") or a
@@ -360,8 +384,10 @@ void CalculationService::normalResults(const CalculationRequest& r, bool special
   const auto copy = [&](const std::string& source, const std::string& target) {
     copyNextToDataFile(r, source, target, report);
   };
-  const auto copyTable = [&](bool wanted, const std::string& prefix) {
-    if (wanted && fs::exists(workDir_ / (prefix + name))) copy(prefix + name, prefix + base + ".txt");
+  const auto copyTable = [&](bool wanted, const std::string& prefix, TableKind table) {
+    if (wanted && fs::exists(workDir_ / (prefix + name)) &&
+        copyNextToDataFile(r, prefix + name, prefix + base + ".txt", report))
+      csvNextToDataFile(r, prefix + name, table, prefix + base + ".txt", report);
   };
   // Fewer rows in the partial-pressure table than steps: the engine ended
   // the series early.
@@ -372,8 +398,8 @@ void CalculationService::normalResults(const CalculationRequest& r, bool special
       import(specialAllowed ? ImportSeries(exchange_, name) : ImportSeriesVar(exchange_, name));
       copy("res.dat", base + ".res");
       copy("Gasph", base + ".gas");
-      copyTable(r.tables.partialPressures, "p_");
-      copyTable(r.tables.solubilities, "l_");
+      copyTable(r.tables.partialPressures, "p_", TableKind::PartialPressures);
+      copyTable(r.tables.solubilities, "l_", TableKind::Solubilities);
       if (importOK && steps >= 2 && specialAllowed) {
         if (const int c = stepsCalculated(); c < steps) {
           graphOK = false;
@@ -385,9 +411,11 @@ void CalculationService::normalResults(const CalculationRequest& r, bool special
       import(specialAllowed ? ImportTransport(exchange_, name) : ImportTransportVar(exchange_, name));
       copy("res.dat", base + ".res");
       copy("Transp", base + ".tra");
-      copyTable(r.tables.partialPressures, "p_");
-      copyTable(r.tables.solubilities, "l_");
-      copyTable(r.tables.efficiencies, "w_");
+      copyTable(r.tables.partialPressures, "p_", TableKind::PartialPressures);
+      copyTable(r.tables.solubilities, "l_", TableKind::Solubilities);
+      copyTable(r.tables.efficiencies, "w_", TableKind::Efficiencies);
+      // The composition and rate of the variable phase (one sink step).
+      if (!specialAllowed) csvNextToDataFile(r, "ns_" + name, TableKind::VariablePhase, "ns_" + base + ".txt", report);
       status = ReadStatus(workDir_);  // the import leaves 3 when nothing deposits
       if (status.kind() == RunStatusKind::Success && importOK) {
         if (r.tables.migrationRates) migrationRatesNextToDataFile(r, specialAllowed, base, report);
@@ -443,7 +471,8 @@ void CalculationService::migrationRatesNextToDataFile(const CalculationRequest& 
       report.messages.push_back(std::string(e.what()) + "\nThe migration rates were not written.");
     }
   }
-  copyNextToDataFile(r, "CTR_mg_h.txt", "CVT_" + base + ".txt", report);
+  if (copyNextToDataFile(r, "CTR_mg_h.txt", "CVT_" + base + ".txt", report))
+    csvNextToDataFile(r, "CTR_mg_h.txt", TableKind::MigrationRates, "CVT_" + base + ".txt", report);
 }
 
 void CalculationService::endNormalResults(const CalculationRequest& r, const RunStatus& status, bool importOK,

@@ -14,6 +14,7 @@
 #include "frontend/core/base/exchange_registry.hpp"
 #include "frontend/core/calculation/engine_runner.hpp"
 #include "frontend/core/graphs/graphs_main.hpp"
+#include "frontend/core/results/csv_tables.hpp"
 
 #include <atomic>
 #include <filesystem>
@@ -35,6 +36,7 @@ struct TableChoice {
   bool solubilities = false;      // l_
   bool efficiencies = false;      // w_
   bool migrationRates = false;    // CVT_ (mg/h)
+  bool csv = false;               // each table copy also as CSV ("p_NAME.csv", "p_NAME-series.csv")
 };
 
 struct CalculationRequest {
@@ -162,6 +164,11 @@ class CalculationService {
                         CalculationReport& report);
   bool copyNextToDataFile(const CalculationRequest& r, const std::string& source, const std::string& target,
                           CalculationReport& report, bool afterGraph = false);
+  // The CSV file of the working-directory table `source` beside its copy
+  // `copyName` next to the data file (when the request asks for CSV).
+  void csvNextToDataFile(const CalculationRequest& r, const std::string& source, TableKind kind,
+                         const std::string& copyName, CalculationReport& report, bool afterGraph = false,
+                         const std::string& component = {});
   std::vector<std::string> statusMessage(const RunStatus& status) const;
 
   // The series: runSeries prepares the run, then for every step forms its

@@ -345,15 +345,16 @@ void CalculationService::finishSeries(const CalculationRequest& r, const SeriesS
 
   // What follows comes after the graph is drawn.
   const std::string base = baseNameOf(r.dataFilePath.string());
-  const auto copy = [&](const char* source, const std::string& target) {
-    copyNextToDataFile(r, source, target, report, true);
+  const auto copy = [&](const char* source, TableKind kind, const std::string& target) {
+    if (copyNextToDataFile(r, source, target, report, true))
+      csvNextToDataFile(r, source, kind, target, report, true, s.component);
   };
   if (s.transport) {
-    if (r.tables.migrationRates) copy("trserie.tmp", "CVT_" + base + ".ser");
-    if (r.tables.efficiencies) copy("wserie.tmp", "w_" + base + ".ser");
+    if (r.tables.migrationRates) copy("trserie.tmp", TableKind::SeriesMigrationRates, "CVT_" + base + ".ser");
+    if (r.tables.efficiencies) copy("wserie.tmp", TableKind::SeriesEfficiencies, "w_" + base + ".ser");
   } else {
-    if (r.tables.partialPressures) copy("pserie.tmp", "p_" + base + ".ser");
-    if (r.tables.solubilities) copy("lserie.tmp", "l_" + base + ".ser");
+    if (r.tables.partialPressures) copy("pserie.tmp", TableKind::QuantityPressures, "p_" + base + ".ser");
+    if (r.tables.solubilities) copy("lserie.tmp", TableKind::QuantitySolubilities, "l_" + base + ".ser");
   }
   std::string text;
   for (const auto& line : run.listing) text += line + kEol;

@@ -40,6 +40,7 @@ class ConsoleUi : public UserInterface {
 struct BatchOptions {
   std::string jobFile;
   bool tables[4] = {};  // partial pressures, solubilities, efficiencies, migration rates
+  bool csv = false;     // each table also as CSV
   std::optional<std::string> distance, crossSection;
   std::vector<std::string> meanTemperature;  // T(mean)1, T(mean)2, step width, Delta T
   std::vector<std::string> quantity;         // component, lower, upper, width
@@ -75,6 +76,8 @@ std::string parseOptions(const std::vector<std::string>& args, BatchOptions& o) 
     } else if (const auto* t = std::find(std::begin(kTableOptions), std::end(kTableOptions), a);
                t != std::end(kTableOptions)) {
       o.tables[t - std::begin(kTableOptions)] = true;
+    } else if (a == "--csv") {
+      o.csv = true;
     } else if (a == "--distance" || a == "--cross-section") {
       if (!value(v)) return a + " needs a number";
       const auto x = parseNumber(v);
@@ -150,6 +153,8 @@ std::string batchUsage() {
          "  --solubilities           l_NAME.txt (series: l_NAME.ser)\n"
          "  --efficiencies           w_NAME.txt, transport only (series: w_NAME.ser)\n"
          "  --migration-rates        CVT_NAME.txt in mg/h, transport only (series: CVT_NAME.ser)\n"
+         "  --csv                    each of these tables also as a CSV file (p_NAME.csv; series:\n"
+         "                           p_NAME-series.csv) with a header row of names and units\n"
          "Transport geometry (default 12.0 cm and 1.2 cm^2):\n"
          "  --distance CM            transport distance in cm\n"
          "  --cross-section CM2      cross-section in cm^2\n"
@@ -215,6 +220,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (o.distance) w.LabeledEdit3.Text = *o.distance;
   if (o.crossSection) w.LabeledEdit4.Text = *o.crossSection;
   if (const std::string wrong = setSeriesOption(w, o); !wrong.empty()) return usageError(err, wrong);
+  w.setCheckBox(10, o.csv);
   for (int t = 0; t < 4; ++t) {
     w.setCheckBox(t + 2, o.tables[t]);
     const CheckBox& box = t == 0 ? w.CheckBox2 : t == 1 ? w.CheckBox3 : t == 2 ? w.CheckBox4 : w.CheckBox5;

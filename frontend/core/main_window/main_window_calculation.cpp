@@ -33,7 +33,7 @@ CalculationRequest MainWindow::calculationRequest() const {
   r.temperatures = StringGrid2.row(1);
   r.distance = LabeledEdit3.Text;
   r.crossSection = LabeledEdit4.Text;
-  r.tables = {CheckBox2.Checked, CheckBox3.Checked, CheckBox4.Checked, CheckBox5.Checked};
+  r.tables = {CheckBox2.Checked, CheckBox3.Checked, CheckBox4.Checked, CheckBox5.Checked, CheckBox10.Checked};
   r.showListing = CheckBox1.Checked;
   // The series check boxes exclude each other ("Mean temperature" and
   // "Quantity" in transport; "Quantity" at one temperature only there).
@@ -190,33 +190,6 @@ void MainWindow::RadioGroup3Click() {
   if (redraw.draw == graphs::GraphRedraw::Draw::Spezialbilder) spezialbilder(false);
 }
 
-std::map<std::string, std::string> MainWindow::displayNames() const {
-  // "textfile" holds the name block of the data file: the element, gas and
-  // phase lists as the data file writes them ('Cu,Cu (l),CuCl,...'). The
-  // tables carry the squeezed forms the importers make of them.
-  std::map<std::string, std::string> shown;
-  const auto lines = readTextLines(common::findExisting(WorkDir, "textfile"));
-  if (!lines) return shown;
-  for (std::size_t l = 1; l < 3 && l < lines->size(); ++l) {
-    const std::string& line = (*lines)[l];
-    const std::size_t open = line.find('\''), close = line.rfind('\'');
-    if (open == std::string::npos || close <= open) continue;
-    std::vector<std::string> written(1);
-    for (char c : line.substr(open + 1, close - open - 1)) {
-      if (c == ',')
-        written.emplace_back();
-      else
-        written.back() += c;
-    }
-    for (const ImportVariant variant : {ImportVariant::Plain, ImportVariant::VariablePhases}) {
-      const auto squeezed = splitNameList(line.substr(open), l == 1 ? NameKind::Species : NameKind::Phase, variant);
-      for (std::size_t i = 0; i < squeezed.size() && i < written.size(); ++i)
-        if (!squeezed[i].empty() && squeezed[i] != trim(written[i])) shown.emplace(squeezed[i], trim(written[i]));
-    }
-  }
-  return shown;
-}
-
 namespace {
 
 void showWrittenNames(std::optional<ResultTable>& table, const std::map<std::string, std::string>& shown) {
@@ -243,7 +216,7 @@ void MainWindow::bilder() {
     return;
   }
   for (int i = 1; i <= in.NEC; ++i) in.elementNames.push_back(StringGrid1.cell(1, i));
-  const auto shown = displayNames();
+  const auto shown = writtenNames(WorkDir);
   for (auto* table : {&in.p, &in.w, &in.CVT}) showWrittenNames(*table, shown);
   GraphChoice = RadioGroup3.ItemIndex;
   graphs::bilder(Image1, RadioGroup3.ItemIndex, in);
@@ -257,7 +230,7 @@ void MainWindow::spezialbilder(bool endOfSeries) {
     const DataFileCounts counts = readDataFileCounts(WorkDir / fileNameOf(Job.DataFilePath));
     graphs::readSeriesGraphData(WorkDir, counts.NEC, counts.NG, counts.NKR, in);
     for (int i = 1; i <= counts.NEC; ++i) in.elementNames.push_back(StringGrid1.cell(1, i));
-    const auto shown = displayNames();
+    const auto shown = writtenNames(WorkDir);
     for (auto* table : {&in.pserie, &in.trserie, &in.wserie}) showWrittenNames(*table, shown);
   } catch (const ResultFileError& e) {
     clearGraphArea();

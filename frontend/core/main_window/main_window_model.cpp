@@ -53,6 +53,7 @@ MainWindow::MainWindow(UserInterface& ui, Environment env) : ui_(ui), env_(std::
   CheckBox6.Caption = "Mean temperature";
   CheckBox7.Caption = "Quantity";
   CheckBox9.Caption = "Quantity";
+  CheckBox10.Caption = "CSV";
   Sheet1.Caption = "Special calculations";
   Sheet5.Caption = "Special calculations";
   Sheet2.Caption = "  Temperatures";
@@ -312,6 +313,8 @@ CheckBox& MainWindow::checkBox(int number) {
       return CheckBox7;
     case 8:
       return CheckBox8;
+    case 10:
+      return CheckBox10;
     default:
       return CheckBox9;
   }

@@ -59,6 +59,7 @@ class MainWindow {
   Label Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9;
   RadioGroup RadioGroup1, RadioGroup2, RadioGroup3;
   CheckBox CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8, CheckBox9;
+  CheckBox CheckBox10;  // "CSV": the tables next to the data file also as CSV files
   Edit LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4;
   Edit Edit1, Edit2, Edit3;
   ComboBox ComboBox1, ComboBox2, ComboBox3;
@@ -222,10 +223,6 @@ class MainWindow {
 
   CalculationService calculationService();
   void showReport(const CalculationReport& report);
-  // The gas and phase names of the data file as it writes them ("CuCl (l)"),
-  // keyed by the squeezed forms of the result tables ("CuCll"); the graphs
-  // show these, the files keep the squeezed forms.
-  std::map<std::string, std::string> displayNames() const;
 
   // The window and the program's own files of the working directory as they
   // were when Calculate was pressed. A cancelled calculation gives them back:

@@ -419,4 +419,31 @@ ImportResult ImportTransportVar(ExchangeFiles& files, const std::string& dataFil
   return importFiles(files, dataFileName, true, ImportVariant::VariablePhases);
 }
 
+std::map<std::string, std::string> writtenNames(const std::filesystem::path& workDir) {
+  // "textfile" holds the name block of the data file: the element, gas and
+  // phase lists as the data file writes them ('Cu,Cu (l),CuCl,...'). The
+  // tables carry the squeezed forms the importers make of them.
+  std::map<std::string, std::string> shown;
+  const auto lines = readTextLines(common::findExisting(workDir, "textfile"));
+  if (!lines) return shown;
+  for (std::size_t l = 1; l < 3 && l < lines->size(); ++l) {
+    const std::string& line = (*lines)[l];
+    const std::size_t open = line.find('\''), close = line.rfind('\'');
+    if (open == std::string::npos || close <= open) continue;
+    std::vector<std::string> written(1);
+    for (char c : line.substr(open + 1, close - open - 1)) {
+      if (c == ',')
+        written.emplace_back();
+      else
+        written.back() += c;
+    }
+    for (const ImportVariant variant : {ImportVariant::Plain, ImportVariant::VariablePhases}) {
+      const auto squeezed = splitNameList(line.substr(open), l == 1 ? NameKind::Species : NameKind::Phase, variant);
+      for (std::size_t i = 0; i < squeezed.size() && i < written.size(); ++i)
+        if (!squeezed[i].empty() && squeezed[i] != trim(written[i])) shown.emplace(squeezed[i], trim(written[i]));
+    }
+  }
+  return shown;
+}
+
 }  // namespace pelkaro

@@ -40,6 +40,8 @@
 #include "frontend/core/results/result_file_cursor.hpp"
 
 #include <stdexcept>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +81,13 @@ ImportDataFile parseImportDataFile(std::string_view text, const std::string& fil
 // closing apostrophe) is not examined.
 enum class NameKind { Element, Species, Phase };
 std::vector<std::string> splitNameList(std::string_view line, NameKind kind, ImportVariant variant);
+
+// The gas and phase names of the data file as it writes them ("CuCl (l)"),
+// keyed by the squeezed forms of the result tables ("CuCll"), from
+// "textfile" of the working directory (empty when it cannot be read). The
+// graphs and the CSV tables show these; the text tables keep the squeezed
+// forms.
+std::map<std::string, std::string> writtenNames(const std::filesystem::path& workDir);
 
 // The texts of the tables an import writes; an empty text is a table that is
 // not written. `noDeposition`: "TRANSP" ends after the source block.

@@ -58,6 +58,8 @@ Geometry geometryOf(TableLayout layout, const std::string& header, std::size_t r
       const std::size_t t1 = header.find("T1");
       return {t1 == std::string::npos ? 30 : t1 + 2, 3, 10, 31};
     }
+    case TableLayout::MigrationRates:
+      return {11, 3, 10, 11};
   }
   return {resultNameStart, 2, 10, 10};
 }
@@ -87,6 +89,9 @@ ResultTable parseResultTable(std::istream& in, const std::string& fileName, Tabl
   while (next()) {
     if (isBlankLine(line)) continue;
     table.x.push_back(field(line, 0, g.xWidth, fileName, lineNo, "the first column"));
+    if (layout == TableLayout::TransportSeries)
+      table.sourceAndSink.emplace_back(field(line, 10, 10, fileName, lineNo, "T(Source)"),
+                                       field(line, 20, 10, fileName, lineNo, "T(Sink)"));
     std::vector<double> row(n);
     for (std::size_t c = 0; c < n; ++c)
       row[c] = field(line, g.valueStart + 12 * c, 12, fileName, lineNo, "column " + std::to_string(c + 1));

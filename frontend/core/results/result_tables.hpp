@@ -20,6 +20,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelkaro {
@@ -39,6 +40,10 @@ enum class TableLayout {
   // T(Source) and T(Sink) in 10 characters each, one blank and 12-character
   // values.
   TransportSeries,
+  // "CTR_mg_h.txt": names in fields of 12 after "Temperature"; a unit line
+  // and an empty line; rows of a 10-character temperature, one blank and
+  // 12-character values.
+  MigrationRates,
 };
 
 // Where the first name field of line 1 of a "p_", "l_", "w_" or "CVT_"
@@ -53,6 +58,8 @@ struct ResultTable {
   std::vector<std::string> names;           // column names, blanks removed
   std::vector<double> x;                    // per row: temperature in K or series quantity
   std::vector<std::vector<double>> values;  // values[row][column]
+  // TransportSeries only: T(Source) and T(Sink) of every row in K.
+  std::vector<std::pair<double, double>> sourceAndSink;
 
   std::size_t rows() const { return x.size(); }
 };
