@@ -233,5 +233,78 @@ INSTANTIATE_TEST_SUITE_P(
               "Cl2(s), condensed phase, at 1100 K (data up to 1000 K)"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Phases of variable composition, with GDAT at one temperature: models 1
+// to 6 use the data sets of their components, models 7 and 8 those of
+// their end members (within the model parameters, or the term-list block).
+test::DataFileSpec solutionSystem(int model, const DataSet& a, const DataSet& b, const std::vector<double>& params) {
+  test::DataFileSpec s;
+  s.elements = {"A", "B"};
+  s.NEC = 2;
+  s.NKV0 = 1;
+  const DataSet g = {0.0, 0.0, 0.0, 0.0, 0.0, 298.15};
+  s.gases = {{"A", g, {1, 0}}, {"B", g, {0, 1}}};
+  test::VariablePhaseSpec v;
+  v.name = "AB(ss)";
+  v.components = {a, b};
+  v.ikokv = {1, 2};
+  v.model = model;
+  v.params = params;
+  v.start = {1e-3, 1e-3};
+  s.variablePhases = {v};
+  return s;
+}
+
+const DataSet kFrom800 = {-5000.0, -10.0, 6.0, 1.0, 0.0, 800.0};  // Cp from 800 K
+const DataSet kNoCp = {-5000.0, -10.0, 0.0, 0.0, 0.0, 800.0};     // no Cp function: any T
+
+std::vector<double> model1(const DataSet& reference) {
+  std::vector<double> p = {-24.45, 26.5, 3.0, 8438.0, -21170.0, 120.0, 1.05, 1.17, 1.05};
+  p.insert(p.end(), reference.begin(), reference.end());
+  return p;
+}
+
+// Model 7 with two components: the end members' data sets follow the sum
+// of the exchanging components; then the decades, the scan mode, the kind
+// of mixing enthalpy and its value.
+std::vector<double> model7(const DataSet& first, const DataSet& second) {
+  std::vector<double> p = {1.0};
+  p.insert(p.end(), first.begin(), first.end());
+  p.insert(p.end(), second.begin(), second.end());
+  for (double v : {1.0, 3.0, 0.0, 0.0, 8000.0}) p.push_back(v);
+  return p;
+}
+
+TEST(DataRangeOfSolutions, ComponentsAndEndMembersOncePerRun) {
+  struct Solution {
+    const char* what;
+    test::DataFileSpec file;
+    std::vector<std::string> at600;  // lines at 600 K, after the fixed start
+  };
+  const DataSet at298 = {-5000.0, -10.0, 6.0, 1.0, 0.0, 298.15};
+  const Solution cases[] = {
+      {"model 1: its components",
+       solutionSystem(1, kNoCp, kFrom800, model1(at298)),
+       {"AB(ss), component B, at 600 K (data from 800 K)"}},
+      // The components' data sets are not used by model 7: only the end member counts.
+      {"model 7: its end members",
+       solutionSystem(7, kFrom800, kFrom800, model7(at298, kFrom800)),
+       {"AB(ss), end member 2, at 600 K (data from 800 K)"}},
+      {"model 7 inside", solutionSystem(7, at298, at298, model7(at298, kNoCp)), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto l = test::loadSystem(test::writeLayout0(c.file), {1e-3, 1e-3}, true, 1.0);
+    Engine& e = *l->e;
+    for (double T : {600.0, 900.0, 500.0}) {
+      e.run.TSYS = T;
+      ASSERT_EQ(GDAT(e), 0) << T;
+    }
+    // Nothing was written between the temperatures: all lines still wait.
+    std::vector<std::string> got;
+    for (const auto& line : e.run.ranges.pending) got.push_back(line.substr(std::string(kRangeWarningStart).size()));
+    EXPECT_EQ(got, c.at600);
+  }
+}
+
 }  // namespace
 }  // namespace orvex
