@@ -274,11 +274,27 @@ std::vector<double> model7(const DataSet& first, const DataSet& second) {
   return p;
 }
 
+// The term-list data set of the same Cp function (in J), from T0 on.
+TermData termList(const DataSet& d) {
+  const double J = 4.1868;
+  TermData t;
+  t.Tr = d[5];
+  t.H = J * d[0];
+  t.S = -J * d[1];
+  t.base.n = 3;
+  t.base.c = {J * d[2], J * d[3] * 1e-3, J * d[4] * 1e5};
+  t.base.e = {0.0, 1.0, -2.0};
+  return t;
+}
+
 TEST(DataRangeOfSolutions, ComponentsAndEndMembersOncePerRun) {
   struct Solution {
     const char* what;
     test::DataFileSpec file;
     std::vector<std::string> at600;  // lines at 600 K, after the fixed start
+    // The term-list form: the end members' data of the alternative block,
+    // given as the heat-capacity data sets they integrate.
+    std::vector<DataSet> termListEndMembers = {};
   };
   const DataSet at298 = {-5000.0, -10.0, 6.0, 1.0, 0.0, 298.15};
   const Solution cases[] = {
@@ -290,11 +306,19 @@ TEST(DataRangeOfSolutions, ComponentsAndEndMembersOncePerRun) {
        solutionSystem(7, kFrom800, kFrom800, model7(at298, kFrom800)),
        {"AB(ss), end member 2, at 600 K (data from 800 K)"}},
       {"model 7 inside", solutionSystem(7, at298, at298, model7(at298, kNoCp)), {}},
+      {"model 7, term-list form",
+       solutionSystem(7, at298, at298, model7(at298, at298)),
+       {"AB(ss), end member 1, at 600 K (data from 800 K)"},
+       {kFrom800, at298}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto l = test::loadSystem(test::writeLayout0(c.file), {1e-3, 1e-3}, true, 1.0);
     Engine& e = *l->e;
+    if (!c.termListEndMembers.empty()) {
+      e.sys.altInput = true;  // the gases' term lists are empty: G = 0 from T = 0 on
+      for (int j = 1; j <= 2; ++j) e.sys.altKv(j, 1) = termList(c.termListEndMembers[static_cast<std::size_t>(j - 1)]);
+    }
     for (double T : {600.0, 900.0, 500.0}) {
       e.run.TSYS = T;
       ASSERT_EQ(GDAT(e), 0) << T;
