@@ -38,7 +38,6 @@ inline constexpr int ModelParameters = 9116;
 // negative number of a condensed phase, a condensed phase without any
 // condensed element.
 inline constexpr int DataFileStoichiometry = 9117;
-inline constexpr int TemperatureOutsideData = 9121;
 // Bounds of the work of one run: a time-dependent simulation whose pass
 // takes no time step, and the number of equilibria of one run.
 inline constexpr int SimulationWithoutProgress = 9131;

@@ -2,6 +2,7 @@
 // standard potentials, they turn the raw model parameters of the data file
 // (PARKV, by identification number) into the parameters at the system
 // temperature (PKV, by position, moving with the phase).
+#include "engine/data_ranges.hpp"
 #include "engine/model_parameters.hpp"
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
@@ -15,7 +16,7 @@ namespace {
 class TemperatureStep {
  public:
   TemperatureStep(Engine& e, int m)
-      : s_(e.sys), v_(e.sol), m_(m), id_(e.sol.IKV(m)), T_(e.run.TSYS), termList_(e.sys.altInput) {}
+      : e_(e), s_(e.sys), v_(e.sol), m_(m), id_(e.sol.IKV(m)), T_(e.run.TSYS), termList_(e.sys.altInput) {}
 
   void run() {
     switch (v_.MODKV(m_)) {
@@ -52,6 +53,19 @@ class TemperatureStep {
   double reference(int p, int& next) {
     next = afterReference(s_, id_, p, termList_);
     return referencePotential(s_, id_, p, T_, termList_);
+  }
+  // The potential of end member `member` of a model-7 or model-8 phase:
+  // its term-list data set, or the heat-capacity data set at parameter p.
+  double endMember(int member, int p) {
+    if (termList_) {
+      const TermData& d = s_.altKv(member, id_);
+      checkEndMemberRange(e_, id_, member, d);
+      return termListPotential(d, T_);
+    }
+    DataSet d;
+    for (int j = 0; j < 6; ++j) d[static_cast<std::size_t>(j)] = par(p + j);
+    checkEndMemberRange(e_, id_, member, d);
+    return referencePotential(s_, id_, p, T_, false);
   }
   // lg of the activity of component 1 as a quadratic in x: coefficients
   // a_j + b_j / T from the parameters p..p+5.
@@ -134,13 +148,8 @@ class TemperatureStep {
     pkv(4) = par(N + 12);
     pkv(5) = par(N + 13);
     pkv(6) = par(N + 14);
-    if (termList_) {
-      pkv(1) = termListPotential(s_.altKv(1, id_), T_);
-      pkv(2) = termListPotential(s_.altKv(2, id_), T_);
-    } else {
-      pkv(1) = referencePotential(s_, id_, N, T_, false);
-      pkv(2) = referencePotential(s_, id_, N + 6, T_, false);
-    }
+    pkv(1) = endMember(1, N);
+    pkv(2) = endMember(2, N + 6);
     if (pkv(3) == 0) {
       pkv(kPkvMixing) = par(N + 16) / 4.1868;
       return;
@@ -173,9 +182,10 @@ class TemperatureStep {
     v_.XKV8(m_) = pkv(2);
     pkv(3) = round5(par(N));
     pkv(4) = round5(par(N + 1));
-    pkv(1) = termList_ ? termListPotential(s_.altKv(1, id_), T_) : referencePotential(s_, id_, N + 7, T_, false);
+    pkv(1) = endMember(1, N + 7);
   }
 
+  Engine& e_;
   const SystemModel& s_;
   SolverState& v_;
   int m_, id_;

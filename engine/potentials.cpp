@@ -1,5 +1,6 @@
 #include "engine/potentials.hpp"
 
+#include "engine/data_ranges.hpp"
 #include "engine/errors.hpp"
 #include "engine/solution_models.hpp"
 
@@ -15,8 +16,6 @@ bool hasHeatCapacity(const DataSet& d) { return std::fabs(d[2]) > 1e-35; }
 
 // The logarithm of T/T0 exists only for a positive ratio.
 bool ratioPositive(const DataSet& d, double T) { return !hasHeatCapacity(d) || T / d[5] > 0; }
-
-std::string kindName(int kind) { return kind == 1 ? "gas species" : "condensed phase"; }
 
 }  // namespace
 
@@ -102,13 +101,10 @@ double termListPotential(const TermData& d, double T, PowerMemo* memo) {
 
 double polynomialPotential(const SystemModel& s, int kind, int i, double T) {
   const int n = kind == 1 ? s.gasIntervals(i) : s.condIntervals(i);
+  // Above the last interval its polynomial goes on (the listing says that
+  // the data are used outside their range: checkDataRanges).
   int k = 1;
-  while (k <= n && !(T <= s.TB(kind, k))) ++k;
-  if (k > n)
-    throw EngineFailure(input_code::TemperatureOutsideData,
-                        "T = " + std::to_string(T) + " K lies above the last temperature interval (up to " +
-                            std::to_string(n > 0 ? s.TB(kind, n) : 0.0) + " K) of " + kindName(kind) + " " +
-                            std::to_string(i) + " in the data file: the data do not reach this temperature.");
+  while (k < n && !(T <= s.TB(kind, k))) ++k;
   const DataSet& c = kind == 1 ? s.gasData(k, i) : s.condData(k, i);
   const double G = c[0] + c[1] * T + c[2] * T * std::log(T) + c[3] * T * T + c[4] * T * T * T + c[5] / T;
   return G / (kR * T);
@@ -118,6 +114,7 @@ int GDAT(Engine& e) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;
   const double T = e.run.TSYS;
+  checkDataRanges(e);
 
   if (e.run.IFORM > 1) {
     // Interval polynomial form: no phases of variable composition.

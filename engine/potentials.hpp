@@ -43,7 +43,7 @@ double termListPotential(const TermData& d, double T, PowerMemo* memo = nullptr)
 void integrateTerms(const TermList& list, double Tb, double Ta, double& H, double& S, PowerMemo* memo = nullptr);
 
 // G/(R T) of species i of `kind` (1 gas, 2 condensed) in the interval
-// polynomial form; throws EngineFailure above the last interval.
+// polynomial form; above the last interval that interval's polynomial.
 double polynomialPotential(const SystemModel& s, int kind, int i, double T);
 
 }  // namespace orvex

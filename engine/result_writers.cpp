@@ -2,6 +2,7 @@
 
 #include "common/fixed_format.hpp"
 #include "common/numbers.hpp"
+#include "engine/data_ranges.hpp"
 #include "engine/errors.hpp"
 #include "engine/potentials.hpp"
 #include "engine/transport.hpp"
@@ -93,6 +94,7 @@ void writeSummary(Engine& e, std::ostream& os) {
   const double T = e.run.TSYS;
   os << "\n\n\n Minimum reached after " << fmt::I(4, v.NIT) << " iteration cycles\n" << std::string(41, '=') << '\n';
   writeRecoveryLine(v, os);
+  writeRangeWarnings(e, os);
   os << "Temperature: " << fmt::I(4, kelvin(T)) << " K" << fmt::X(4) << fmt::I(4, celsius(T)) << " \u00B0C\n";
   os << "\n Amount (mol), partial pressure (bar) and name of vapor species:\n";
   // One line buffer for all species: no temporary strings per number.
@@ -189,6 +191,7 @@ void writeListing(Engine& e, std::ostream& res, std::ostream& series, bool sink)
       << '\n';
   res << "\n Results:\n" << std::string(10, '=') << '\n';
   writeRecoveryLine(v, res);
+  writeRangeWarnings(e, res);
   if (run.PMODUS)
     res << "\n Vapor volume:   V=" << fmt::D(15, 7, kGasConstantLatm * T / g.r) << " L\n";
   else

@@ -6,6 +6,7 @@
 #include "engine/engine.hpp"
 
 #include <ostream>
+#include <string>
 
 namespace orvex {
 
@@ -42,6 +43,9 @@ void writeVariableListing(Engine& e, std::ostream& os);
 void writeVariableSeriesLines(Engine& e, std::ostream& series);
 void writeVariableTransportBlock(Engine& e, std::ostream& os);
 void writeVariableTransportLines(Engine& e, std::ostream& series);
+
+// Name of component (condensed element) k: its symbol from the element list.
+std::string componentName(const SystemModel& s, int k);
 
 // Temperatures as the files show them: the whole part of T, and of T - 273.
 int kelvin(double T);

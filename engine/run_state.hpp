@@ -6,6 +6,7 @@
 #include "engine/system_model.hpp"
 
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -47,6 +48,22 @@ struct MixingState {
   double a1Start = 0, a2Start = 0;  // recorded starting amounts of the two end members
 };
 
+// Data sets found used outside their temperature range in this run (one
+// start of the engine, over all its passes): each data set is reported
+// once. The flags are kept by identification number.
+struct RangeNotes {
+  Vec1<bool, MaxNG> gas;
+  Vec1<bool, MaxNKR> pure;
+  Mat1<bool, MaxNEC, MaxNKV> component;  // (condensed element, phase)
+  Mat1<bool, 2, MaxNKV> endMember;       // models 7 and 8
+  // Lines not yet written, and whether those held have been written with an
+  // equilibrium: the next temperature then starts afresh. Lines of an
+  // equilibrium that is never written (a failed cell of a cluster run) go
+  // out with the next one.
+  std::vector<std::string> pending;
+  bool written = false;
+};
+
 struct RunState {
   // Command file "GM.TMP".
   std::string DATFIL;  // data file name (first 30 characters of record 1, trailing blanks removed)
@@ -77,6 +94,7 @@ struct RunState {
   double complementary = 0;  // vapour volume (P mode) or pressure (V mode) of the last equilibrium
   InertGasState inert;
   MixingState mixing;
+  RangeNotes ranges;
 };
 
 }  // namespace orvex

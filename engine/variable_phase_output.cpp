@@ -14,9 +14,6 @@ namespace orvex {
 
 namespace fmt = common::fmt;
 
-namespace {
-
-// Name of component k: its element symbol from the element list.
 std::string componentName(const SystemModel& s, int k) {
   std::size_t begin = 0;
   for (int i = 1; i < k; ++i) {
@@ -30,6 +27,8 @@ std::string componentName(const SystemModel& s, int k) {
   const std::size_t a = name.find_first_not_of(' '), b = name.find_last_not_of(' ');
   return a == std::string::npos ? "E" + std::to_string(k) : name.substr(a, b - a + 1);
 }
+
+namespace {
 
 // Calls f(position) for each present variable phase in the order of their
 // identification numbers.

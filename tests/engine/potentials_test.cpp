@@ -3,6 +3,7 @@
 // integration of the heat capacity).
 #include "engine/potentials.hpp"
 
+#include "engine/data_ranges.hpp"
 #include "engine/errors.hpp"
 #include "test_support.hpp"
 
@@ -172,16 +173,17 @@ TEST_F(PolynomialForm, IntervalByUpperBound) {
   }
 }
 
-TEST_F(PolynomialForm, AboveTheLastIntervalIsRefused) {
+TEST_F(PolynomialForm, AboveTheLastIntervalItsPolynomialGoesOn) {
   Engine& e = *loaded_->e;
-  e.run.TSYS = 2000.1;
-  try {
-    GDAT(e);
-    FAIL();
-  } catch (const EngineFailure& f) {
-    EXPECT_EQ(f.code(), input_code::TemperatureOutsideData);
-    EXPECT_NE(f.message().find("gas species 1"), std::string::npos) << f.message();
+  for (double T : {2000.1, 2500.0, 1500.0, 3000.0}) {
+    e.run.TSYS = T;
+    ASSERT_EQ(GDAT(e), 0);
+    EXPECT_NEAR(e.sol.G0GS(1), 1000 / (1.987 * T), 1e-12) << T;
   }
+  // One note for the listing, at the first temperature beyond the data;
+  // the later ones add none.
+  ASSERT_EQ(e.run.ranges.pending.size(), 1u);
+  EXPECT_EQ(e.run.ranges.pending[0], std::string(kRangeWarningStart) + "Cl2, gas species, at 2000.1 K (data up to 2000 K)");
   e.run.TSYS = 0.0;
   EXPECT_THROW(GDAT(e), TraceAbort);
 }
