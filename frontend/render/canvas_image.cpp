@@ -1,10 +1,14 @@
 #include "frontend/render/canvas_image.hpp"
 
+#include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QRegularExpression>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cctype>
@@ -48,13 +52,13 @@ bool clip(double& x1, double& y1, double& x2, double& y2, double xmin, double ym
 
 }  // namespace
 
-QImage renderCanvas(const Canvas& canvas) {
-  QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
+void paintCanvas(const Canvas& canvas, QPainter& painter, Surface surface) {
+  // A white sheet under the operations, as the picture areas start.
+  painter.fillRect(QRect(0, 0, canvas.width(), canvas.height()), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   const double margin = 1000;
+  const bool antialiasedViewer = surface == Surface::Vector;
   for (const DrawOp& op : canvas.ops()) {
     switch (op.kind) {
       case DrawOp::Kind::FillRect:
@@ -63,6 +67,12 @@ QImage renderCanvas(const Canvas& canvas) {
       case DrawOp::Kind::Line: {
         double x1 = op.x1, y1 = op.y1, x2 = op.x2, y2 = op.y2;
         if (!clip(x1, y1, x2, y2, -margin, -margin, canvas.width() + margin, canvas.height() + margin)) break;
+        if (antialiasedViewer && op.width % 2 == 1) {
+          x1 += 0.5;
+          y1 += 0.5;
+          x2 += 0.5;
+          y2 += 0.5;
+        }
         QPen pen(colourOf(op.colour));
         pen.setWidth(op.width);
         pen.setCapStyle(op.width > 1 ? Qt::RoundCap : Qt::SquareCap);
@@ -82,6 +92,12 @@ QImage renderCanvas(const Canvas& canvas) {
       }
     }
   }
+}
+
+QImage renderCanvas(const Canvas& canvas) {
+  QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  paintCanvas(canvas, painter, Surface::Image);
   painter.end();
   return image;
 }
@@ -95,10 +111,51 @@ std::optional<ImageFormat> formatForFile(const std::string& path) {
   if (ext == "png") return ImageFormat::Png;
   if (ext == "jpg" || ext == "jpeg") return ImageFormat::Jpeg;
   if (ext == "bmp") return ImageFormat::Bmp;
+  if (ext == "svg") return ImageFormat::Svg;
   return std::nullopt;
 }
 
+namespace {
+
+// The SVG document: the same painting as the image, so that lines stay
+// lines and texts stay <text> elements; one unit of the view box is one
+// pixel of the canvas. QSvgGenerator gives width and height in millimetres
+// (at 96 dpi the size of the canvas in CSS pixels, though rounded to six
+// digits); they are replaced by the exact pixel numbers. The document is
+// built in memory, so that every write to the file is checked here.
+std::string saveSvg(const Canvas& canvas, const std::string& path) {
+  const std::string error = "Cannot write the picture " + path + " as SVG";
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(96);
+    generator.setSize(QSize(canvas.width(), canvas.height()));
+    generator.setViewBox(QRect(0, 0, canvas.width(), canvas.height()));
+    generator.setTitle(QStringLiteral("Pelkaro graph"));
+    generator.setDescription(QStringLiteral("Graph drawn by Pelkaro"));
+    QPainter painter;
+    if (!painter.begin(&generator)) return error;
+    paintCanvas(canvas, painter, Surface::Vector);
+    if (!painter.end()) return error;
+  }
+  static const QRegularExpression millimetres(QStringLiteral(R"(<svg width="[^"]*" height="[^"]*")"));
+  QString document = QString::fromUtf8(buffer.data());
+  document.replace(millimetres,
+                   QStringLiteral(R"(<svg width="%1" height="%2")").arg(canvas.width()).arg(canvas.height()));
+  const QByteArray bytes = document.toUtf8();
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return error;
+  if (file.write(bytes) != bytes.size() || !file.flush()) return error;
+  file.close();
+  return file.error() == QFileDevice::NoError ? std::string() : error;
+}
+
+}  // namespace
+
 std::string saveCanvas(const Canvas& canvas, const std::string& path, ImageFormat format) {
+  if (format == ImageFormat::Svg) return saveSvg(canvas, path);
   const char* name = format == ImageFormat::Png ? "PNG" : format == ImageFormat::Jpeg ? "JPEG" : "BMP";
   const QImage image = renderCanvas(canvas);
   // JPEG at quality 90: the thin curves and small texts stay readable.
@@ -106,6 +163,12 @@ std::string saveCanvas(const Canvas& canvas, const std::string& path, ImageForma
   if (!image.save(QString::fromStdString(path), name, quality))
     return "Cannot write the picture " + path + " as " + name;
   return {};
+}
+
+std::string saveGraph(const Canvas& canvas, const std::string& path) {
+  const auto format = formatForFile(path);
+  if (!format) return "Cannot write the picture " + path + ": the name must end in .png, .svg, .jpg, .jpeg or .bmp";
+  return saveCanvas(canvas, path, *format);
 }
 
 }  // namespace pelkaro::render
