@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace pelkaro::render {
 
@@ -117,14 +118,23 @@ std::optional<ImageFormat> formatForFile(const std::string& path) {
 
 namespace {
 
+// Writes the whole document to the file. The pictures are encoded in memory
+// first: Qt's PNG writer and QSvgGenerator do not notice a failed write (a
+// full disk), every write here is checked.
+bool writeFile(const std::string& path, const QByteArray& bytes) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (file.write(bytes) != bytes.size() || !file.flush()) return false;
+  file.close();
+  return file.error() == QFileDevice::NoError;
+}
+
 // The SVG document: the same painting as the image, so that lines stay
 // lines and texts stay <text> elements; one unit of the view box is one
 // pixel of the canvas. QSvgGenerator gives width and height in millimetres
 // (at 96 dpi the size of the canvas in CSS pixels, though rounded to six
-// digits); they are replaced by the exact pixel numbers. The document is
-// built in memory, so that every write to the file is checked here.
-std::string saveSvg(const Canvas& canvas, const std::string& path) {
-  const std::string error = "Cannot write the picture " + path + " as SVG";
+// digits); they are replaced by the exact pixel numbers.
+std::optional<QByteArray> svgDocument(const Canvas& canvas) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
@@ -136,32 +146,35 @@ std::string saveSvg(const Canvas& canvas, const std::string& path) {
     generator.setTitle(QStringLiteral("Pelkaro graph"));
     generator.setDescription(QStringLiteral("Graph drawn by Pelkaro"));
     QPainter painter;
-    if (!painter.begin(&generator)) return error;
+    if (!painter.begin(&generator)) return std::nullopt;
     paintCanvas(canvas, painter, Surface::Vector);
-    if (!painter.end()) return error;
+    if (!painter.end()) return std::nullopt;
   }
   static const QRegularExpression millimetres(QStringLiteral(R"(<svg width="[^"]*" height="[^"]*")"));
   QString document = QString::fromUtf8(buffer.data());
   document.replace(millimetres,
                    QStringLiteral(R"(<svg width="%1" height="%2")").arg(canvas.width()).arg(canvas.height()));
-  const QByteArray bytes = document.toUtf8();
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return error;
-  if (file.write(bytes) != bytes.size() || !file.flush()) return error;
-  file.close();
-  return file.error() == QFileDevice::NoError ? std::string() : error;
+  return document.toUtf8();
+}
+
+std::optional<QByteArray> imageFile(const Canvas& canvas, const char* format) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  // JPEG at quality 90: the thin curves and small texts stay readable.
+  const int quality = std::string_view(format) == "JPEG" ? 90 : -1;
+  if (!renderCanvas(canvas).save(&buffer, format, quality)) return std::nullopt;
+  return buffer.data();
 }
 
 }  // namespace
 
 std::string saveCanvas(const Canvas& canvas, const std::string& path, ImageFormat format) {
-  if (format == ImageFormat::Svg) return saveSvg(canvas, path);
-  const char* name = format == ImageFormat::Png ? "PNG" : format == ImageFormat::Jpeg ? "JPEG" : "BMP";
-  const QImage image = renderCanvas(canvas);
-  // JPEG at quality 90: the thin curves and small texts stay readable.
-  const int quality = format == ImageFormat::Jpeg ? 90 : -1;
-  if (!image.save(QString::fromStdString(path), name, quality))
-    return "Cannot write the picture " + path + " as " + name;
+  const char* name = format == ImageFormat::Png    ? "PNG"
+                     : format == ImageFormat::Jpeg ? "JPEG"
+                     : format == ImageFormat::Bmp  ? "BMP"
+                                                   : "SVG";
+  const auto bytes = format == ImageFormat::Svg ? svgDocument(canvas) : imageFile(canvas, name);
+  if (!bytes || !writeFile(path, *bytes)) return "Cannot write the picture " + path + " as " + name;
   return {};
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelkaro::render {
@@ -170,9 +171,12 @@ TEST(GraphFiles, UnknownNamesAndFailedWritesAreReported) {
     EXPECT_FALSE(fs::is_regular_file(k.path)) << k.path;
   }
   EXPECT_TRUE(fs::is_directory(dir / "taken.svg"));
-  // A full disk: every byte is refused, the SVG must not be reported written.
+  // A full disk: every byte is refused, no format may report the picture
+  // written (Qt's PNG writer alone does not notice).
   if (fs::exists("/dev/full")) {
-    EXPECT_EQ(saveCanvas(c, "/dev/full", ImageFormat::Svg), "Cannot write the picture /dev/full as SVG");
+    for (const auto& [format, name] : {std::pair{ImageFormat::Svg, "SVG"}, std::pair{ImageFormat::Png, "PNG"},
+                                       std::pair{ImageFormat::Jpeg, "JPEG"}, std::pair{ImageFormat::Bmp, "BMP"}})
+      EXPECT_EQ(saveCanvas(c, "/dev/full", format), std::string("Cannot write the picture /dev/full as ") + name);
   }
 }
 
