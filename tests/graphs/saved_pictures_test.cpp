@@ -47,7 +47,7 @@ QString Points(const DrawOp& op) {
   return n(op.x1) + ',' + n(op.y1) + ' ' + n(op.x2) + ',' + n(op.y2);
 }
 
-TEST(GraphFiles, SvgOfAVizIdevoGraphKeepsTextsLinesAndSize) {
+TEST(SavedPictures, SvgOfAVizIdevoGraphKeepsTextsLinesAndSize) {
   const TempDir dir;
   const Canvas canvas = CuOClPressures(dir);
   const fs::path path = dir / "pressures.svg";
@@ -89,7 +89,7 @@ TEST(GraphFiles, SvgOfAVizIdevoGraphKeepsTextsLinesAndSize) {
                                 << Points(*lines[std::min(next, lines.size() - 1)]).toStdString();
 }
 
-TEST(GraphFiles, SvgDrawsAsTheImage) {
+TEST(SavedPictures, SvgDrawsAsTheImage) {
   const TempDir dir;
   const Canvas canvas = CuOClPressures(dir);
   const fs::path path = dir / "pressures.svg";
@@ -116,7 +116,7 @@ struct NamedFile {
   const char* format;  // by the bytes written
 };
 
-TEST(GraphFiles, FormatFollowsTheExtension) {
+TEST(SavedPictures, FormatFollowsTheExtension) {
   const TempDir dir;
   Canvas c(40, 30);
   c.fillRect(0, 0, 40, 30, kWhite);
@@ -147,7 +147,7 @@ TEST(GraphFiles, FormatFollowsTheExtension) {
         << name;
 }
 
-TEST(GraphFiles, UnknownNamesAndFailedWritesAreReported) {
+TEST(SavedPictures, UnknownNamesAndFailedWritesAreReported) {
   const TempDir dir;
   Canvas c(20, 20);
   c.textOut(1, 1, "x");
