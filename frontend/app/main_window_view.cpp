@@ -247,8 +247,8 @@ void MainWindowView::showHelp() {
         "<li>Optionally tick a special calculation (a series over a quantity or the mean temperature) and "
         "the result files to write.</li>"
         "<li><b>Calculate</b> (Ctrl+R or F5). Esc or the Cancel button stops a running calculation.</li>"
-        "<li>Pick a graph under Graphics; <b>Save graph</b> writes it as JPEG. The result files lie next to "
-        "the data file; VizIdevo shows them in detail.</li>"
+        "<li>Pick a graph under Graphics; <b>Save graph</b> writes it as JPEG, PNG, SVG or BMP, by the file's "
+        "extension. The result files lie next to the data file; VizIdevo shows them in detail.</li>"
         "<li><b>Save job</b> (Ctrl+S) keeps the whole job for later; Load job reads it again.</li></ol>"
         "<p>Quit: Ctrl+Q.</p>"));
     text->setWordWrap(true);
@@ -624,10 +624,14 @@ void MainWindowView::onFocusChanged(QWidget* old, QWidget* now) {
 }
 
 void MainWindowView::saveGraph() {
-  const auto chosen = ui_.SaveDialog({"SaveDialog2", "", "JPEG-File|*.jpg", ".jpg", true});
+  const auto chosen =
+      ui_.SaveDialog({"SaveDialog2", "", "JPEG-File|*.jpg|PNG-File|*.png|SVG-File|*.svg|BMP-File|*.bmp", ".jpg", true});
   if (!chosen) return;
+  // The format of the name's extension; a name without one gets ".jpg", and
+  // one whose extension names no picture format is written as JPEG.
+  const std::string path = withDefaultExtension(*chosen, ".jpg").string();
   const std::string error =
-      render::saveCanvas(model_->Image1, withDefaultExtension(*chosen, ".jpg").string(), render::ImageFormat::Jpeg);
+      render::saveCanvas(model_->Image1, path, render::formatForFile(path).value_or(render::ImageFormat::Jpeg));
   if (!error.empty()) ui_.ShowMessage(error);
 }
 

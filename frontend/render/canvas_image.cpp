@@ -1,13 +1,18 @@
 #include "frontend/render/canvas_image.hpp"
 
+#include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QRegularExpression>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace pelkaro::render {
 
@@ -48,13 +53,13 @@ bool clip(double& x1, double& y1, double& x2, double& y2, double xmin, double ym
 
 }  // namespace
 
-QImage renderCanvas(const Canvas& canvas) {
-  QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
+void paintCanvas(const Canvas& canvas, QPainter& painter, Surface surface) {
+  // A white sheet under the operations, as the picture areas start.
+  painter.fillRect(QRect(0, 0, canvas.width(), canvas.height()), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   const double margin = 1000;
+  const bool antialiasedViewer = surface == Surface::Vector;
   for (const DrawOp& op : canvas.ops()) {
     switch (op.kind) {
       case DrawOp::Kind::FillRect:
@@ -63,6 +68,12 @@ QImage renderCanvas(const Canvas& canvas) {
       case DrawOp::Kind::Line: {
         double x1 = op.x1, y1 = op.y1, x2 = op.x2, y2 = op.y2;
         if (!clip(x1, y1, x2, y2, -margin, -margin, canvas.width() + margin, canvas.height() + margin)) break;
+        if (antialiasedViewer && op.width % 2 == 1) {
+          x1 += 0.5;
+          y1 += 0.5;
+          x2 += 0.5;
+          y2 += 0.5;
+        }
         QPen pen(colourOf(op.colour));
         pen.setWidth(op.width);
         pen.setCapStyle(op.width > 1 ? Qt::RoundCap : Qt::SquareCap);
@@ -82,6 +93,12 @@ QImage renderCanvas(const Canvas& canvas) {
       }
     }
   }
+}
+
+QImage renderCanvas(const Canvas& canvas) {
+  QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  paintCanvas(canvas, painter, Surface::Image);
   painter.end();
   return image;
 }
@@ -95,17 +112,76 @@ std::optional<ImageFormat> formatForFile(const std::string& path) {
   if (ext == "png") return ImageFormat::Png;
   if (ext == "jpg" || ext == "jpeg") return ImageFormat::Jpeg;
   if (ext == "bmp") return ImageFormat::Bmp;
+  if (ext == "svg") return ImageFormat::Svg;
   return std::nullopt;
 }
 
-std::string saveCanvas(const Canvas& canvas, const std::string& path, ImageFormat format) {
-  const char* name = format == ImageFormat::Png ? "PNG" : format == ImageFormat::Jpeg ? "JPEG" : "BMP";
-  const QImage image = renderCanvas(canvas);
+namespace {
+
+// Writes the whole document to the file. The pictures are encoded in memory
+// first: Qt's PNG writer and QSvgGenerator do not notice a failed write (a
+// full disk), every write here is checked.
+bool writeFile(const std::string& path, const QByteArray& bytes) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (file.write(bytes) != bytes.size() || !file.flush()) return false;
+  file.close();
+  return file.error() == QFileDevice::NoError;
+}
+
+// The SVG document: the same painting as the image, so that lines stay
+// lines and texts stay <text> elements; one unit of the view box is one
+// pixel of the canvas. QSvgGenerator gives width and height in millimetres
+// (at 96 dpi the size of the canvas in CSS pixels, though rounded to six
+// digits); they are replaced by the exact pixel numbers.
+std::optional<QByteArray> svgDocument(const Canvas& canvas) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(96);
+    generator.setSize(QSize(canvas.width(), canvas.height()));
+    generator.setViewBox(QRect(0, 0, canvas.width(), canvas.height()));
+    generator.setTitle(QStringLiteral("Pelkaro graph"));
+    generator.setDescription(QStringLiteral("Graph drawn by Pelkaro"));
+    QPainter painter;
+    if (!painter.begin(&generator)) return std::nullopt;
+    paintCanvas(canvas, painter, Surface::Vector);
+    if (!painter.end()) return std::nullopt;
+  }
+  static const QRegularExpression millimetres(QStringLiteral(R"(<svg width="[^"]*" height="[^"]*")"));
+  QString document = QString::fromUtf8(buffer.data());
+  document.replace(millimetres,
+                   QStringLiteral(R"(<svg width="%1" height="%2")").arg(canvas.width()).arg(canvas.height()));
+  return document.toUtf8();
+}
+
+std::optional<QByteArray> imageFile(const Canvas& canvas, const char* format) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   // JPEG at quality 90: the thin curves and small texts stay readable.
-  const int quality = format == ImageFormat::Jpeg ? 90 : -1;
-  if (!image.save(QString::fromStdString(path), name, quality))
-    return "Cannot write the picture " + path + " as " + name;
+  const int quality = std::string_view(format) == "JPEG" ? 90 : -1;
+  if (!renderCanvas(canvas).save(&buffer, format, quality)) return std::nullopt;
+  return buffer.data();
+}
+
+}  // namespace
+
+std::string saveCanvas(const Canvas& canvas, const std::string& path, ImageFormat format) {
+  const char* name = format == ImageFormat::Png    ? "PNG"
+                     : format == ImageFormat::Jpeg ? "JPEG"
+                     : format == ImageFormat::Bmp  ? "BMP"
+                                                   : "SVG";
+  const auto bytes = format == ImageFormat::Svg ? svgDocument(canvas) : imageFile(canvas, name);
+  if (!bytes || !writeFile(path, *bytes)) return "Cannot write the picture " + path + " as " + name;
   return {};
+}
+
+std::string saveGraph(const Canvas& canvas, const std::string& path) {
+  const auto format = formatForFile(path);
+  if (!format) return "Cannot write the picture " + path + ": the name must end in .png, .svg, .jpg, .jpeg or .bmp";
+  return saveCanvas(canvas, path, *format);
 }
 
 }  // namespace pelkaro::render

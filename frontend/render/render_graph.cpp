@@ -1,5 +1,5 @@
 // pelkaro_render_graph: draws one graph of result files and saves it as an
-// image (PNG, JPEG or BMP by the extension), without a display.
+// image (PNG, SVG, JPEG or BMP by the extension), without a display.
 //
 //   pelkaro_render_graph vizidevo RESULT.gas|RESULT.tra GRAPH OUT [UNIT]
 //   pelkaro_render_graph main WORKDIR DATAFILE T1 T2 DELTAT GRAPH OUT [DISTANCE CROSSSECTION]
@@ -65,7 +65,7 @@ int graphItem(const std::string& name) {
 int save(const Canvas& canvas, const std::string& out) {
   const auto format = render::formatForFile(out);
   if (!format) {
-    std::cerr << out << ": the extension must be .png, .jpg or .bmp\n";
+    std::cerr << out << ": the extension must be .png, .svg, .jpg or .bmp\n";
     return 2;
   }
   const std::string error = render::saveCanvas(canvas, out, *format);

@@ -389,12 +389,16 @@ void VizIdevoWindow::onSaveListing() {
 }
 
 void VizIdevoWindow::onSavePicture(bool jpeg) {
-  const auto chosen = jpeg ? ui_.SaveDialog({"SaveDialog4", "", "JPG-File|*.jpg", ".jpg", true})
-                           : ui_.SaveDialog({"SaveDialog1", "", "BMP-File|*.bmp", ".bmp", true});
+  // Both buttons offer every picture format; each preselects its own and
+  // gives its extension to a name without one. A name whose extension names
+  // no picture format is written in the button's format.
+  const std::string filter = "JPG-File|*.jpg|PNG-File|*.png|SVG-File|*.svg|BMP-File|*.bmp";
+  const auto chosen = jpeg ? ui_.SaveDialog({"SaveDialog4", "", filter, ".jpg", true, 0})
+                           : ui_.SaveDialog({"SaveDialog1", "", filter, ".bmp", true, 3});
   if (!chosen) return;
-  const auto path = withDefaultExtension(*chosen, jpeg ? ".jpg" : ".bmp");
-  const std::string error =
-      render::saveCanvas(model_.picture, path.string(), jpeg ? render::ImageFormat::Jpeg : render::ImageFormat::Bmp);
+  const std::string path = withDefaultExtension(*chosen, jpeg ? ".jpg" : ".bmp").string();
+  const auto format = render::formatForFile(path).value_or(jpeg ? render::ImageFormat::Jpeg : render::ImageFormat::Bmp);
+  const std::string error = render::saveCanvas(model_.picture, path, format);
   if (!error.empty()) ui_.ShowMessage(error);
 }
 

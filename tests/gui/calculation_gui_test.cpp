@@ -5,6 +5,7 @@
 // and VizIdevo loads the ".tra" copy the calculation left next to the data
 // file.
 #include "gui_test_support.hpp"
+#include "tests/support/picture_files.hpp"
 
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <set>
 
@@ -92,9 +94,20 @@ TEST_F(CalculationGui, TransportRunsDrawsAndSwitchesGraphs) {
   ui.saveAnswers.push_back(data / "rates");
   Click(W<QPushButton>("Button9"));
   ASSERT_FALSE(ui.dialogs.empty());
-  EXPECT_EQ(ui.dialogs.back().Filter, "JPEG-File|*.jpg");
+  EXPECT_EQ(ui.dialogs.back().Name, "SaveDialog2");
   const QImage saved(QString::fromStdString((data / "rates.jpg").string()));
   EXPECT_EQ(saved.size(), QSize(536, 440));
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+  // As SVG the graph keeps its captions and numbers as text.
+  ui.saveAnswers.push_back(data / "rates.svg");
+  Click(W<QPushButton>("Button9"));
+  const auto svg = testsupport::ReadSvg(data / "rates.svg");
+  EXPECT_EQ(svg.error, "") << svg.error.toStdString();
+  EXPECT_EQ(svg.width, "536");
+  EXPECT_EQ(svg.height, "440");
+  const auto texts = testsupport::SvgTexts(svg);
+  for (const char* caption : {" TR", "mg/h", "1253"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << caption;
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
 
   // VizIdevo with the ".tra" copy of this calculation.

@@ -3,6 +3,7 @@
 // rules, the "Set" tool, job files, the molar mass calculator, the
 // database tool, the file viewer, About, and Quit.
 #include "gui_test_support.hpp"
+#include "tests/support/picture_files.hpp"
 
 #include <QDialog>
 #include <QSet>
@@ -311,6 +312,49 @@ TEST_F(MainWindowGui, SetToolWritesThePresetAmount) {
   EXPECT_EQ(Cell(grid, 1, 1), "0.001");
   EXPECT_EQ(Cell(grid, 1, 2), "1.0000E-006");
   EXPECT_EQ(Cell(grid, 0, 1), "10.0");
+}
+
+// "Save graph" offers every picture format; the name's extension chooses
+// it, a name without one is written as JPEG with ".jpg" added, and so is a
+// name whose extension names no picture format. The graph area of a fresh
+// window is white with its outer frame.
+TEST_F(MainWindowGui, SaveGraphTakesTheFormatOfTheName) {
+  Start();
+  const struct Case {
+    const char* answer;
+    const char* written;
+    const char* format;
+  } cases[] = {{"graph.svg", "graph.svg", "SVG"},  {"graph.png", "graph.png", "PNG"}, {"graph", "graph.jpg", "JPEG"},
+               {"graph.JPG", "graph.JPG", "JPEG"}, {"graph.bmp", "graph.bmp", "BMP"}, {"graph.v2", "graph.v2", "JPEG"}};
+  for (const Case& c : cases) {
+    ui.dialogs.clear();
+    ui.saveAnswers = {work / c.answer};
+    Click(W<QPushButton>("Button9"));
+    ASSERT_EQ(ui.dialogs.size(), 1u) << c.answer;
+    EXPECT_EQ(ui.dialogs.front().Name, "SaveDialog2");
+    EXPECT_EQ(ui.dialogs.front().Filter, "JPEG-File|*.jpg|PNG-File|*.png|SVG-File|*.svg|BMP-File|*.bmp");
+    EXPECT_EQ(ui.dialogs.front().DefaultExt, ".jpg");
+    EXPECT_TRUE(ui.dialogs.front().AskOverwrite);
+    EXPECT_EQ(testsupport::PictureFormat(work / c.written), c.format) << c.answer;
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+  const auto svg = testsupport::ReadSvg(work / "graph.svg");
+  EXPECT_EQ(svg.error, "") << svg.error.toStdString();
+  EXPECT_EQ(svg.width, "536");
+  EXPECT_EQ(svg.height, "440");
+  EXPECT_EQ(svg.viewBox, "0 0 536 440");
+  const QImage shown = view->graph()->image().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown.size(), QSize(536, 440));
+  for (const char* name : {"graph.png", "graph.bmp"})
+    EXPECT_EQ(QImage(QString::fromStdString((work / name).string())).convertToFormat(QImage::Format_RGB32), shown)
+        << name;
+  // Cancel writes nothing.
+  ui.dialogs.clear();
+  ui.saveAnswers = {std::nullopt};
+  const auto before = std::distance(fs::directory_iterator(work.path()), fs::directory_iterator());
+  Click(W<QPushButton>("Button9"));
+  EXPECT_EQ(ui.dialogs.size(), 1u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(work.path()), fs::directory_iterator()), before);
 }
 
 TEST_F(MainWindowGui, SavedJobComesBackAfterEveryFieldChanged) {

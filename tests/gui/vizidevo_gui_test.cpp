@@ -3,6 +3,7 @@
 // limits, the temperature range, the species lists, the exports, and
 // closing.
 #include "gui_test_support.hpp"
+#include "tests/support/picture_files.hpp"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace pelkaro::gui::test {
 namespace {
@@ -216,8 +219,8 @@ TEST_F(VizIdevoGui, ExportsGraphDataListingAndPictures) {
   Click(V<QPushButton>("Button7"));
   ASSERT_EQ(ui.dialogs.size(), 5u);
   EXPECT_EQ(ui.dialogs[1].Filter, "*.txt|*.txt|*.asc|*.asc");
-  EXPECT_EQ(ui.dialogs[3].Filter, "JPG-File|*.jpg");
-  EXPECT_EQ(ui.dialogs[4].Filter, "BMP-File|*.bmp");
+  EXPECT_EQ(ui.dialogs[3].Name, "SaveDialog4");
+  EXPECT_EQ(ui.dialogs[4].Name, "SaveDialog1");
   const std::string data = ReadAll(work / "pressures.txt");
   EXPECT_EQ(data.substr(0, 11), "Temperature");
   EXPECT_NE(data.find("      1273"), std::string::npos);
@@ -227,6 +230,54 @@ TEST_F(VizIdevoGui, ExportsGraphDataListingAndPictures) {
   EXPECT_EQ(jpg.size(), QSize(528, 564));
   EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), Picture().convertToFormat(QImage::Format_RGB32));
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// "Save JPG" (Button11) and "Save BMP" (Button7) both offer every picture
+// format, each with its own preselected; the name's extension chooses the
+// format, a name without one gets the button's.
+TEST_F(VizIdevoGui, PicturesTakeTheFormatOfTheName) {
+  LoadTransport();
+  struct Case {
+    const char* button;
+    const char* answer;
+    const char* written;
+    const char* format;
+  } const cases[] = {
+      {"Button11", "graph.svg", "graph.svg", "SVG"}, {"Button11", "graph.png", "graph.png", "PNG"},
+      {"Button11", "graph", "graph.jpg", "JPEG"},    {"Button11", "shot.bmp", "shot.bmp", "BMP"},
+      {"Button7", "pic.svg", "pic.svg", "SVG"},      {"Button7", "pic.PNG", "pic.PNG", "PNG"},
+      {"Button7", "pic", "pic.bmp", "BMP"},          {"Button7", "pic.jpg", "pic.jpg", "JPEG"},
+      {"Button7", "pic.v2", "pic.v2", "BMP"},  // no picture extension: the button's format
+  };
+  for (const Case& c : cases) {
+    ui.dialogs.clear();
+    ui.saveAnswers = {work / c.answer};
+    Click(V<QPushButton>(c.button));
+    ASSERT_EQ(ui.dialogs.size(), 1u) << c.answer;
+    const FileDialog& d = ui.dialogs.front();
+    const bool jpgButton = std::string(c.button) == "Button11";
+    EXPECT_EQ(d.Name, jpgButton ? "SaveDialog4" : "SaveDialog1");
+    EXPECT_EQ(d.Filter, "JPG-File|*.jpg|PNG-File|*.png|SVG-File|*.svg|BMP-File|*.bmp");
+    EXPECT_EQ(d.DefaultExt, jpgButton ? ".jpg" : ".bmp");
+    EXPECT_EQ(d.FilterIndex, jpgButton ? 0 : 3);
+    EXPECT_EQ(testsupport::PictureFormat(work / c.written), c.format) << c.answer;
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+  // The SVG holds the picture's captions as text and has its size.
+  const auto svg = testsupport::ReadSvg(work / "graph.svg");
+  EXPECT_EQ(svg.error, "") << svg.error.toStdString();
+  EXPECT_EQ(svg.width, "528");
+  EXPECT_EQ(svg.height, "564");
+  const auto texts = testsupport::SvgTexts(svg);
+  for (const char* caption : {"T / K ------>", "lg[p(i)/atm]", "CuCl"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << caption;
+  EXPECT_EQ(QImage(QString::fromStdString((work / "graph.png").string())).convertToFormat(QImage::Format_RGB32),
+            Picture().convertToFormat(QImage::Format_RGB32));
+  // A file that cannot be written is reported.
+  ui.saveAnswers = {work / "missing" / "graph.svg"};
+  Click(V<QPushButton>("Button11"));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Cannot write the picture " +
+                                                  (work / "missing" / "graph.svg").string() + " as SVG"});
 }
 
 TEST_F(VizIdevoGui, QuitReleasesTheWindowAndTheNextOpeningStartsEmpty) {
