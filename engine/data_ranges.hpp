@@ -12,6 +12,7 @@
 // hold. Names never hold a comma (the name lists are split at commas).
 #pragma once
 
+#include "common/listing_lines.hpp"
 #include "engine/engine.hpp"
 
 #include <ostream>
@@ -19,7 +20,7 @@
 
 namespace orvex {
 
-inline constexpr const char* kRangeWarningStart = " Warning: data used outside their range: ";
+using common::kRangeWarningStart;
 
 // The range checks of GDAT at e.run.TSYS, run once per temperature: every
 // gas species and pure condensed phase, and the components of the phases

@@ -3,6 +3,9 @@
 #include "frontend/core/base/file_utils.hpp"
 #include "test_support.hpp"
 #include "tests/support/csv_check.hpp"
+#ifdef PELKARO_WRITES_PICTURES
+#include "tests/support/picture_files.hpp"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -42,7 +45,8 @@ TEST_F(BatchE2ETest, ExampleTransportJob) {
                              "' --partial-pressures --efficiencies --migration-rates");
   EXPECT_EQ(status, kBatchSucceeded) << err;
   EXPECT_EQ(err, "Calculation successful\n");
-  EXPECT_EQ(out, "");
+  // Standard output holds the summary table (checked in its own test).
+  EXPECT_EQ(out.substr(0, 10), " T(sink)/K");
   // The copies next to the data file (the job names it relative to itself).
   EXPECT_EQ(ReadAll(data / "cu-o-cl.tra"), ReadAll(work / "TRANSP"));
   EXPECT_EQ(ReadAll(data / "cu-o-cl.res"), ReadAll(work / "RES.DAT"));
@@ -72,6 +76,113 @@ TEST_F(BatchE2ETest, MeanTemperatureSeries) {
   ASSERT_TRUE(lines.has_value());
   EXPECT_EQ(lines->size(), 8u);
   EXPECT_FALSE(fs::exists(data / "w_cu-o-cl.ser")) << "not requested";
+}
+
+// The rows of a text table after its header lines, split at blanks.
+std::vector<std::vector<std::string>> Rows(const fs::path& table, std::size_t headerLines) {
+  std::vector<std::vector<std::string>> rows;
+  const auto lines = readTextLines(table).value_or(std::vector<std::string>{});
+  for (std::size_t l = headerLines; l < lines.size(); ++l) {
+    std::istringstream in(lines[l]);
+    std::vector<std::string> row;
+    for (std::string w; in >> w;) row.push_back(w);
+    if (!row.empty()) rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(BatchE2ETest, TheSummaryNamesWhatDepositsAndTheQuietOptionDropsIt) {
+  const std::string job = "--batch '" + (data / "cu-o-cl-transport.jjb").string() + "' ";
+  ASSERT_EQ(Pelkaro(job + "--migration-rates"), kBatchSucceeded) << err;
+  EXPECT_EQ(err, "Calculation successful\n");
+  // One line per sink: its temperature and the phase deposited there with
+  // the rate of the migration-rate table (CuCl (l) is its fourth phase).
+  WriteAll(work / "summary.txt", out);
+  const auto lines = Rows(work / "summary.txt", 1);
+  const auto table = Rows(data / "CVT_cu-o-cl.txt", 3);
+  ASSERT_EQ(lines.size(), table.size());
+  EXPECT_EQ(out.substr(0, out.find('\n')), " T(sink)/K  deposited phase         rate (mg/h)");
+  for (std::size_t r = 0; r < table.size(); ++r) {
+    EXPECT_EQ(lines[r], (std::vector<std::string>{table[r][0], "CuCl", "(l)", table[r][4]})) << "sink " << r + 1;
+  }
+  EXPECT_EQ(Pelkaro(job + "--quiet"), kBatchSucceeded);
+  EXPECT_EQ(out, "");
+
+  // A temperature series of the same system: the condensed phases at each
+  // temperature, from the engine's presence flags.
+  WriteAll(data / "series.jjb",
+           "cu-o-cl.dat\r\n1\r\n1\r\n0.02\r\n600\r\n1400\r\n400\r\n3\r\nCu 2.0\r\nO  1.0\r\nCl 1.0\r\n");
+  ASSERT_EQ(Pelkaro("--batch '" + (data / "series.jjb").string() + "'"), kBatchSucceeded) << err;
+  // The engine's own summary of each temperature names the phases present.
+  std::string expected = "       T/K  condensed phases\n";
+  std::string phases;
+  bool inPhases = false;
+  for (const std::string& line : readTextLines(work / "ausgabe.txt").value_or(std::vector<std::string>{})) {
+    if (line.rfind("Temperature:", 0) == 0) {
+      if (!phases.empty()) expected += phases + "\n";
+      std::istringstream in(line.substr(12));
+      std::string T;
+      in >> T;
+      phases = std::string(10 - T.size(), ' ') + T + "  ";
+      inPhases = false;
+    } else if (line.find("name of stoichiometric phase(s):") != std::string::npos) {
+      inPhases = true;
+    } else if (std::istringstream in(line); inPhases && !line.empty()) {
+      // " 03    0.99999999982D-03     CuCl (l)": the name after the amount.
+      std::string number, amount, name;
+      in >> number >> amount >> std::ws;
+      std::getline(in, name);
+      name.erase(name.find_last_not_of(' ') + 1);
+      phases += (phases.back() == ' ' && phases.size() == 12 ? "" : ", ") + name;
+    } else {
+      inPhases = false;
+    }
+  }
+  expected += phases + "\n";
+  EXPECT_EQ(out, expected);
+}
+
+TEST_F(BatchE2ETest, TheGraphGoesIntoAPictureFile) {
+#ifndef PELKARO_WRITES_PICTURES
+  GTEST_SKIP() << "this build's pelkaro has no picture output";
+#else
+  const std::string job = "--batch '" + (data / "cu-o-cl-transport.jjb").string() + "' --quiet ";
+  ASSERT_EQ(Pelkaro(job + "--graph rates.svg --graph-kind migration-rates"), kBatchSucceeded) << err;
+  EXPECT_EQ(err, "Calculation successful\n") << "nothing of Qt's own on standard error";
+  const testsupport::SvgDocument svg = testsupport::ReadSvg(work / "rates.svg");
+  ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+  EXPECT_EQ(svg.width.toStdString(), "536");
+  EXPECT_EQ(svg.height.toStdString(), "440");
+  // The captions are text: the unit of the rates, the temperature axis and
+  // the deposited phase as the data file names it.
+  const auto texts = testsupport::SvgTexts(svg);
+  for (const char* caption : {"mg/h", "T / K ---->", "CuCl (l)"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << caption;
+
+  ASSERT_EQ(Pelkaro(job + "--graph pressures.PNG"), kBatchSucceeded) << err;
+  EXPECT_EQ(testsupport::PictureFormat(work / "pressures.PNG"), "PNG");
+
+  // A calculation without a graph, and a graph the calculation does not have.
+  WriteAll(data / "one.jjb",
+           "cu-o-cl.dat\r\n0\r\n1\r\n0.02\r\n1273\r\n\r\n\r\n3\r\nCu 2.0\r\nO  1.0\r\nCl 1.0\r\n");
+  EXPECT_EQ(Pelkaro("--batch '" + (data / "one.jjb").string() + "' --graph one.svg"), kBatchCalculationFailed);
+  EXPECT_NE(err.find("--graph: this calculation has no graph"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(work / "one.svg"));
+#endif
+}
+
+TEST_F(BatchE2ETest, DataUsedOutsideTheirRangeAreNamedOnceAfterTheCalculation) {
+  // The heat-capacity data of Cu(g) made to begin at 1500 K: every sink of
+  // the transport (1273 K down to 1173 K) uses them below their range.
+  std::string text = ReadAll(data / "cu-o-cl.dat");
+  const std::size_t first = text.find("298.1");
+  ASSERT_NE(first, std::string::npos);
+  text.replace(first, 5, "1500.");
+  WriteAll(data / "cu-o-cl.dat", text);
+  ASSERT_EQ(Pelkaro("--batch '" + (data / "cu-o-cl-transport.jjb").string() + "' --quiet"), kBatchSucceeded) << err;
+  EXPECT_EQ(err,
+            "Calculation successful\n"
+            "data used outside their range: Cu, gas species, at 1273 K (data from 1500 K)\n");
 }
 
 TEST_F(BatchE2ETest, CsvTablesHoldTheNumbersOfTheTextTables) {

@@ -50,6 +50,14 @@ TEST(BatchCommandLineTest, WindowHelpAndRefusals) {
       {{"--batch", job, "--vary-mean-temperature", "1073,1273,20,-100"},
        "pelkaro: --vary-mean-temperature needs a transport job (calculation kind 2)\n"},
       {{"--batch", (dir / "none.jjb").string()}, "Cannot open the file " + (dir / "none.jjb").string() + ".\n"},
+      {{"--batch", job, "--graph", "graph.gif"},
+       "pelkaro: --graph needs a file name ending in .png, .svg, .jpg or .bmp\n"},
+      {{"--batch", job, "--graph-kind", "rates"},
+       "pelkaro: --graph-kind needs partial-pressures, solubilities, efficiencies or migration-rates\n"},
+      {{"--batch", job, "--graph-kind", "solubilities"}, "pelkaro: --graph-kind needs --graph FILE\n"},
+      // runBatch without a picture writer is the build without Qt.
+      {{"--batch", job, "--graph", "g.svg"},
+       "pelkaro: --graph: this build of pelkaro has no picture output (it is built without Qt)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

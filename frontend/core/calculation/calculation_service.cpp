@@ -5,6 +5,7 @@
 
 #include "common/case_insensitive_files.hpp"
 #include "common/free_format_reader.hpp"
+#include "common/listing_lines.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/base/text_format.hpp"
 #include "frontend/core/calculation/temperature_grid.hpp"
@@ -14,6 +15,7 @@
 #include "frontend/core/results/result_import.hpp"
 #include "frontend/core/results/result_tables.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -72,6 +74,11 @@ CalculationReport CalculationService::run(const CalculationRequest& r, const std
   if (!constantValueAccepted(r, report)) return report;
   report.accepted = true;
   calculate(r, report);
+  if (!report.rangeWarnings.empty() && !report.cancelled) {
+    std::string names;
+    for (const std::string& w : report.rangeWarnings) names += (names.empty() ? "" : "\n") + w;
+    report.messagesAfterGraph.push_back("data used outside their range: " + names);
+  }
   for (const char* prefix : {"p_", "l_", "w_", "CVT_"})
     if (report.dataFileName && fs::exists(workDir_ / (prefix + *report.dataFileName), ec))
       report.tables.push_back(prefix + *report.dataFileName);
@@ -290,6 +297,7 @@ void CalculationService::normalCalculation(const CalculationRequest& r, bool spe
     }
     return;
   }
+  collectRangeWarnings(report);
   report.listing = r.showListing ? ListingWindow::Show : ListingWindow::Hide;
   report.resultsShown = true;
   normalResults(r, specialAllowed, static_cast<long long>(n), report);
@@ -342,6 +350,19 @@ void CalculationService::csvNextToDataFile(const CalculationRequest& r, const st
     // file: as for the text copies, that is no success.
     report.resultCopyFailed = true;
     messages.push_back(std::string(e.what()) + "\nThe CSV file " + to.string() + " was not written.");
+  }
+}
+
+void CalculationService::collectRangeWarnings(CalculationReport& report) const {
+  const fs::path listing = common::findExisting(workDir_, "ausgabe.txt");
+  const auto lines = listing.empty() ? std::nullopt : readTextLines(listing);
+  if (!lines) return;
+  const std::string start = common::kRangeWarningStart;
+  for (const std::string& line : *lines) {
+    if (line.rfind(start, 0) != 0) continue;
+    const std::string what = line.substr(start.size());
+    if (std::find(report.rangeWarnings.begin(), report.rangeWarnings.end(), what) == report.rangeWarnings.end())
+      report.rangeWarnings.push_back(what);
   }
 }
 

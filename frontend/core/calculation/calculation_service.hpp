@@ -109,6 +109,10 @@ struct CalculationReport {
   int graphChoice = 0;               // series: the graph it draws
   std::optional<std::string> dataFileName;  // normal calculation: the data file's name in the working directory
   std::optional<std::string> deltaT;  // a Delta T the calculation set on the temperature grid
+  // The data sets the engine used outside their temperature range, each
+  // once ("CuCl, gas species, at 250 K (data from 298.1 K)"); the last
+  // message names them.
+  std::vector<std::string> rangeWarnings;
   graphs::SeriesGraphInputs seriesGraph;  // series: the x axis and titles of its graphs
 };
 
@@ -170,6 +174,8 @@ class CalculationService {
                          const std::string& copyName, CalculationReport& report, bool afterGraph = false,
                          const std::string& component = {});
   std::vector<std::string> statusMessage(const RunStatus& status) const;
+  // The range warnings of the listing of the engine run just ended.
+  void collectRangeWarnings(CalculationReport& report) const;
 
   // The series: runSeries prepares the run, then for every step forms its
   // job, runs the engine on it and appends its rows to the series files,

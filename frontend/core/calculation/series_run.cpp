@@ -254,6 +254,7 @@ CalculationService::StepOutcome CalculationService::runSeriesStep(const Calculat
   // The engine could not be started or the user cancelled: its message
   // says so, and no later step runs.
   if (!runEngine(report)) return StepOutcome::EngineNotStarted;
+  collectRangeWarnings(report);
   if (hooks_.progress) hooks_.progress(s.transport, step.k, s.N);
   if (hooks_.betweenSteps) hooks_.betweenSteps();
 

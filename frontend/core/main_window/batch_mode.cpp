@@ -3,11 +3,13 @@
 #include "common/numbers.hpp"
 
 #include "frontend/core/job/datafile_loading.hpp"
+#include "frontend/core/main_window/batch_summary.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
 #include "frontend/core/job/settings_file.hpp"
 #include "frontend/core/base/text_format.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -41,6 +43,9 @@ struct BatchOptions {
   std::string jobFile;
   bool tables[4] = {};  // partial pressures, solubilities, efficiencies, migration rates
   bool csv = false;     // each table also as CSV
+  bool quiet = false;   // no summary table after the calculation
+  std::string graphFile;
+  std::optional<int> graphKind;  // an item of "Graphics"; none: the calculation's own
   std::optional<std::string> distance, crossSection;
   std::vector<std::string> meanTemperature;  // T(mean)1, T(mean)2, step width, Delta T
   std::vector<std::string> quantity;         // component, lower, upper, width
@@ -51,6 +56,16 @@ constexpr double kMinGeometry = 1e-6;
 constexpr double kMaxGeometry = 1e6;
 
 const char* const kTableOptions[4] = {"--partial-pressures", "--solubilities", "--efficiencies", "--migration-rates"};
+// The graphs of "Graphics", in the order of its items.
+const char* const kGraphKinds[4] = {"partial-pressures", "solubilities", "efficiencies", "migration-rates"};
+
+bool pictureExtension(const std::string& file) {
+  const std::size_t dot = file.find_last_of('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = file.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == "png" || ext == "svg" || ext == "jpg" || ext == "jpeg" || ext == "bmp";
+}
 
 std::vector<std::string> splitCommas(const std::string& text) {
   std::vector<std::string> parts;
@@ -78,6 +93,16 @@ std::string parseOptions(const std::vector<std::string>& args, BatchOptions& o) 
       o.tables[t - std::begin(kTableOptions)] = true;
     } else if (a == "--csv") {
       o.csv = true;
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else if (a == "--graph") {
+      if (!value(o.graphFile) || !pictureExtension(o.graphFile))
+        return "--graph needs a file name ending in .png, .svg, .jpg or .bmp";
+    } else if (a == "--graph-kind") {
+      const auto* k = value(v) ? std::find(std::begin(kGraphKinds), std::end(kGraphKinds), v) : std::end(kGraphKinds);
+      if (k == std::end(kGraphKinds))
+        return "--graph-kind needs partial-pressures, solubilities, efficiencies or migration-rates";
+      o.graphKind = static_cast<int>(k - std::begin(kGraphKinds));
     } else if (a == "--distance" || a == "--cross-section") {
       if (!value(v)) return a + " needs a number";
       const auto x = parseNumber(v);
@@ -98,6 +123,7 @@ std::string parseOptions(const std::vector<std::string>& args, BatchOptions& o) 
   if (o.jobFile.empty()) return "--batch needs a job file";
   if (!o.meanTemperature.empty() && !o.quantity.empty())
     return "--vary-mean-temperature and --vary-quantity exclude each other";
+  if (o.graphKind && o.graphFile.empty()) return "--graph-kind needs --graph FILE";
   return {};
 }
 
@@ -133,6 +159,30 @@ std::string setSeriesOption(MainWindow& w, const BatchOptions& o) {
   return {};
 }
 
+// --graph after a successful calculation: the graph of "Graphics" (the one
+// asked for, else the calculation's own) into the picture file.
+int saveBatchGraph(MainWindow& w, const BatchOptions& o, const CalculationReport& report,
+                   const GraphWriter& writeGraph, std::ostream& err) {
+  if (report.graph != GraphAction::NormalGraph && report.graph != GraphAction::SeriesGraph) {
+    err << "pelkaro: --graph: this calculation has no graph (a calculation at one temperature, or results the "
+           "graphs cannot show); no picture is written.\n";
+    return kBatchCalculationFailed;
+  }
+  if (o.graphKind) {
+    w.selectRadioGroup3(*o.graphKind);
+    if (w.RadioGroup3.ItemIndex != *o.graphKind) {
+      err << "pelkaro: --graph-kind " << kGraphKinds[*o.graphKind]
+          << ": this calculation has no such graph; no picture is written.\n";
+      return kBatchCalculationFailed;
+    }
+  }
+  if (const std::string error = writeGraph(w.Image1, o.graphFile); !error.empty()) {
+    err << "pelkaro: " << error << '\n';
+    return kBatchCalculationFailed;
+  }
+  return kBatchSucceeded;
+}
+
 }  // namespace
 
 std::string batchUsage() {
@@ -155,6 +205,14 @@ std::string batchUsage() {
          "  --migration-rates        CVT_NAME.txt in mg/h, transport only (series: CVT_NAME.ser)\n"
          "  --csv                    each of these tables also as a CSV file (p_NAME.csv; series:\n"
          "                           p_NAME-series.csv) with a header row of names and units\n"
+         "The graph (as \"Save graph\"; not in the build without Qt):\n"
+         "  --graph FILE             the graph as a picture: FILE ends in .png, .svg, .jpg or .bmp\n"
+         "  --graph-kind KIND        partial-pressures, solubilities, efficiencies or migration-rates\n"
+         "                           (default: the graph the calculation draws)\n"
+         "After \"Calculation successful\" a short table goes to standard output: each sink with\n"
+         "the phases deposited and their migration rates, or each temperature of a series with\n"
+         "the condensed phases present.\n"
+         "  --quiet                  no such table\n"
          "Transport geometry (default 12.0 cm and 1.2 cm^2):\n"
          "  --distance CM            transport distance in cm\n"
          "  --cross-section CM2      cross-section in cm^2\n"
@@ -173,7 +231,8 @@ std::string batchUsage() {
          "Example: pelkaro --batch cu-o-cl-transport.jjb --migration-rates\n";
 }
 
-int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const GraphWriter& writeGraph) {
   const bool batch = std::find(args.begin(), args.end(), "--batch") != args.end();
   const bool help = std::find(args.begin(), args.end(), "--help") != args.end() ||
                     std::find(args.begin(), args.end(), "-h") != args.end();
@@ -192,6 +251,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   BatchOptions o;
   if (const std::string wrong = parseOptions(args, o); !wrong.empty()) return usageError(err, wrong);
+  if (!o.graphFile.empty() && !writeGraph)
+    return usageError(err, "--graph: this build of pelkaro has no picture output (it is built without Qt)");
 
   SettingsReadResult read = ReadSettings(o.jobFile, JobSettings{});
   if (!read.ok()) {
@@ -228,15 +289,25 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       err << "pelkaro: " << kTableOptions[t] << ": this table is not available for this calculation.\n";
   }
   w.Job.DataFilePath = w.Label1.Caption;
-  const CalculationReport report = w.runCalculation(w.calculationRequest());
-  return report.outcome == CalculationOutcome::Succeeded ? kBatchSucceeded : kBatchCalculationFailed;
+  const CalculationRequest request = w.calculationRequest();
+  const CalculationReport report = w.runCalculation(request);
+  if (report.outcome != CalculationOutcome::Succeeded) return kBatchCalculationFailed;
+  if (!o.quiet) {
+    try {
+      out << batchSummary(request, report, w.WorkDir);
+    } catch (const std::exception& e) {
+      err << "pelkaro: no summary: " << e.what() << '\n';
+    }
+  }
+  if (!o.graphFile.empty()) return saveBatchGraph(w, o, report, writeGraph, err);
+  return kBatchSucceeded;
 }
 
-int pelkaroBatchMain(int argc, char** argv) {
+int pelkaroBatchMain(int argc, char** argv, const GraphWriter& writeGraph) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   try {
-    return runBatch(args, std::cout, std::cerr);
+    return runBatch(args, std::cout, std::cerr, writeGraph);
   } catch (const std::exception& e) {
     // A file that cannot be read or written (a directory in place of
     // "erf.tmp" or of the data file's copy): the message, never an abort.

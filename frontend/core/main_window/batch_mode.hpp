@@ -9,6 +9,9 @@
 // kStartWindow and the program opens its window.
 #pragma once
 
+#include "frontend/core/graphs/canvas.hpp"
+
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -22,11 +25,17 @@ inline constexpr int kBatchSucceeded = 0;
 inline constexpr int kBatchCalculationFailed = 1;  // refused, or the run or its import failed
 inline constexpr int kBatchUsageError = 2;         // wrong command line or unusable job file
 
-int pelkaroBatchMain(int argc, char** argv);
+// Writes the graph of a calculation into a picture file (the format by the
+// extension: .png, .svg, .jpg, .bmp); an empty text when it is written, else
+// why not. The desktop build paints with Qt; a build without it has none.
+using GraphWriter = std::function<std::string(const Canvas& graph, const std::string& path)>;
+
+int pelkaroBatchMain(int argc, char** argv, const GraphWriter& writeGraph = {});
 
 // The same with the arguments after the program name and explicit streams,
 // for tests.
-int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const GraphWriter& writeGraph = {});
 
 // The text of `pelkaro --help`.
 std::string batchUsage();

@@ -259,6 +259,39 @@ ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph,
   return t;
 }
 
+std::vector<PresentPhases> presentPhasesOfSeries(std::string_view gasph, const std::string& fileName,
+                                                 ImportVariant variant) {
+  // The layout of convertSeries; the presence flags are read instead of
+  // passed over.
+  const bool var = variant == ImportVariant::VariablePhases;
+  EngineFileCursor c(gasph, fileName);
+  if (c.atEnd()) return {};
+  c.text("the title");
+  const int NGx = c.integer("NG");
+  const int A = c.integer("NE");
+  const int B = c.integer("NKR");
+  const int C = c.integer("NKV");
+  c.skipLine();
+  checkTableCounts(c, NGx, B, "condensed phases");
+  if (A < 0 || (var && C < 0)) c.fail("the counts of line 2", "a count is negative");
+  skipHeader(c, B, C, variant);
+  std::vector<PresentPhases> rows;
+  while (!c.atEnd()) {
+    PresentPhases row;
+    row.T = c.real("the temperature");
+    c.real("the volume or pressure");
+    c.skipLine();
+    c.skipReals(NGx, "lg p");
+    for (int j = 0; j < (var ? B + C : B); ++j) row.present.push_back(c.integer("a presence flag") != 0);
+    c.skipLine();
+    if (var) skipVariableLines(c);
+    c.skipReals(A, "a gas-phase amount of a component");
+    c.skipLine();
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 namespace {
 
 // One sink block of "TRANSP": its temperature and partial pressures into
@@ -419,6 +452,32 @@ ImportResult ImportTransportVar(ExchangeFiles& files, const std::string& dataFil
   return importFiles(files, dataFileName, true, ImportVariant::VariablePhases);
 }
 
+namespace {
+
+// The names of a name list line ('Cu,Cu (l),CuCl'), as written; nothing
+// when the line has no quoted list.
+std::optional<std::vector<std::string>> quotedNames(const std::string& line) {
+  const std::size_t open = line.find('\''), close = line.rfind('\'');
+  if (open == std::string::npos || close <= open) return std::nullopt;
+  std::vector<std::string> written(1);
+  for (char c : line.substr(open + 1, close - open - 1)) {
+    if (c == ',')
+      written.emplace_back();
+    else
+      written.back() += c;
+  }
+  for (auto& name : written) name = trim(name);
+  return written;
+}
+
+}  // namespace
+
+std::vector<std::string> writtenPhaseNames(const std::filesystem::path& workDir) {
+  const auto lines = readTextLines(common::findExisting(workDir, "textfile"));
+  if (!lines || lines->size() < 3) return {};
+  return quotedNames((*lines)[2]).value_or(std::vector<std::string>{});
+}
+
 std::map<std::string, std::string> writtenNames(const std::filesystem::path& workDir) {
   // "textfile" holds the name block of the data file: the element, gas and
   // phase lists as the data file writes them ('Cu,Cu (l),CuCl,...'). The
@@ -428,19 +487,14 @@ std::map<std::string, std::string> writtenNames(const std::filesystem::path& wor
   if (!lines) return shown;
   for (std::size_t l = 1; l < 3 && l < lines->size(); ++l) {
     const std::string& line = (*lines)[l];
-    const std::size_t open = line.find('\''), close = line.rfind('\'');
-    if (open == std::string::npos || close <= open) continue;
-    std::vector<std::string> written(1);
-    for (char c : line.substr(open + 1, close - open - 1)) {
-      if (c == ',')
-        written.emplace_back();
-      else
-        written.back() += c;
-    }
+    const auto names = quotedNames(line);
+    if (!names) continue;
+    const std::vector<std::string>& written = *names;
+    const std::size_t open = line.find('\'');
     for (const ImportVariant variant : {ImportVariant::Plain, ImportVariant::VariablePhases}) {
       const auto squeezed = splitNameList(line.substr(open), l == 1 ? NameKind::Species : NameKind::Phase, variant);
       for (std::size_t i = 0; i < squeezed.size() && i < written.size(); ++i)
-        if (!squeezed[i].empty() && squeezed[i] != trim(written[i])) shown.emplace(squeezed[i], trim(written[i]));
+        if (!squeezed[i].empty() && squeezed[i] != written[i]) shown.emplace(squeezed[i], written[i]);
     }
   }
   return shown;

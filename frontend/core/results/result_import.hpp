@@ -89,6 +89,21 @@ std::vector<std::string> splitNameList(std::string_view line, NameKind kind, Imp
 // forms.
 std::map<std::string, std::string> writtenNames(const std::filesystem::path& workDir);
 
+// The phase-name list of "textfile" as the data file writes it (pure
+// phases, then phases of variable composition); empty when it cannot be
+// read.
+std::vector<std::string> writtenPhaseNames(const std::filesystem::path& workDir);
+
+// The condensed phases present at each temperature of a temperature series,
+// from the presence flags of "GASPH" (pure phases, then variable phases, in
+// the order of the data file). Throws ResultFileError.
+struct PresentPhases {
+  double T = 0;
+  std::vector<bool> present;
+};
+std::vector<PresentPhases> presentPhasesOfSeries(std::string_view gasph, const std::string& fileName,
+                                                 ImportVariant variant);
+
 // The texts of the tables an import writes; an empty text is a table that is
 // not written. `noDeposition`: "TRANSP" ends after the source block.
 struct ImportedTables {
