@@ -377,13 +377,13 @@ void VizIdevoWindow::onLoad() {
 void VizIdevoWindow::onSaveGraphData(bool transportPage) {
   const ResultKind wanted = transportPage ? ResultKind::Transport : ResultKind::Gas;
   if (model_.set.kind != wanted) return;
-  const auto chosen = ui_.SaveDialog({"SaveDialog2", "", "*.txt|*.txt|*.asc|*.asc", ".txt", true});
+  const auto chosen = ui_.SaveDialog({"SaveDialog2", "", "*.txt|*.txt|*.asc|*.asc|CSV-File|*.csv", ".txt", true});
   if (!chosen) return;
   model_.SaveGraphData(withDefaultExtension(*chosen, ".txt").string(), transportPage);
 }
 
 void VizIdevoWindow::onSaveListing() {
-  const auto chosen = ui_.SaveDialog({"SaveDialog3", "", "*.txt|*.txt", ".txt", true});
+  const auto chosen = ui_.SaveDialog({"SaveDialog3", "", "*.txt|*.txt|CSV-File|*.csv", ".txt", true});
   if (!chosen) return;
   model_.SaveListing(withDefaultExtension(*chosen, ".txt").string());
 }

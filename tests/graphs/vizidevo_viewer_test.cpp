@@ -5,6 +5,8 @@
 #include "frontend/core/graphs/graphs_common.hpp"
 #include "tests/graphs/canvas_probe.hpp"
 #include "tests/graphs/result_fixtures.hpp"
+#include "tests/support/csv_check.hpp"
+#include "frontend/core/base/text_format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,48 @@ TEST_F(VizIdevoModelTest, PhaseNamesOnScreenAsTheDataFileWritesThem) {
   const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(saved.find("CuCll"), std::string::npos);
   EXPECT_EQ(saved.find("CuCl (l)"), std::string::npos);
+}
+
+// "Save as file" with a name ending in ".csv": the same numbers as the text
+// export, the names as the data file writes them with their units; the
+// listing one fact a row.
+TEST_F(VizIdevoModelTest, SaveAsFileWritesCsvForACsvName) {
+  std::string tra = test::kCuOClTransport;
+  tra.replace(tra.find("  0.1000E-05  0.0000E+00"), 24, "  0.1000E-05  0.3000E-05");  // liquid CuCl deposits
+  model_.Load(write("cuocl.tra", tra));
+  model_.GraphChoiceClick(3);  // migration rates, mg/h
+  ASSERT_TRUE(model_.SaveGraphData((dir_ / "rates.txt").string(), true));
+  ASSERT_TRUE(model_.SaveGraphData((dir_ / "rates.CSV").string(), true));
+  testsupport::expectCsvHoldsTheTable(dir_ / "rates.CSV", dir_ / "rates.txt", 4,
+                                      {"T [K]", "CuO [mg/h]", "CuCl (l) [mg/h]"});
+  model_.GraphChoiceClick(0);  // partial pressures
+  ASSERT_TRUE(model_.SaveGraphData((dir_ / "p.txt").string(), true));
+  ASSERT_TRUE(model_.SaveGraphData((dir_ / "p.csv").string(), true));
+  testsupport::expectCsvHoldsTheTable(dir_ / "p.csv", dir_ / "p.txt", 2,
+                                      {"T [K]", "CuCl [lg(p/atm)]", "Cu3Cl3 [lg(p/atm)]", "Cl [lg(p/atm)]",
+                                       "Cl2 [lg(p/atm)]"});
+
+  ASSERT_TRUE(model_.SaveListing((dir_ / "listing.csv").string()));
+  const auto lines = testsupport::linesOf(dir_ / "listing.csv");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "T [K],what,name,value,unit");
+  // Each migration rate of the text listing is a row of its own.
+  std::size_t rates = 0;
+  for (const auto& l : lines) {
+    const auto f = testsupport::csvRecord(l);
+    if (f.size() != 5 || f[1] != "migration rate") continue;
+    ++rates;
+    EXPECT_EQ(f[4], "mg/h");
+    const auto T = testsupport::number(f[0]), rate = testsupport::number(f[3]);
+    ASSERT_TRUE(T && rate) << l;
+    // The text listing shows the same rate at this temperature, to 3 decimals.
+    const auto text = std::find_if(model_.listing.begin(), model_.listing.end(), [&](const std::string& t) {
+      return t.rfind(formatFixed(*T, 8, 1) + " K:", 0) == 0;
+    });
+    ASSERT_NE(text, model_.listing.end()) << l;
+    EXPECT_NE(text->find(f[2] + "  " + formatFixed(*rate, 10, 3)), std::string::npos) << *text;
+  }
+  EXPECT_GT(rates, 0u);
 }
 
 TEST(VizIdevoKeys, FieldsAcceptOnlyNumberCharacters) {

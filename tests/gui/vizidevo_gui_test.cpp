@@ -212,13 +212,20 @@ TEST_F(VizIdevoGui, ExportsGraphDataListingAndPictures) {
   V<QPushButton>("Button6")->click();  // the page of ".gas" sets, hidden now
   EXPECT_EQ(ui.dialogs.size(), 1u);
 
-  ui.saveAnswers = {work / "pressures", work / "listing.txt", work / "graph.jpg", work / "graph.bmp"};
+  ui.saveAnswers = {work / "pressures", work / "listing.txt", work / "graph.jpg", work / "graph.bmp",
+                    work / "pressures.csv", work / "listing.csv"};
   Click(V<QPushButton>("Button5"));
   Click(V<QPushButton>("Button8"));
   Click(V<QPushButton>("Button11"));
   Click(V<QPushButton>("Button7"));
-  ASSERT_EQ(ui.dialogs.size(), 5u);
-  EXPECT_EQ(ui.dialogs[1].Filter, "*.txt|*.txt|*.asc|*.asc");
+  Click(V<QPushButton>("Button5"));
+  Click(V<QPushButton>("Button8"));
+  ASSERT_EQ(ui.dialogs.size(), 7u);
+  EXPECT_EQ(ui.dialogs[1].Filter, "*.txt|*.txt|*.asc|*.asc|CSV-File|*.csv");
+  EXPECT_EQ(ui.dialogs[2].Filter, "*.txt|*.txt|CSV-File|*.csv");
+  // A name ending in ".csv" gives CSV: graph data and listing.
+  EXPECT_EQ(ReadAll(work / "pressures.csv").substr(0, 6), "T [K],");
+  EXPECT_EQ(ReadAll(work / "listing.csv").substr(0, 28), "T [K],what,name,value,unit\r\n");
   EXPECT_EQ(ui.dialogs[3].Name, "SaveDialog4");
   EXPECT_EQ(ui.dialogs[4].Name, "SaveDialog1");
   const std::string data = ReadAll(work / "pressures.txt");

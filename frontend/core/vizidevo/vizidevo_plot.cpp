@@ -4,6 +4,7 @@
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/base/text_format.hpp"
 #include "frontend/core/graphs/graphs_common.hpp"
+#include "frontend/core/results/csv_tables.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -314,20 +315,35 @@ std::vector<std::string> buildListing(const ResultSet& s, const ListingOptions& 
   return out;
 }
 
+namespace {
+
+const char* const kMigrationUnits[] = {"1e-6 mol/(h cm)", "1e-6 mol/h", "mg/h"};
+
+// The deposited phases of a migration-rate export: those with a rate above
+// 0 somewhere; every column of the other graphs.
+std::vector<std::size_t> exportedColumns(const ResultSet& s, GraphMode mode) {
+  const auto& table = tableOf(s, mode);
+  std::vector<std::size_t> columns;
+  for (std::size_t i = 0; i < seriesCount(s, mode); ++i) {
+    bool positive = mode != GraphMode::MigrationRates;
+    for (const auto& row : table) positive = positive || (i < row.size() && row[i] > 0);
+    if (positive) columns.push_back(i);
+  }
+  return columns;
+}
+
+// A number as the text export or listing writes it (`decimals` places),
+// without its padding: the CSV holds the numbers of the text.
+std::string asWritten(double v, int decimals) { return trim(formatFixed(v, 0, decimals)); }
+
+}  // namespace
+
 std::vector<std::string> exportGraphData(const ResultSet& s, GraphMode mode, MigrationUnit unit) {
   std::vector<std::string> out;
   const auto& table = tableOf(s, mode);
   const auto& labels = labelsOf(s, mode);
-  std::vector<std::size_t> columns;
-  for (std::size_t i = 0; i < seriesCount(s, mode); ++i) {
-    if (mode == GraphMode::MigrationRates) {
-      // only the phases deposited somewhere
-      bool positive = false;
-      for (const auto& row : table) positive = positive || row[i] > 0;
-      if (!positive) continue;
-    }
-    columns.push_back(i);
-  }
+  // Only the phases deposited somewhere (migration rates).
+  const std::vector<std::size_t> columns = exportedColumns(s, mode);
   if (mode == GraphMode::MigrationRates) {
     static const char* heads[] = {"Migration rates in 10^-6 mol/h*cm", "Migration rates in 10^-6 mol/h",
                                   "Migration rates in mg/h"};
@@ -343,6 +359,62 @@ std::vector<std::string> exportGraphData(const ResultSet& s, GraphMode mode, Mig
     for (std::size_t i : columns) line += formatFixed(table[r][i], 12, 5);
     out.push_back(line);
   }
+  return out;
+}
+
+std::vector<std::string> exportGraphDataCsv(const ResultSet& s, GraphMode mode, MigrationUnit unit) {
+  const auto& table = tableOf(s, mode);
+  const auto& shown = mode == GraphMode::MigrationRates ? s.condensedShown
+                      : mode == GraphMode::Solubility   ? s.components
+                                                        : s.gasShown;
+  const auto& labels = labelsOf(s, mode);
+  const std::string units[] = {"[lg(p/atm)]", "[lg(lambda)]", "[w]",
+                               std::string("[") + kMigrationUnits[static_cast<int>(unit)] + "]"};
+  const std::vector<std::size_t> columns = exportedColumns(s, mode);
+  std::string head = "T [K]";
+  for (std::size_t i : columns) {
+    const std::string name = i < shown.size() ? shown[i] : i < labels.size() ? labels[i] : "";
+    head += "," + csvField(name + " " + units[static_cast<int>(mode)]);
+  }
+  std::vector<std::string> out = {head};
+  for (std::size_t r = 0; r < s.T.size(); ++r) {
+    std::string line = asWritten(static_cast<double>(graphs::truncScale(std::nearbyint(s.T[r]))), 0);
+    for (std::size_t i : columns) line += "," + asWritten(i < table[r].size() ? table[r][i] : NAN, 5);
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> listingCsv(const ResultSet& s, const ListingOptions& o) {
+  std::vector<std::string> out = {"T [K],what,name,value,unit"};
+  const std::size_t NKR = static_cast<std::size_t>(s.NKR);
+  const auto& names = s.condensedShown.size() == NKR ? s.condensedShown : s.condensedNames;
+  const auto row = [&](double T, const std::string& what, const std::string& name, const std::string& value,
+                       const std::string& unitText) {
+    out.push_back(csvNumber(T) + "," + csvField(what) + "," + csvField(name) + "," + value + "," + csvField(unitText));
+  };
+  const auto present = [&](std::size_t r, const std::string& what) {
+    for (std::size_t j = 0; j < NKR && r < s.present.size() && j < s.present[r].size(); ++j)
+      if (s.present[r][j] == 1) row(s.T[r], what, names[j], "", "");
+  };
+  if (s.kind == ResultKind::Gas) {
+    for (std::size_t r = 0; r < s.T.size(); ++r) present(r, "present");
+    return out;
+  }
+  if (s.kind != ResultKind::Transport || s.T.empty()) return out;
+  if (o.listTransportResults) {
+    present(0, "present at the source");
+    for (std::size_t r = 1; r < s.T.size(); ++r)
+      for (std::size_t j = 0; j < NKR; ++j)
+        if (s.rawRate[r][j] > 0)
+          row(s.T[r], "migration rate", names[j], asWritten(s.migration[r][j], 3),
+              kMigrationUnits[static_cast<int>(o.unit)]);
+  }
+  if (o.listSolubilityDifference)
+    for (std::size_t r = 1; r < s.T.size(); ++r)
+      for (std::size_t c = 0; c < static_cast<std::size_t>(s.NEC); ++c)
+        row(s.T[r], "difference of solubility T(Source) - T", s.components[c],
+            asWritten(std::pow(10.0, s.lgLambda[0][c]) - std::pow(10.0, s.lgLambda[r][c]), 4), "");
   return out;
 }
 

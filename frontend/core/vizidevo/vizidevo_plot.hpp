@@ -81,6 +81,17 @@ std::vector<std::string> buildListing(const ResultSet& set, const ListingOptions
 // The lines of "Save as file" for the graph data of `mode` (never scaled).
 std::vector<std::string> exportGraphData(const ResultSet& set, GraphMode mode, MigrationUnit unit);
 
+// The same as CSV records (RFC 4180, see csv_tables.hpp): the columns of the
+// text export with the names as the data file writes them and the unit in
+// each header ("CuCl (l) [mg/h]"), every number as the shortest text that
+// reads back as it.
+std::vector<std::string> exportGraphDataCsv(const ResultSet& set, GraphMode mode, MigrationUnit unit);
+
+// The listing as CSV records, one fact a row: "T [K],what,name,value,unit"
+// (the phases present, at the source of a transport; each phase deposited
+// at a sink with its migration rate; the differences of solubility).
+std::vector<std::string> listingCsv(const ResultSet& set, const ListingOptions& options);
+
 // Writes `lines`, each ended by CR LF. Throws FileError naming the
 // file when it cannot be written completely.
 void writeTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines);

@@ -4,6 +4,7 @@
 #include "frontend/core/graphs/graphs_common.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -260,11 +261,23 @@ void VizIdevoModel::ClearSelection() {
 
 void VizIdevoModel::ListingOptionsChanged() { rebuildListing(); }
 
+namespace {
+
+// "Save as file" writes CSV when the chosen name ends in ".csv".
+bool csvFile(const std::string& path) {
+  const std::filesystem::path p(path);
+  std::string ext = p.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".csv";
+}
+
+}  // namespace
+
 bool VizIdevoModel::SaveGraphData(const std::string& path, bool transportPage) {
   const ResultKind wanted = transportPage ? ResultKind::Transport : ResultKind::Gas;
   if (set.kind != wanted || graphChoice < 0) return false;
   try {
-    writeTextLines(path, exportGraphData(set, mode(), unit));
+    writeTextLines(path, csvFile(path) ? exportGraphDataCsv(set, mode(), unit) : exportGraphData(set, mode(), unit));
     return true;
   } catch (const std::runtime_error& e) {
     message_(e.what());
@@ -274,8 +287,12 @@ bool VizIdevoModel::SaveGraphData(const std::string& path, bool transportPage) {
 
 bool VizIdevoModel::SaveListing(const std::string& path) {
   try {
-    // The file keeps the names of the result file, as before.
-    writeTextLines(path, set.loaded() ? buildListing(set, listingOptions()) : listing);
+    // The text file keeps the names of the result file, as before; the CSV
+    // file names the phases as the data file writes them.
+    if (csvFile(path))
+      writeTextLines(path, listingCsv(set, listingOptions()));
+    else
+      writeTextLines(path, set.loaded() ? buildListing(set, listingOptions()) : listing);
     return true;
   } catch (const std::runtime_error& e) {
     message_(e.what());
