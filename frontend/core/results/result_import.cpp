@@ -224,12 +224,16 @@ ImportDataFile parseImportDataFile(std::string_view text, const std::string& fil
   return d;
 }
 
-ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph, const std::string& fileName,
-                             ImportVariant variant) {
+namespace {
+
+// The counts of a "GASPH" file (NG, NE, NKR, NKV) from its line 2, checked,
+// with the header lines after it passed over.
+struct SeriesCounts {
+  int NGx, A, B, C;
+};
+
+SeriesCounts readSeriesHeader(EngineFileCursor& c, ImportVariant variant) {
   const bool var = variant == ImportVariant::VariablePhases;
-  EngineFileCursor c(gasph, fileName);
-  if (c.atEnd())
-    throw ResultFileError(fileName + " is empty: the engine computed no temperature (check T1, T2 and Delta T)");
   c.text("the title");
   const int NGx = c.integer("NG");
   const int A = c.integer("NE");
@@ -240,6 +244,18 @@ ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph,
   if (A < 0 || (var && C < 0)) c.fail("the counts of line 2", "a count is negative");
   if (var) checkTableCounts(c, NGx, static_cast<long long>(B) + C, "condensed and variable phases");
   skipHeader(c, B, C, variant);
+  return {NGx, A, B, C};
+}
+
+}  // namespace
+
+ImportedTables convertSeries(const ImportDataFile& data, std::string_view gasph, const std::string& fileName,
+                             ImportVariant variant) {
+  const bool var = variant == ImportVariant::VariablePhases;
+  EngineFileCursor c(gasph, fileName);
+  if (c.atEnd())
+    throw ResultFileError(fileName + " is empty: the engine computed no temperature (check T1, T2 and Delta T)");
+  const auto [NGx, A, B, C] = readSeriesHeader(c, variant);
 
   GasRows g;
   while (!c.atEnd()) {
@@ -266,15 +282,7 @@ std::vector<PresentPhases> presentPhasesOfSeries(std::string_view gasph, const s
   const bool var = variant == ImportVariant::VariablePhases;
   EngineFileCursor c(gasph, fileName);
   if (c.atEnd()) return {};
-  c.text("the title");
-  const int NGx = c.integer("NG");
-  const int A = c.integer("NE");
-  const int B = c.integer("NKR");
-  const int C = c.integer("NKV");
-  c.skipLine();
-  checkTableCounts(c, NGx, B, "condensed phases");
-  if (A < 0 || (var && C < 0)) c.fail("the counts of line 2", "a count is negative");
-  skipHeader(c, B, C, variant);
+  const auto [NGx, A, B, C] = readSeriesHeader(c, variant);
   std::vector<PresentPhases> rows;
   while (!c.atEnd()) {
     PresentPhases row;
