@@ -73,6 +73,7 @@ CalculationReport CalculationService::run(const CalculationRequest& r, const std
   }
   if (!constantValueAccepted(r, report)) return report;
   report.accepted = true;
+  if (hooks_.accepted) hooks_.accepted();
   calculate(r, report);
   if (!report.rangeWarnings.empty() && !report.cancelled) {
     std::string names;

@@ -118,6 +118,10 @@ struct CalculationReport {
 
 // What the service needs from its caller while it runs.
 struct CalculationHooks {
+  // The checks before the run have passed and the working directory is
+  // locked; nothing in it has changed yet (the window keeps its state here,
+  // to give it back when the user cancels).
+  std::function<void()> accepted;
   // Runs `work` (an engine run) and returns when it has ended; a window keeps
   // its events going meanwhile. Default: runs it directly.
   std::function<void(const std::function<void()>&)> runBlocking;

@@ -51,8 +51,9 @@ CalculationRequest MainWindow::calculationRequest() const {
   return r;
 }
 
-CalculationService MainWindow::calculationService() {
+CalculationService MainWindow::calculationService(std::function<void()> accepted) {
   CalculationHooks hooks;
+  hooks.accepted = std::move(accepted);
   hooks.runBlocking = [this](const std::function<void()>& work) { ui_.RunBlocking(work); };
   hooks.progress = [this](bool transport, long long k, long long n) {
     ProgressBar& bar = transport ? ProgressBar1 : ProgressBar2;
@@ -68,17 +69,18 @@ void MainWindow::Button1Click() {
   // read at start-up is still the current one.
   CancelRequested = false;
   Job.DataFilePath = Label1.Caption;
-  // Taken before anything of the window or the working directory changes;
-  // only a cancelled run gives it back.
-  const StateBeforeRun before = stateBeforeRun();
-  runCalculation(calculationRequest());
-  if (LastRunCancelled) restoreStateBeforeRun(before);
+  // Taken once the working directory is ours and before anything of the
+  // window or the working directory changes; only a cancelled run gives it
+  // back.
+  std::optional<StateBeforeRun> before;
+  runCalculation(calculationRequest(), [&] { before = stateBeforeRun(); });
+  if (LastRunCancelled && before) restoreStateBeforeRun(*before);
 }
 
-CalculationReport MainWindow::runCalculation(const CalculationRequest& request) {
+CalculationReport MainWindow::runCalculation(const CalculationRequest& request, std::function<void()> accepted) {
   LastCalculation = CalculationOutcome::Failed;
   LastRunCancelled = false;
-  const CalculationReport report = calculationService().run(request, &CancelRequested);
+  const CalculationReport report = calculationService(std::move(accepted)).run(request, &CancelRequested);
   showReport(report);
   return report;
 }

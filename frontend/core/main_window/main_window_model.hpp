@@ -18,6 +18,7 @@
 #include "frontend/core/base/user_interface.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <atomic>
 #include <map>
 #include <optional>
@@ -124,7 +125,8 @@ class MainWindow {
   // Runs the calculation service on `request` in the working directory and
   // shows its report (messages, listing window, graph); batch mode calls
   // it with the request of the loaded job.
-  CalculationReport runCalculation(const CalculationRequest& request);
+  // `accepted` runs once the checks before the run have passed.
+  CalculationReport runCalculation(const CalculationRequest& request, std::function<void()> accepted = {});
 
   // ---- Input rules of the temperature grids and series options ------------
   void StringGrid2Exit();
@@ -221,7 +223,7 @@ class MainWindow {
   void setTemperatureGridTitles(CalculationKind kind);
   void resetSeriesPages();  // the common first step of Load data and Load job
 
-  CalculationService calculationService();
+  CalculationService calculationService(std::function<void()> accepted = {});
   void showReport(const CalculationReport& report);
 
   // The window and the program's own files of the working directory as they
