@@ -95,7 +95,6 @@ void MainWindow::showReport(const CalculationReport& report) {
   if (report.deltaT) StringGrid2.setCell(2, 1, *report.deltaT);
   if (report.dataFileName) DataFileName = *report.dataFileName;
   if (report.resultsShown) ResultsShown = *report.resultsShown;
-  ResultCopyFailed = report.resultCopyFailed;
   if (report.listing != ListingWindow::Unchanged) {
     ui_.HideWindow(WindowId::Output);
     if (report.listing == ListingWindow::Show) ui_.ShowWindow(WindowId::Output);

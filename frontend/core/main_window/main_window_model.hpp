@@ -82,15 +82,7 @@ class MainWindow {
   std::vector<std::string> ElementList;
   std::vector<std::string> ComponentList;
   bool VizIdevoExists = false;
-  // Delta T of the temperature grid before "Quantity" in transport set it to
-  // T(Sink) - T(Source); restored when the option is unticked.
-  std::optional<std::string> DeltaTBeforeQuantity;
   CalculationOutcome LastCalculation = CalculationOutcome::None;
-  // A copy of a result next to the data file could not be written in the
-  // last calculation (the message named the file): it is then no success.
-  bool ResultCopyFailed = false;
-  // The x axis and titles of the last series, for redrawing its graphs.
-  graphs::SeriesGraphInputs SeriesGraph;
   std::filesystem::path WorkDir;
   ExchangeFiles Exchange;
 
@@ -218,6 +210,12 @@ class MainWindow {
   EnabledControls enabledControls() const;
 
  private:
+  // Delta T of the temperature grid before "Quantity" in transport set it to
+  // T(Sink) - T(Source); restored when the option is unticked.
+  std::optional<std::string> DeltaTBeforeQuantity;
+  // The x axis and titles of the last series, for redrawing its graphs.
+  graphs::SeriesGraphInputs SeriesGraph;
+
   CheckBox& checkBox(int number);
   TabSheet& sheet(int number);
   void setTemperatureGridTitles(CalculationKind kind);
