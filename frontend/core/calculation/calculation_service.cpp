@@ -252,10 +252,7 @@ void CalculationService::normalCalculation(const CalculationRequest& r, bool spe
   const CalculationKind kind = r.kind;
   long long T1 = 0, T2 = 0, DT = 0;
   double n = 0;
-  const auto refuse = [&](const std::string& message) {
-    report.messages.push_back(message);
-    return;
-  };
+  const auto refuse = [&](const std::string& message) { report.messages.push_back(message); };
   if (kind != CalculationKind::OneTemperature) {
     const auto grid = readTemperatureGrid(r.temperatures);
     if (!grid) return refuse("Wrong Numerical Value");
