@@ -81,6 +81,14 @@ TEST(TextFormat, NumbersAndIntegersFromUserText) {
   EXPECT_EQ(integerOrZero("nicht belegt"), 0);
 }
 
+TEST(TextFormat, PaddingAlignsInTheWidthAndKeepsALongerTextWhole) {
+  EXPECT_EQ(padLeft("CuCl", 8), "    CuCl");
+  EXPECT_EQ(padRight("CuCl", 8), "CuCl    ");
+  EXPECT_EQ(padLeft("Cu3Cl3(g)", 4), "Cu3Cl3(g)");
+  EXPECT_EQ(padRight("Cu3Cl3(g)", 4), "Cu3Cl3(g)");
+  EXPECT_EQ(padLeft("", 3), "   ");
+}
+
 TEST(TextFormat, RemoveCharRemovesEveryOccurrence) {
   EXPECT_EQ(RemoveChar(" 1 0.5 ", ' '), "10.5");
   EXPECT_EQ(RemoveChar("     Cu", ' '), "Cu");

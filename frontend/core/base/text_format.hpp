@@ -17,6 +17,11 @@ namespace pelkaro {
 // Blanks and tabs removed from both ends.
 std::string trim(std::string_view text);
 
+// The text right-aligned (padLeft) or left-aligned (padRight) in `width`
+// characters with blanks; a longer text is kept whole.
+std::string padLeft(std::string_view text, std::size_t width);
+std::string padRight(std::string_view text, std::size_t width);
+
 // The text with every occurrence of `ch` removed (inside the text too).
 std::string RemoveChar(std::string_view text, char ch);
 

@@ -13,10 +13,6 @@ namespace {
 
 const char* const kEol = "\r\n";
 
-std::string padLeft(const std::string& s, std::size_t width) {
-  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
-}
-
 }  // namespace
 
 // ---- Formula and series files ------------------------------------------------

@@ -17,15 +17,6 @@ namespace pelkaro {
 
 namespace {
 
-std::string padRight(std::string s, std::size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
-}
-
-std::string padLeft(const std::string& s, std::size_t width) {
-  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
-}
-
 std::string kelvin(double T) { return common::num::fixed(std::round(T), 0); }
 
 std::string shownName(const std::map<std::string, std::string>& names, const std::string& squeezed) {

@@ -25,10 +25,6 @@ using EngineFileCursor = ResultFileCursor;
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-std::string padLeft(const std::string& s, std::size_t width) {
-  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
-}
-
 std::string nameAt(const std::vector<std::string>& names, std::size_t i) {
   return i < names.size() ? names[i] : std::string();
 }

@@ -158,10 +158,6 @@ void curve(Canvas& c, const ResultSet& set, const PlotState& st, const Series& s
   }
 }
 
-std::string padLeft(const std::string& s, std::size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
 std::string temperatureText(double T) { return formatFixed(T, 8, 1); }
 
 }  // namespace
@@ -332,9 +328,9 @@ std::vector<std::size_t> exportedColumns(const ResultSet& s, GraphMode mode) {
   return columns;
 }
 
-// A number as the text export or listing writes it (`decimals` places),
-// without its padding: the CSV holds the numbers of the text.
-std::string asWritten(double v, int decimals) { return trim(formatFixed(v, 0, decimals)); }
+// A number as the text export or listing writes it (`decimals` places;
+// width 0: no padding): the CSV holds the numbers of the text.
+std::string asWritten(double v, int decimals) { return formatFixed(v, 0, decimals); }
 
 }  // namespace
 
