@@ -341,6 +341,24 @@ void beginCompositionSearch(Engine& e) {
   placeComposition(e, m);
 }
 
+void restartAtComposition(Engine& e, double c, bool reset) {
+  SolverState& v = e.sol;
+  const int m = searchPosition(e);
+  if (v.search.model == 7)
+    v.Yaktuell = c;
+  else
+    v.XKV8(m) = c;  // follows the phase through the exchanges of the reset
+  if (reset)
+    newComposition(e, v.search.model == 7 ? "Abbruch: Mod7Test-->ZSYS" : "Abbruch: Modell8-->ZSYS");
+  else
+    placeComposition(e, m);
+}
+
+double searchedComposition(const Engine& e) {
+  const SolverState& v = e.sol;
+  return v.search.model == 7 ? v.Yaktuell : v.XKV8(searchPosition(e));
+}
+
 bool compositionSearchActive(const Engine& e) {
   const CompositionSearch& q = e.sol.search;
   if (!q.active) return false;

@@ -2,6 +2,7 @@
 
 #include "engine/errors.hpp"
 #include "engine/careful_minimisation.hpp"
+#include "engine/composition_finish.hpp"
 #include "engine/potential_newton.hpp"
 #include "engine/linear_solver.hpp"
 #include "engine/minimisation_steps.hpp"
@@ -200,13 +201,25 @@ bool stepIsAdmissible(const Engine& e) {
 
 namespace {
 // Step 15: has the minimum for the current assemblage been reached?
-bool converged(const Engine& e, bool largePotential) {
+//
+// With a mixed compound in the system the energy may settle only to the
+// rounding of the element potentials, which for amounts of a few millimol
+// and a small Gibbs energy (a fixed volume) lies above 1e-13 of it: the
+// energy then wanders by 1e-12 of itself from cycle to cycle while no gas
+// amount above 1e-8 of the gas moves by more than 1e-9 of itself, until
+// ITMAX ends the minimisation. Amounts settled that far are the minimum.
+// (Smaller amounts wander by the rounding of the whole gas.)
+bool converged(const Engine& e, bool largePotential, bool mixedCompound) {
   const SolverState& v = e.sol;
   if (largePotential) return false;
-  if (v.EPS / std::fabs(v.FSYS) <= -1e-13) return false;
-  for (int i = 1; i <= v.NGA; ++i)
-    if (std::fabs(v.YGSN(i) - v.YGS(i)) / v.YGS(i) >= 0.001) return false;
-  return true;
+  double change = 0;  // of the amounts above 1e-8 of the gas
+  for (int i = 1; i <= v.NGA; ++i) {
+    const double c = std::fabs(v.YGSN(i) - v.YGS(i)) / v.YGS(i);
+    if (c >= 0.001) return false;
+    if (v.YGS(i) > 1e-8 * v.NGSUM) change = std::fmax(change, c);
+  }
+  if (v.EPS / std::fabs(v.FSYS) > -1e-13) return true;
+  return mixedCompound && change < 1e-9;
 }
 
 }  // namespace
@@ -244,10 +257,14 @@ bool anotherComposition(Engine& e) { return ++e.sol.search.compositions <= kMaxC
 
 }  // namespace
 
-int minimiseStandard(Engine& e) {
+namespace {
+
+// The long-standing iteration; with `search` the composition search of a
+// mixed compound starts with it and steers it.
+int iterate(Engine& e, bool search) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;
-  beginCompositionSearch(e);
+  if (search) beginCompositionSearch(e);
   for (;;) {  // the start, also the re-entry point of the composition searches
     v.FSYS = 0;
     v.NGA = s.NG;
@@ -332,7 +349,7 @@ int minimiseStandard(Engine& e) {
           end = CycleEnd::Failure;
           break;
         }
-        if (!add.added && converged(e, largePotential)) {
+        if (!add.added && converged(e, largePotential, v.search.model != 0)) {
           if (!compositionSearchActive(e)) {
             ++e.run.amountStep;
             end = CycleEnd::Success;
@@ -378,9 +395,27 @@ int minimiseStandard(Engine& e) {
   }
 }
 
+}  // namespace
+
+int minimiseStandard(Engine& e) { return iterate(e, true); }
+
+int minimiseAtFixedComposition(Engine& e) {
+  CompositionSearch& q = e.sol.search;
+  const bool active = q.active;
+  q.active = false;
+  const int rc = iterate(e, false);
+  q.active = active;
+  return rc;
+}
+
 int minimise(Engine& e) {
   e.sol.recovery = RecoveryNote{};
+  e.sol.composition = CompositionNote{};
   const int rc = minimiseStandard(e);
+  if (rc == 0 && e.sol.search.active) {
+    finishComposition(e);
+    return 0;
+  }
   if (rc == 0) {
     const double imbalance = worstElementBalance(e);
     const double residual = worstGasResidual(e);

@@ -37,6 +37,10 @@ int minimise(Engine& e);
 // The long-standing iteration alone, without the careful path.
 int minimiseStandard(Engine& e);
 
+// The long-standing iteration with the composition of every mixed compound
+// held where it is (no composition search), from the current amounts.
+int minimiseAtFixedComposition(Engine& e);
+
 // ln of the pressure factor: ln PVSYS in P mode, ln(R T / V) in V mode.
 double pressureFactorLog(const Engine& e);
 

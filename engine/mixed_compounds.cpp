@@ -51,30 +51,90 @@ void variableTotal78(Engine& e, int m) {
   }
 }
 
-void meanPotential78(Engine& e, int m) {
-  SolverState& v = e.sol;
+double mixedCompoundPotential(const Engine& e, int m, double c) {
+  const SolverState& v = e.sol;
   const double T = e.run.TSYS;
   const double RT = kR * T;
   if (v.MODKV(m) == 7) {
-    const double y = v.Yaktuell / v.PKV(7, m);
+    const double y = c / v.PKV(7, m);
     double Smisch = 0;
-    if (v.Yaktuell > 0 && v.Yaktuell < v.PKV(7, m)) {
+    if (c > 0 && c < v.PKV(7, m)) {
       if (!(y > 0) || !(1 - y > 0)) throw TraceAbort("Abbruch: Algorithmus-->Initialisierung ZSYS");
       Smisch = kR * ((1 - y) * std::log(1 - y) + y * std::log(y));
     }
     const double Hmisch = mixingEnthalpy7(v, m, y);
-    v.GKV(m) = (1 - y) * v.PKV(2, m) + y * v.PKV(1, m) + (T * Smisch + Hmisch) / RT;
-    return;
+    return (1 - y) * v.PKV(2, m) + y * v.PKV(1, m) + (T * Smisch + Hmisch) / RT;
   }
   // Model 8: the built-in reference end member (cal/mol, its constants in
   // single precision) mixed with the end member PKV(1).
-  const double x = v.XKV8(m);
-  const double c = static_cast<double>(7.495f);
-  const double H8 = 4330 + c * (T - 693);
-  const double S8 = static_cast<double>(17.923f) + c * std::log(T / 693);
+  const double x = c;
+  const double k = static_cast<double>(7.495f);
+  const double H8 = 4330 + k * (T - 693);
+  const double S8 = static_cast<double>(17.923f) + k * std::log(T / 693);
   const double Hm = (1 - x) * x * v.PKV(5, m);
   const double Sm = (x > 0 && x != 1) ? -kR * ((1 - x) * std::log(1 - x) + x * std::log(x)) : 0.0;
-  v.GKV(m) = (1 - x) * (H8 - T * S8) / RT + x * v.PKV(1, m) + (Hm - T * Sm) / RT;
+  return (1 - x) * (H8 - T * S8) / RT + x * v.PKV(1, m) + (Hm - T * Sm) / RT;
+}
+
+void meanPotential78(Engine& e, int m) {
+  SolverState& v = e.sol;
+  v.GKV(m) = mixedCompoundPotential(e, m, v.MODKV(m) == 7 ? v.Yaktuell : v.XKV8(m));
+}
+
+double mixedCompoundSlope(const Engine& e, int m, double c) {
+  const SolverState& v = e.sol;
+  const double RT = kR * e.run.TSYS;
+  if (v.MODKV(m) == 7) {
+    const double X = v.PKV(7, m);
+    const double y = c / X;
+    // d/dy' of (1 - y') G2 + y' G1 + (1 - y') ln(1 - y') + y' ln y' + H(y')/RT,
+    // then dy'/dc = 1/X.
+    double dH;
+    if (v.PKV(3, m) == 0) {
+      dH = v.PKV(kPkvMixing, m) * (1 - 2 * y);
+    } else {
+      // d/dy' of sum L_k (2y' - 1)^(k-1) y' (1 - y').
+      const int K1 = static_cast<int>(v.PKV(kPkvMixing, m));
+      const double u = 2 * y - 1, w = y * (1 - y);
+      double power = 1, lower = 0;  // (2y'-1)^(k-1) and (k-1)(2y'-1)^(k-2)
+      dH = 0;
+      for (int k = 1; k <= K1; ++k) {
+        dH += v.PKV(kPkvMixing + k, m) * (2 * lower * w + power * (1 - 2 * y));
+        lower = k * power;
+        power *= u;
+      }
+    }
+    return (v.PKV(1, m) - v.PKV(2, m) + std::log(y) - std::log1p(-y) + dH / RT) / X;
+  }
+  const double T = e.run.TSYS;
+  const double k = static_cast<double>(7.495f);
+  const double H8 = 4330 + k * (T - 693);
+  const double S8 = static_cast<double>(17.923f) + k * std::log(T / 693);
+  return -(H8 - T * S8) / RT + v.PKV(1, m) + (1 - 2 * c) * v.PKV(5, m) / RT + std::log(c) - std::log1p(-c);
+}
+
+double mixedCompoundUnits(const SolverState& v, int m, int component, double c) {
+  const int n = v.NKOKV(m);
+  if (v.MODKV(m) == 7) {
+    if (component == 1) return c;
+    if (component == 2) return v.PKV(7, m) - c;
+    return component <= n ? v.PKV(5 + component, m) : 0.0;
+  }
+  if (component == 1) return c;
+  return component <= n ? v.PKV(6 + component, m) : 0.0;
+}
+
+double mixedCompoundDrivingForce(const Engine& e, int m, double c) {
+  const SolverState& v = e.sol;
+  double D = mixedCompoundPotential(e, m, c);
+  for (int j = 1; j <= v.NKOKV(m); ++j) D -= mixedCompoundUnits(v, m, j, c) * v.POTK(v.IKOKV(j, m));
+  return D;
+}
+
+double mixedCompoundDrivingSlope(const Engine& e, int m, double c) {
+  const SolverState& v = e.sol;
+  const double dmu = v.MODKV(m) == 7 ? v.POTK(v.IKOKV(1, m)) - v.POTK(v.IKOKV(2, m)) : v.POTK(v.IKOKV(1, m));
+  return mixedCompoundSlope(e, m, c) - dmu;
 }
 
 void newAmounts78(Engine& e, int m, double total) {
@@ -110,6 +170,9 @@ double ESYS(const Engine& e) {
     const double x = run.PMODUS ? n / N : n;
     E += n * (v.LNPF + v.G0GS(i) + std::log(x));
   }
+  // At a fixed volume the energy that the equilibrium minimises is the
+  // Helmholtz energy A = G - pV = G - n_gas RT: the gas sum above is G.
+  if (!run.PMODUS) E -= N;
   for (int i = 1; i <= v.NKRA; ++i) E += v.YKRN(i) * v.G0KR(i);
   for (int m = 1; m <= v.NKVA; ++m) {
     const int c1 = v.IKOKV(1, m), c2 = v.IKOKV(2, m);

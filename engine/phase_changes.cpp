@@ -3,6 +3,7 @@
 #include "engine/linear_solver.hpp"
 #include "engine/solution_models.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -133,13 +134,23 @@ AdditionResult additionTest(Engine& e, int reported) {
 
   for (int m = v.NKVA + 1; m <= s.NKV; ++m) {
     if (std::abs(v.ITAUSCH) == 1 && v.IKV(m) == reported) continue;
-    if (v.MODKV(m) == 7 || v.MODKV(m) == 8) continue;
-    double D = 0;
-    if (int rc = GDiff(e, m, D)) {
-      res.rc = rc;
-      return res;
+    double D = 0, G = 0;
+    if (v.MODKV(m) == 7 || v.MODKV(m) == 8) {
+      // A mixed compound at the composition the minimisation holds fixed is
+      // a stoichiometric phase: it comes back when that composition is
+      // stable at the current potentials (a trial composition of the
+      // search may have eliminated it on the way).
+      const double c = v.MODKV(m) == 7 ? v.Yaktuell : v.XKV8(m);
+      G = mixedCompoundPotential(e, m, c);
+      D = mixedCompoundDrivingForce(e, m, c);
+    } else {
+      if (int rc = GDiff(e, m, D)) {
+        res.rc = rc;
+        return res;
+      }
+      G = v.GKV(m);
     }
-    if (D < best && D / std::fabs(v.GKV(m)) < -1e-15) best = D, cand = m;
+    if (D < best && D / std::fabs(G) < -1e-15) best = D, cand = m;
   }
   for (int i = v.NKRA + 1; i <= s.NKR; ++i) {
     if (std::abs(v.ITAUSCH) == 2 && v.IKR(i) == reported) continue;
@@ -164,10 +175,27 @@ void enterVariablePhase(Engine& e, int m) {
   // The phase starts with the trial composition its search found best.
   for (int k = 1; k <= e.sys.NEC; ++k) v.YKVN(k, v.NKVA) = v.YKV0(k, m);
   SORTKV(e, m);
-  if (v.MODKV(v.NKVA) == 7 || v.MODKV(v.NKVA) == 8) setEnteringEndMembers(e, v.NKVA);
+  if (v.MODKV(v.NKVA) == 7 || v.MODKV(v.NKVA) == 8) enterMixedCompound(e, v.NKVA);
   for (int i = 1; i <= 3; ++i) v.HIST(i, v.NKVA) = 0.0;
   v.NHIST.fill(0);
   v.LEVEL = 1;
+}
+
+void enterMixedCompound(Engine& e, int m) {
+  SolverState& v = e.sol;
+  const double c = v.MODKV(m) == 7 ? v.Yaktuell : v.XKV8(m);
+  // It enters with a thousandth of what the scarcest of its components
+  // allows, in its composition: small beside the system, so that the next
+  // cycle does not have to take most of it back.
+  double units = HUGE_VAL;
+  for (int j = 1; j <= v.NKOKV(m); ++j) {
+    const double n = mixedCompoundUnits(v, m, j, c);
+    if (n > 0) units = std::min(units, std::fabs(e.run.BKOMP(v.IKOKV(j, m))) / n);
+  }
+  if (!(units < HUGE_VAL) || !(units > 0)) units = 1e-8;
+  units *= 1e-3;
+  for (int k = 1; k <= e.sys.NEC; ++k) v.YKVN(k, m) = 0.0;
+  for (int j = 1; j <= v.NKOKV(m); ++j) v.YKVN(v.IKOKV(j, m), m) = mixedCompoundUnits(v, m, j, c) * units;
 }
 
 void enterPurePhase(Engine& e, int i) {

@@ -29,6 +29,9 @@ AdditionResult additionTest(Engine& e, int reported);
 // with the trial composition of its driving-force search (YKV0), a pure
 // phase with the amount 0. ITAUSCH records the addition.
 void enterVariablePhase(Engine& e, int position);
+// A mixed compound (model 7 or 8) entering at position m: a small amount
+// in the composition its search holds fixed.
+void enterMixedCompound(Engine& e, int m);
 void enterPurePhase(Engine& e, int position);
 
 // The present phase at `position` leaves; the phase from the last present

@@ -1,6 +1,7 @@
 #include "engine/potential_newton.hpp"
 
 #include "engine/linear_solver.hpp"
+#include "engine/solution_models.hpp"
 
 #include <algorithm>
 #include <array>
@@ -23,19 +24,51 @@ constexpr double kRoundingFloor = 1e-7;
 constexpr int kMaxSteps = 12;
 
 struct Unknowns {
-  std::array<double, MaxNE + 1> pi{};       // element potentials, 1-based
-  std::array<double, MaxNKR + 1> m{};       // condensed amounts, 1-based
-  double gas = 0;                           // gas amount (constant pressure)
+  std::array<double, MaxNE + 1> pi{};           // element potentials, 1-based
+  std::array<double, MaxNKR + MaxNKV + 1> m{};  // condensed amounts, 1-based
+  double gas = 0;                               // gas amount (constant pressure)
 };
+
+// A mixed compound (model 7 or 8) at the composition its search holds is a
+// stoichiometric phase: its formula units per component and its mean
+// potential. The condensed unknowns are the pure phases 1..NKRA, then the
+// present phases of variable composition, all of them mixed compounds.
+bool onlyMixedCompounds(const SolverState& v) {
+  for (int m = 1; m <= v.NKVA; ++m)
+    if (v.MODKV(m) != 7 && v.MODKV(m) != 8) return false;
+  return true;
+}
+
+double formulaUnits(const SolverState& v, int m) {
+  const int c1 = v.IKOKV(1, m), c2 = v.IKOKV(2, m);
+  return v.MODKV(m) == 7 ? (v.YKVN(c1, m) + v.YKVN(c2, m)) / v.PKV(7, m) : v.YKVN(c2, m) / v.PKV(8, m);
+}
+
+double compositionOf(const SolverState& v, int m) { return v.MODKV(m) == 7 ? v.Yaktuell : v.XKV8(m); }
 
 class PotentialNewton {
  public:
   explicit PotentialNewton(const Engine& e) : e_(e), s_(e.sys), v_(e.sol) {
-    n_ = s_.NE + v_.NKRA + (e.run.PMODUS ? 1 : 0);
-    applies_ = v_.NKVA == 0 && v_.NGA > 0 && n_ <= L;
+    NK_ = v_.NKRA + v_.NKVA;
+    n_ = s_.NE + NK_ + (e.run.PMODUS ? 1 : 0);
+    applies_ = onlyMixedCompounds(v_) && v_.NGA > 0 && n_ <= L;
+    for (int j = 1; j <= NK_; ++j) {
+      auto& col = a_[static_cast<std::size_t>(j)];
+      if (j <= v_.NKRA) {
+        for (int k = 1; k <= s_.NEC; ++k) col[static_cast<std::size_t>(k)] = v_.AKR(j, k);
+        g_[static_cast<std::size_t>(j)] = v_.G0KR(j);
+        continue;
+      }
+      const int m = j - v_.NKRA;
+      if (!applies_) break;
+      for (int l = 1; l <= v_.NKOKV(m); ++l)
+        col[static_cast<std::size_t>(v_.IKOKV(l, m))] = mixedCompoundUnits(v_, m, l, compositionOf(v_, m));
+      g_[static_cast<std::size_t>(j)] = v_.GKV(m);
+    }
     for (int k = 1; k <= s_.NE && applies_; ++k) applies_ = e.run.BKOMP(k) > 0;
     for (int k = 1; k <= s_.NE; ++k) u_.pi[static_cast<std::size_t>(k)] = v_.POTK(k);
     for (int j = 1; j <= v_.NKRA; ++j) u_.m[static_cast<std::size_t>(j)] = v_.YKRN(j);
+    for (int m = 1; m <= v_.NKVA && applies_; ++m) u_.m[static_cast<std::size_t>(v_.NKRA + m)] = formulaUnits(v_, m);
     for (int i = 1; i <= v_.NGA; ++i) u_.gas += v_.YGSN(i);
     applies_ = applies_ && u_.gas > 0;
   }
@@ -61,7 +94,7 @@ class PotentialNewton {
     auto A = [&](int r, int c) -> double& { return a[static_cast<std::size_t>(c * n_ + r)]; };
     std::array<double, L> rows{}, units{};
     for (int i = 1; i <= v_.NGA; ++i) y[static_cast<std::size_t>(i)] = gasAmount(u_, i);
-    const int NE = s_.NE, NK = v_.NKRA;
+    const int NE = s_.NE, NK = NK_;
     const int gasCol = NE + NK;  // constant pressure only
     // Element balances: sum_i a_ik n_i + sum_j a_jk m_j = b_k.
     for (int k = 1; k <= NE; ++k) {
@@ -77,8 +110,8 @@ class PotentialNewton {
       }
       if (k <= s_.NEC)
         for (int j = 1; j <= NK; ++j) {
-          f += v_.AKR(j, k) * u_.m[static_cast<std::size_t>(j)];
-          A(r, NE + j - 1) = v_.AKR(j, k);
+          f += akr(j, k) * u_.m[static_cast<std::size_t>(j)];
+          A(r, NE + j - 1) = akr(j, k);
         }
       A(r, n_) = -f;
       rows[static_cast<std::size_t>(r)] = 1.0 / e_.run.BKOMP(k);
@@ -86,10 +119,10 @@ class PotentialNewton {
     // Condensed phases: sum_k a_jk pi_k = g_j.
     for (int j = 1; j <= NK; ++j) {
       const int r = NE + j - 1;
-      double g = -v_.G0KR(j);
+      double g = -g_[static_cast<std::size_t>(j)];
       for (int k = 1; k <= s_.NEC; ++k) {
-        g += v_.AKR(j, k) * u_.pi[static_cast<std::size_t>(k)];
-        A(r, k - 1) = v_.AKR(j, k);
+        g += akr(j, k) * u_.pi[static_cast<std::size_t>(k)];
+        A(r, k - 1) = akr(j, k);
       }
       A(r, n_) = -g;
       rows[static_cast<std::size_t>(r)] = 1.0;
@@ -128,7 +161,7 @@ class PotentialNewton {
   double change(const Unknowns& d, const GasAmounts& y) const {
     double system = 0;
     for (int i = 1; i <= v_.NGA; ++i) system += y[static_cast<std::size_t>(i)];
-    for (int j = 1; j <= v_.NKRA; ++j) system += u_.m[static_cast<std::size_t>(j)];
+    for (int j = 1; j <= NK_; ++j) system += u_.m[static_cast<std::size_t>(j)];
     const double gasFactor = e_.run.PMODUS ? 1.0 + d.gas / u_.gas : 1.0;
     double worst = 0;
     for (int i = 1; i <= v_.NGA; ++i) {
@@ -137,7 +170,7 @@ class PotentialNewton {
       for (int k = 1; k <= s_.NE; ++k) dl += v_.AGS(i, k) * d.pi[static_cast<std::size_t>(k)];
       worst = std::max(worst, std::fabs(gasFactor * std::exp(dl) - 1.0));
     }
-    for (int j = 1; j <= v_.NKRA; ++j) {
+    for (int j = 1; j <= NK_; ++j) {
       const double mj = u_.m[static_cast<std::size_t>(j)];
       if (mj > kCounts * system) worst = std::max(worst, std::fabs(d.m[static_cast<std::size_t>(j)]) / mj);
     }
@@ -147,22 +180,27 @@ class PotentialNewton {
   // Applies d; false where a condensed amount or the gas would not stay
   // positive.
   bool apply(const Unknowns& d) {
-    for (int j = 1; j <= v_.NKRA; ++j)
+    for (int j = 1; j <= NK_; ++j)
       if (!(u_.m[static_cast<std::size_t>(j)] + d.m[static_cast<std::size_t>(j)] > 0)) return false;
     if (e_.run.PMODUS && !(u_.gas + d.gas > 0)) return false;
     for (int k = 1; k <= s_.NE; ++k) u_.pi[static_cast<std::size_t>(k)] += d.pi[static_cast<std::size_t>(k)];
-    for (int j = 1; j <= v_.NKRA; ++j) u_.m[static_cast<std::size_t>(j)] += d.m[static_cast<std::size_t>(j)];
+    for (int j = 1; j <= NK_; ++j) u_.m[static_cast<std::size_t>(j)] += d.m[static_cast<std::size_t>(j)];
     u_.gas += d.gas;
     return true;
   }
 
  private:
+  // Units of component k in condensed unknown j, and its potential.
+  double akr(int j, int k) const { return a_[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)]; }
+
   const Engine& e_;
   const SystemModel& s_;
   const SolverState& v_;
-  int n_ = 0;
+  int n_ = 0, NK_ = 0;
   bool applies_ = false;
   Unknowns u_;
+  std::array<std::array<double, MaxNEC + 1>, MaxNKR + MaxNKV + 1> a_{};
+  std::array<double, MaxNKR + MaxNKV + 1> g_{};
 };
 
 }  // namespace
@@ -222,6 +260,10 @@ bool polishWithPotentials(Engine& e) {
   const Unknowns& u = newton.unknowns();
   for (int i = 1; i <= v.NGA; ++i) v.YGS(i) = v.YGSN(i) = newton.gasAmount(u, i);
   for (int j = 1; j <= v.NKRA; ++j) v.YKR(j) = v.YKRN(j) = u.m[static_cast<std::size_t>(j)];
+  for (int m = 1; m <= v.NKVA; ++m) {
+    newAmounts78(e, m, u.m[static_cast<std::size_t>(v.NKRA + m)]);
+    for (int k = 1; k <= e.sys.NEC; ++k) v.YKV(k, m) = v.YKVN(k, m);
+  }
   double F = 0;
   for (int k = 1; k <= e.sys.NE; ++k) {
     v.POTK(k) = u.pi[static_cast<std::size_t>(k)];

@@ -20,8 +20,10 @@ double amountOfTheSystem(const Engine& e);
 // The largest relative change of an amount above 1e-8 of the system that
 // one Newton step from the current result (potentials POTK, amounts YGSN
 // and YKRN) would make; 0 where the steps do not apply (phases of variable
-// composition present, an element the job holds none of, too many unknowns)
-// or the system is singular. The solver state is not changed.
+// composition present other than mixed compounds, an element the job holds
+// none of, too many unknowns) or the system is singular. The solver state
+// is not changed. A mixed compound (model 7 or 8) counts as a
+// stoichiometric phase at the composition its search holds.
 double predictedNewtonChange(const Engine& e);
 
 // True where a gas species the iteration eliminated (positions NGA+1..NG,

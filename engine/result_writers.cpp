@@ -69,7 +69,16 @@ void writeSeriesLines(Engine& e, std::ostream& series, const GasPhase& g) {
 
 // One line for the reader of the listing when the careful path of the
 // minimisation gave this equilibrium; nothing otherwise.
-void writeRecoveryLine(const SolverState& v, std::ostream& os) {
+void writeRecoveryLine(const Engine& e, std::ostream& os) {
+  const SolverState& v = e.sol;
+  const CompositionNote& c = v.composition;
+  if (c.moved) {
+    std::string name = e.sys.NAMKV(c.id);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    os << " Composition of " << name << " from its driving force at the element potentials: "
+       << (c.model == 7 ? "y = " : "x = ") << common::num::fixed(c.to, 7) << " (the search had ended at "
+       << common::num::fixed(c.from, 7) << ").\n";
+  }
   const RecoveryNote& r = v.recovery;
   if (r.kind == RecoveryKind::Recovered) {
     os << " Careful path: the standard iteration failed (code " << 4000 + r.failedCode
@@ -93,7 +102,7 @@ void writeSummary(Engine& e, std::ostream& os) {
   const GasPhase g = gasPhase(e, false);
   const double T = e.run.TSYS;
   os << "\n\n\n Minimum reached after " << fmt::I(4, v.NIT) << " iteration cycles\n" << std::string(41, '=') << '\n';
-  writeRecoveryLine(v, os);
+  writeRecoveryLine(e, os);
   writeRangeWarnings(e, os);
   os << "Temperature: " << fmt::I(4, kelvin(T)) << " K" << fmt::X(4) << fmt::I(4, celsius(T)) << " \u00B0C\n";
   os << "\n Amount (mol), partial pressure (bar) and name of vapor species:\n";
@@ -190,7 +199,7 @@ void writeListing(Engine& e, std::ostream& res, std::ostream& series, bool sink)
       << fmt::X(3) << fmt::F(19, 5, run.PVSYS) << fmt::X(3) << fmt::I(4, kelvin(T)) << " /" << fmt::I(4, celsius(T))
       << '\n';
   res << "\n Results:\n" << std::string(10, '=') << '\n';
-  writeRecoveryLine(v, res);
+  writeRecoveryLine(e, res);
   writeRangeWarnings(e, res);
   if (run.PMODUS)
     res << "\n Vapor volume:   V=" << fmt::D(15, 7, kGasConstantLatm * T / g.r) << " L\n";

@@ -243,18 +243,6 @@ void resplitModel7(Engine& e, int m) {
   v.YKV(c2, m) = S * (v.PKV(7, m) - v.Yaktuell) / v.PKV(7, m);
 }
 
-void setEnteringEndMembers(Engine& e, int m) {
-  SolverState& v = e.sol;
-  const int c1 = v.IKOKV(1, m), c2 = v.IKOKV(2, m);
-  if (v.MODKV(m) == 7) {
-    const double S = v.YKVN(c1, m) + v.YKVN(c2, m);
-    v.YKVN(c1, m) = S * v.Yaktuell / v.PKV(7, m);
-    v.YKVN(c2, m) = S * (v.PKV(7, m) - v.Yaktuell) / v.PKV(7, m);
-  } else if (v.MODKV(m) == 8) {
-    v.YKVN(c1, m) = v.YKVN(c2, m) / v.PKV(8, m) * v.XKV8(m);
-  }
-}
-
 int lastModel7Position(const Engine& e) {
   const SolverState& v = e.sol;
   int pos = 0;

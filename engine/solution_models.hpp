@@ -46,10 +46,6 @@ int GDiff(Engine& e, int m, double& D);
 // current composition value Yaktuell, keeping their sum (current amounts).
 void resplitModel7(Engine& e, int m);
 
-// End members of a model-7 or model-8 phase entering at position m (the new
-// amounts it enters with).
-void setEnteringEndMembers(Engine& e, int m);
-
 // Rules of the mixed compounds (models 7 and 8) inside the minimisation:
 // total amount in formula units, mean potential, and the distribution of a
 // new total over the components.
@@ -57,8 +53,21 @@ void variableTotal78(Engine& e, int m);
 void meanPotential78(Engine& e, int m);
 void newAmounts78(Engine& e, int m, double total);
 
+// The mixed compound at position m at the composition value c (y of model
+// 7 in 0..X, x of model 8): its mean potential per formula unit (G/RT, the
+// GKV of the minimisation), the derivative of that potential by c, and the
+// units of its j-th listed component per formula unit.
+double mixedCompoundPotential(const Engine& e, int m, double c);
+double mixedCompoundSlope(const Engine& e, int m, double c);
+double mixedCompoundUnits(const SolverState& v, int m, int component, double c);
+// Its driving force per formula unit at the element potentials POTK,
+// G/RT - sum_k units_k POTK_k, and the derivative of that by c.
+double mixedCompoundDrivingForce(const Engine& e, int m, double c);
+double mixedCompoundDrivingSlope(const Engine& e, int m, double c);
+
 // Energy of the system divided by RT at the new amounts of the last cycle,
-// the quantity the composition searches compare.
+// the quantity the composition searches compare: the Gibbs energy at
+// constant pressure, the Helmholtz energy at a fixed volume.
 double ESYS(const Engine& e);
 
 // The outer composition search of a model-7 or model-8 phase.
@@ -66,6 +75,12 @@ enum class SearchOutcome { Continue, Finished, Failed };
 // At the first entry of a minimisation: start the search when a mixed
 // compound is in the system.
 void beginCompositionSearch(Engine& e);
+// The minimisation starts again with the searched phase at the
+// composition value c (the search itself is not moved on): from the amount
+// reset of the search, or (without `reset`) from the current amounts; and
+// the composition value the searched phase has now.
+void restartAtComposition(Engine& e, double c, bool reset);
+double searchedComposition(const Engine& e);
 // True when the termination of a minimisation must ask the search: its
 // phase is present.
 bool compositionSearchActive(const Engine& e);

@@ -80,6 +80,16 @@ struct RecoveryNote {
   double change = 0;  // refined: the largest relative change of an amount that counts
 };
 
+// A mixed compound whose composition was finished after its search (see
+// composition_finish.hpp): the phase, and the composition value the search
+// had ended at and the one of the equilibrium. The listings say so.
+struct CompositionNote {
+  bool moved = false;
+  int id = 0;     // identification number of the phase
+  int model = 0;  // 7 (y) or 8 (x)
+  double from = 0, to = 0;
+};
+
 struct SolverState {
   // Position maps and counts.
   Vec1<int, MaxNG> IGS;
@@ -134,6 +144,7 @@ struct SolverState {
 
   // Set by every minimisation.
   RecoveryNote recovery;
+  CompositionNote composition;
 };
 
 }  // namespace orvex

@@ -5,6 +5,7 @@
 // the scans that write to standard output, and a scan without any solvable
 // composition.
 #include "engine/errors.hpp"
+#include "engine/minimisation.hpp"
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
 #include "test_support.hpp"
@@ -64,19 +65,36 @@ struct Result {
   double y = 0, E = 0;
 };
 
+// The composition search alone (the long-standing iteration that it
+// steers), without the finish of the composition that the engine adds
+// after it: these tests pin the search's own rules.
+int searchAlone(Engine& e, double T) {
+  e.run.TSYS = T;
+  EXPECT_EQ(GDAT(e), 0);
+  return minimiseStandard(e);
+}
+
+// The energy the searches compare is the Helmholtz energy at a fixed volume
+// (these systems): G - n_gas RT, with G = sum_k b_k POTK_k at equilibrium.
+void expectHelmholtzEnergy(const Engine& e, double E) {
+  double gas = 0;
+  for (int i = 1; i <= e.sol.NGA; ++i) gas += e.sol.YGSN(i);
+  EXPECT_NEAR(E, e.sol.FSYS - gas, 1e-7 * std::fabs(E));
+}
+
 Result equilibriumOf7(double y0, int k0, int last, int scanMode, double amountA = 1e-3) {
   auto l = test::loadSystem(
       test::writeLayout0(mixedSystem(7, model7Params(k0, last, scanMode), {y0 * 1e-3, (1 - y0) * 1e-3})),
       {amountA, 2e-3}, false, kV);
   Engine& e = *l->e;
   Result r;
-  r.rc = test::equilibrate(e, kT);
+  r.rc = searchAlone(e, kT);
   if (r.rc != 0) return r;
   test::expectEquilibrium(e);
   r.present = e.sol.NKVA == 1;
   r.y = e.sol.Yaktuell;
   r.E = ESYS(e);
-  EXPECT_NEAR(r.E, e.sol.FSYS, 1e-7 * std::fabs(r.E));
+  expectHelmholtzEnergy(e, r.E);
   return r;
 }
 
@@ -153,7 +171,7 @@ TEST(MixedCompoundSearch, TheFirstStepTurnsWhenItWouldLeaveTheRange) {
 // Model 8: A_x B with the built-in reference end member (x = 0) and the end
 // member AB (constant G).
 std::vector<double> model8Params(double lo, double hi, double start, int k0, int last, int scanMode,
-                                 double G = -18000.0) {
+                                 double G = -25000.0) {
   std::vector<double> p{1.0, lo, hi, start, 0.0, double(k0), double(last), double(scanMode)};
   for (double g : constantG(G)) p.push_back(g);
   return p;
@@ -166,12 +184,12 @@ Result equilibriumOf8(const std::vector<double>& params) {
   auto l = test::loadSystem(test::writeLayout0(mixedSystem(8, params, {1.0, 1.0})), {0.6, 1.0}, false, 1000.0);
   Engine& e = *l->e;
   Result r;
-  r.rc = test::equilibrate(e, kT);
+  r.rc = searchAlone(e, kT);
   if (r.rc != 0) return r;
   test::expectEquilibrium(e);
   r.y = e.sol.XKV8(1);
   r.E = ESYS(e);
-  EXPECT_NEAR(r.E, e.sol.FSYS, 1e-7 * std::fabs(r.E));
+  expectHelmholtzEnergy(e, r.E);
   return r;
 }
 
@@ -227,7 +245,7 @@ TEST(MixedCompoundSearch, AModel8ScanThatFillsItsTableRefinesIt) {
   e.transport.source.YKV = e.sol.YKV;
   e.transport.source.NGA = 2;
   e.transport.source.PVSYS = e.run.PVSYS;
-  ASSERT_EQ(test::equilibrate(e, kT), 0);
+  ASSERT_EQ(searchAlone(e, kT), 0);
   EXPECT_LE(e.sol.XKV8(1), 0.5);
   EXPECT_GE(e.sol.XKV8(1), 0.4001 - 1e-9);
   EXPECT_EQ(l->out.str().find("x="), std::string::npos) << "the scan went to its table";
@@ -314,7 +332,7 @@ SearchRun runSearch(const ScanCase& c) {
   if (c.NEQU == 2) asLaterEquilibrium(e);
   SearchRun r;
   try {
-    r.rc = test::equilibrate(e, kT);
+    r.rc = searchAlone(e, kT);
   } catch (const ImmediateStop&) {
     r.stopped = true;
   }
@@ -332,18 +350,18 @@ SearchRun runSearch(const ScanCase& c) {
 }
 
 TEST(MixedCompoundSearch, EveryScanModeEndsAtTheLowestEnergyOfABruteForceScan) {
-  // The minimum lies near y = 0.33 (model 7) and x = 0.45 (model 8); the
-  // starts lie below and above it.
+  // The minimum lies near y = 0.33 (model 7) and x = 0.32 (model 8, where
+  // the Helmholtz energy puts it); the starts lie below and above it.
   const ScanCase cases[] = {
       {7, 0, 1, 0.15, Outcome::Ends},  {7, 0, 1, 0.85, Outcome::Ends},  {7, 0, 2, 0.15, Outcome::Ends},
       {7, 0, 2, 0.85, Outcome::Ends},  {7, 1, 1, 0.15, Outcome::Lists}, {7, 1, 1, 0.85, Outcome::Lists},
       {7, 1, 2, 0.15, Outcome::Ends},  {7, 1, 2, 0.85, Outcome::Ends},  {7, 2, 1, 0.15, Outcome::Ends},
       {7, 2, 1, 0.85, Outcome::Ends},  {7, 2, 2, 0.15, Outcome::Lists}, {7, 2, 2, 0.85, Outcome::Lists},
       {7, 3, 1, 0.15, Outcome::Ends},  {7, 3, 1, 0.85, Outcome::Ends},  {7, 3, 2, 0.15, Outcome::Ends},
-      {7, 3, 2, 0.85, Outcome::Ends},  {8, 0, 1, 0.25, Outcome::Ends},  {8, 0, 1, 0.85, Outcome::Ends},
-      {8, 0, 2, 0.25, Outcome::Ends},  {8, 0, 2, 0.85, Outcome::Ends},  {8, 1, 1, 0.25, Outcome::Lists},
-      {8, 1, 1, 0.85, Outcome::Lists}, {8, 1, 2, 0.25, Outcome::Stops}, {8, 2, 1, 0.25, Outcome::Ends},
-      {8, 2, 1, 0.85, Outcome::Ends},  {8, 2, 2, 0.25, Outcome::Lists}, {8, 2, 2, 0.85, Outcome::Lists},
+      {7, 3, 2, 0.85, Outcome::Ends},  {8, 0, 1, 0.15, Outcome::Ends},  {8, 0, 1, 0.85, Outcome::Ends},
+      {8, 0, 2, 0.15, Outcome::Ends},  {8, 0, 2, 0.85, Outcome::Ends},  {8, 1, 1, 0.25, Outcome::Lists},
+      {8, 1, 1, 0.85, Outcome::Lists}, {8, 1, 2, 0.15, Outcome::Stops}, {8, 2, 1, 0.15, Outcome::Ends},
+      {8, 2, 1, 0.85, Outcome::Ends},  {8, 2, 2, 0.15, Outcome::Lists}, {8, 2, 2, 0.85, Outcome::Lists},
       {8, 3, 1, 0.85, Outcome::Stops},
   };
   for (const ScanCase& c : cases) {

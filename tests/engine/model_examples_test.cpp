@@ -89,8 +89,10 @@ TEST(ModelExamples, ZincCadmiumSulfideMixedCrystal) {
       EXPECT_LT(s[i].x, s[i - 1].x);
     }
   }
-  // The first deposit is richer in zinc than the source (y = 0.5).
-  EXPECT_GT(s[0].x, 0.6);
+  // The source's crystal (y = 0.5004) holds all but 5e-9 mol of the zinc
+  // and leaves 300 times as much cadmium in the gas: the deposits are rich in
+  // cadmium.
+  EXPECT_LT(s[0].x, 0.1);
 }
 
 // The example with its mixed crystal searched in another scan mode: the

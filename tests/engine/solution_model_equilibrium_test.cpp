@@ -130,9 +130,12 @@ TEST(VariablePhaseEquilibrium, FindsTheDesignedCompositionAndPressures) {
         EXPECT_NEAR(e.sol.YKVN(c, 1), d.target[k], 1e-6 * d.target[k]) << "component " << c;
         EXPECT_NEAR(test::partialPressure(e, c), d.pTarget, 1e-6 * d.pTarget) << "gas " << c;
       }
-      // The energy the composition searches compare is the Gibbs energy of
-      // the system: sum over the elements of amount times potential.
-      EXPECT_NEAR(ESYS(e), e.sol.FSYS, 1e-7 * std::fabs(e.sol.FSYS));
+      // The energy the composition searches compare is, at this fixed
+      // volume, the Helmholtz energy of the system: the Gibbs energy (sum
+      // over the elements of amount times potential) less n_gas RT.
+      double gas = 0;
+      for (int i = 1; i <= e.sol.NGA; ++i) gas += e.sol.YGSN(i);
+      EXPECT_NEAR(ESYS(e), e.sol.FSYS - gas, 1e-7 * std::fabs(e.sol.FSYS));
     }
   }
 }
