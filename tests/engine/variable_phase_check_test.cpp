@@ -340,7 +340,8 @@ TEST_P(KnownEquilibria, ComposeAsTheTrueMinimumAndEverySinkPassesTheCheck) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(VariablePhaseJobs, KnownEquilibria, ::testing::ValuesIn(caseNames()));
+INSTANTIATE_TEST_SUITE_P(VariablePhaseJobs, KnownEquilibria, ::testing::ValuesIn(caseNames()),
+                         [](const auto& tp) { return tp.param; });
 
 // ---- 3. random variations of every model ---------------------------------------
 
