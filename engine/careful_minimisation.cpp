@@ -334,7 +334,13 @@ bool bestCandidate(Engine& e, const std::array<bool, kKeys>& held, const std::ar
     if (!found || D < best.D) best = {variable, key, D}, found = true;
   };
   for (int m = v.NKVA + 1; m <= s.NKV; ++m) {
-    if (v.MODKV(m) == 7 || v.MODKV(m) == 8) continue;
+    if (v.MODKV(m) == 7 || v.MODKV(m) == 8) {
+      // At the composition the minimisation holds: a stoichiometric phase.
+      const double c = compositionOfMixedCompound(v, m);
+      const double D = mixedCompoundDrivingForce(e, m, c);
+      if (D / std::fabs(mixedCompoundPotential(e, m, c)) < -1e-15) consider(true, keyOf(e, true, m), D);
+      continue;
+    }
     double D = 0;
     if ((rc = GDiff(e, m, D)) != 0) return false;
     consider(true, keyOf(e, true, m), D);
@@ -382,7 +388,12 @@ bool compositionsIndependent(const Engine& e, int leaving, const Candidate& c) {
   }
   if (n >= maxCols) return false;
   const int pos = positionOf(e, c);
-  if (c.variable) {
+  if (c.variable && (v.MODKV(pos) == 7 || v.MODKV(pos) == 8)) {
+    std::array<double, MaxNEC + 1> units{};
+    for (int l = 1; l <= v.NKOKV(pos); ++l)
+      units[static_cast<std::size_t>(v.IKOKV(l, pos))] = mixedCompoundUnits(v, pos, l, compositionOfMixedCompound(v, pos));
+    add([&](int k) { return k <= s.NEC ? units[static_cast<std::size_t>(k)] : 0.0; });
+  } else if (c.variable) {
     double t = 0;
     for (int k = 1; k <= s.NEC; ++k) t += v.YKV0(k, pos);
     add([&](int k) { return k <= s.NEC ? v.YKV0(k, pos) / t : 0.0; });
@@ -622,7 +633,10 @@ void finish(Engine& e, int cycles, RecoveryNote note) {
 }  // namespace
 
 int minimiseCarefully(Engine& e, int failedCode) {
-  if (mixedCompoundInSystem(e)) return failedCode;
+  // A mixed compound whose composition search steers the minimisation
+  // keeps the long-standing path; at a fixed composition it is a
+  // stoichiometric phase.
+  if (mixedCompoundInSystem(e) && e.sol.search.active) return failedCode;
   if (noGasPhaseIsStable(e)) return min_code::NoGasPhase;
   const AbsentElements absent(e);
   int cycles = 0;

@@ -1,5 +1,6 @@
 #include "engine/composition_finish.hpp"
 
+#include "engine/careful_minimisation.hpp"
 #include "engine/minimisation.hpp"
 #include "engine/minimisation_steps.hpp"
 #include "engine/model_parameters.hpp"
@@ -59,6 +60,18 @@ void restore(Engine& e, const Snapshot& s) {
   e.run.PVSYS = s.PVSYS;
 }
 
+// Newton steps on the element potentials (potential_newton.hpp), with every
+// gas species in: one that the cycles eliminated comes back at its amount at
+// the potentials, however small.
+bool polish(Engine& e, int freePosition) {
+  SolverState& v = e.sol;
+  const int NGA = v.NGA;
+  v.NGA = e.sys.NG;
+  if (polishWithPotentials(e, freePosition)) return true;
+  v.NGA = NGA;
+  return false;
+}
+
 }  // namespace
 
 double lowestDrivingForceComposition(const Engine& e, int m, double lo, double hi) {
@@ -109,7 +122,7 @@ class Finish {
     // Newton steps on the element potentials give every gas amount and the
     // balances to the rounding, and the potentials the composition is read
     // from with them (the cycles leave a trace of 1e-6 of the gas 1e-6 off).
-    polishWithPotentials(e_);
+    polish(e_, 0);
     m = searchedPosition(e_);
     const double c0 = searchedComposition(e_);
     const double h0 = c0 - lowestDrivingForceComposition(e_, m, range_.lo, range_.hi);
@@ -120,13 +133,33 @@ class Finish {
     if (!present && !(minimumDrivingForce(m) < 0)) return;
     take(search_, e_, h0);
     best_ = search_;
-    solve(c0, h0);
+    if (!(present && freeFinish())) solve(c0, h0);
     finishWith(c0);
   }
 
  private:
   double minimumDrivingForce(int m) const {
     return mixedCompoundDrivingForce(e_, m, lowestDrivingForceComposition(e_, m, range_.lo, range_.hi));
+  }
+
+  // Newton steps with the composition free, from the present result: where
+  // they settle at the composition of lowest driving force over the whole
+  // range, that is the equilibrium (and the best result). Otherwise the
+  // state is as before.
+  bool freeFinish() {
+    int m = searchedPosition(e_);
+    if (m > e_.sol.NKVA) return false;
+    take(trial_, e_, 0.0);
+    if (polish(e_, m)) {
+      m = searchedPosition(e_);
+      const double h = searchedComposition(e_) - lowestDrivingForceComposition(e_, m, range_.lo, range_.hi);
+      if (m <= e_.sol.NKVA && std::fabs(h) <= settled_) {
+        take(best_, e_, h);
+        return true;
+      }
+    }
+    restore(e_, trial_);
+    return false;
   }
 
   // The minimisation with the phase held at c; h = c - c* of its result.
@@ -145,10 +178,13 @@ class Finish {
       const int rc = minimiseAtFixedComposition(e_);
       e_.run.amountStep = NEQU_ + 1;
       if (rc != 0) continue;
-      polishWithPotentials(e_);
+      polish(e_, 0);
       const int m = searchedPosition(e_);
       h = c - lowestDrivingForceComposition(e_, m, range_.lo, range_.hi);
       if (std::fabs(h) < std::fabs(best_.h)) take(best_, e_, h);
+      // Close to the root the Newton steps with the composition free
+      // finish it at once.
+      if (std::fabs(h) > settled_ && freeFinish()) h = best_.h;
       return true;
     }
     return false;
@@ -230,11 +266,27 @@ class Finish {
   double tolerance_ = 0;  // the bracket is narrow enough
   double settled_ = 0;    // |h| is small enough
   int trials_ = 0;
-  Snapshot search_, best_;
+  Snapshot search_, best_, trial_;
 };
 
 }  // namespace
 
 void finishComposition(Engine& e) { Finish(e).run(); }
+
+int rescueComposition(Engine& e, int code) {
+  CompositionSearch& q = e.sol.search;
+  if (!recoverable(code)) return code;
+  const int m = searchedPosition(e);
+  if (m < 1 || m > e.sys.NKV) return code;
+  const double c = q.EminGlobal < HUGE_VAL ? q.YBEST : q.start;
+  const int NEQU = e.run.amountStep;
+  restartAtComposition(e, c, true);
+  if (minimiseAtFixedComposition(e) != 0) {
+    e.run.amountStep = NEQU;
+    return code;
+  }
+  finishComposition(e);
+  return 0;
+}
 
 }  // namespace orvex

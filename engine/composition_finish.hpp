@@ -36,6 +36,15 @@ namespace orvex {
 // e.sol.composition records a change.
 void finishComposition(Engine& e);
 
+// After a minimisation whose composition search failed with `code` as a
+// regular equilibrium must not (the long-standing iteration at one of its
+// trial compositions: too many cycles, a dependent column, a failed
+// exchange, a scan without a solved point): the equilibrium at the best
+// composition the search had found (its start where it had none),
+// computed at that fixed composition (the careful path where needed), then
+// finished as above. Returns 0 with the equilibrium held, or `code`.
+int rescueComposition(Engine& e, int code);
+
 // The composition value of the mixed compound at position m (range lo..hi)
 // with the lowest driving force at the element potentials POTK.
 double lowestDrivingForceComposition(const Engine& e, int m, double lo, double hi);

@@ -337,6 +337,7 @@ void beginCompositionSearch(Engine& e) {
     q.d = first < v.PKV(3, m) ? -1 : (first <= v.PKV(4, m) ? 1 : -1);
   }
   q.origin = q.model == 7 ? v.Yaktuell : v.XKV8(m);
+  q.start = q.origin;
   q.returnsWithReset = m <= v.NKVA;
   placeComposition(e, m);
 }

@@ -403,7 +403,10 @@ int minimiseAtFixedComposition(Engine& e) {
   CompositionSearch& q = e.sol.search;
   const bool active = q.active;
   q.active = false;
-  const int rc = iterate(e, false);
+  int rc = iterate(e, false);
+  // At a fixed composition the mixed compound is a stoichiometric phase,
+  // which the careful path takes like any other.
+  if (rc != 0 && recoverable(rc)) rc = minimiseCarefully(e, rc);
   q.active = active;
   return rc;
 }
@@ -412,7 +415,8 @@ int minimise(Engine& e) {
   e.sol.recovery = RecoveryNote{};
   e.sol.composition = CompositionNote{};
   const int rc = minimiseStandard(e);
-  if (rc == 0 && e.sol.search.active) {
+  if (e.sol.search.active) {
+    if (rc != 0) return rescueComposition(e, rc);
     finishComposition(e);
     return 0;
   }

@@ -38,7 +38,8 @@ int minimise(Engine& e);
 int minimiseStandard(Engine& e);
 
 // The long-standing iteration with the composition of every mixed compound
-// held where it is (no composition search), from the current amounts.
+// held where it is (no composition search), from the current amounts; where
+// it fails as a regular equilibrium must not, the careful path.
 int minimiseAtFixedComposition(Engine& e);
 
 // ln of the pressure factor: ln PVSYS in P mode, ln(R T / V) in V mode.

@@ -113,6 +113,39 @@ double mixedCompoundSlope(const Engine& e, int m, double c) {
   return -(H8 - T * S8) / RT + v.PKV(1, m) + (1 - 2 * c) * v.PKV(5, m) / RT + std::log(c) - std::log1p(-c);
 }
 
+double mixedCompoundCurvature(const Engine& e, int m, double c) {
+  const SolverState& v = e.sol;
+  const double RT = kR * e.run.TSYS;
+  if (v.MODKV(m) == 7) {
+    const double X = v.PKV(7, m);
+    const double y = c / X;
+    double d2H;
+    if (v.PKV(3, m) == 0) {
+      d2H = -2 * v.PKV(kPkvMixing, m);
+    } else {
+      // d2/dy'2 of L_k u^(k-1) w, u = 2y' - 1, w = y'(1 - y'):
+      // 4(k-1)(k-2) u^(k-3) w + 4(k-1) u^(k-2) (1 - 2y') - 2 u^(k-1).
+      const int K1 = static_cast<int>(v.PKV(kPkvMixing, m));
+      const double u = 2 * y - 1, w = y * (1 - y);
+      d2H = 0;
+      for (int k = 1; k <= K1; ++k) {
+        const double p1 = k >= 2 ? std::pow(u, k - 2) : 0.0;
+        const double p2 = k >= 3 ? std::pow(u, k - 3) : 0.0;
+        d2H += v.PKV(kPkvMixing + k, m) *
+               (4.0 * (k - 1) * (k - 2) * p2 * w + 4.0 * (k - 1) * p1 * (1 - 2 * y) - 2 * std::pow(u, k - 1));
+      }
+    }
+    return (1 / y + 1 / (1 - y) + d2H / RT) / (X * X);
+  }
+  return 1 / c + 1 / (1 - c) - 2 * v.PKV(5, m) / RT;
+}
+
+double mixedCompoundUnitsSlope(const SolverState& v, int m, int component) {
+  if (component == 1) return 1.0;
+  if (component == 2 && v.MODKV(m) == 7) return -1.0;
+  return 0.0;
+}
+
 double mixedCompoundUnits(const SolverState& v, int m, int component, double c) {
   const int n = v.NKOKV(m);
   if (v.MODKV(m) == 7) {

@@ -27,6 +27,7 @@ struct Unknowns {
   std::array<double, MaxNE + 1> pi{};           // element potentials, 1-based
   std::array<double, MaxNKR + MaxNKV + 1> m{};  // condensed amounts, 1-based
   double gas = 0;                               // gas amount (constant pressure)
+  double c = 0;                                 // composition of the free mixed compound
 };
 
 // A mixed compound (model 7 or 8) at the composition its search holds is a
@@ -48,10 +49,14 @@ double compositionOf(const SolverState& v, int m) { return v.MODKV(m) == 7 ? v.Y
 
 class PotentialNewton {
  public:
-  explicit PotentialNewton(const Engine& e) : e_(e), s_(e.sys), v_(e.sol) {
+  // With `freePosition` (a present mixed compound), its composition is an
+  // unknown too, fixed by the stationarity of its driving force.
+  explicit PotentialNewton(const Engine& e, int freePosition = 0) : e_(e), s_(e.sys), v_(e.sol) {
     NK_ = v_.NKRA + v_.NKVA;
-    n_ = s_.NE + NK_ + (e.run.PMODUS ? 1 : 0);
-    applies_ = onlyMixedCompounds(v_) && v_.NGA > 0 && n_ <= L;
+    free_ = freePosition >= 1 && freePosition <= v_.NKVA ? freePosition : 0;
+    n_ = s_.NE + NK_ + (e.run.PMODUS ? 1 : 0) + (free_ ? 1 : 0);
+    applies_ = onlyMixedCompounds(v_) && v_.NGA > 0 && n_ <= L && (freePosition == 0 || free_ != 0);
+    if (free_) u_.c = compositionOf(v_, free_);
     for (int j = 1; j <= NK_; ++j) {
       auto& col = a_[static_cast<std::size_t>(j)];
       if (j <= v_.NKRA) {
@@ -85,9 +90,16 @@ class PotentialNewton {
 
   using GasAmounts = std::array<double, MaxNG + 1>;
 
-  // One Newton step from u_: the corrections in d (pi, m, gas) and the gas
-  // amounts at u_ in y; false where the system is singular.
-  bool step(Unknowns& d, GasAmounts& y) const {
+  // One Newton step from u_: the corrections in d (pi, m, gas, c) and the
+  // gas amounts at u_ in y; false where the system is singular.
+  bool step(Unknowns& d, GasAmounts& y) {
+    if (free_) {
+      // The free compound's units and potential at its composition now.
+      auto& col = a_[static_cast<std::size_t>(v_.NKRA + free_)];
+      for (int l = 1; l <= v_.NKOKV(free_); ++l)
+        col[static_cast<std::size_t>(v_.IKOKV(l, free_))] = mixedCompoundUnits(v_, free_, l, u_.c);
+      g_[static_cast<std::size_t>(v_.NKRA + free_)] = mixedCompoundPotential(e_, free_, u_.c);
+    }
     // The n x (n + 1) system, column by column with leading dimension n.
     std::array<double, L * (L + 1)> a;
     std::fill_n(a.begin(), n_ * (n_ + 1), 0.0);
@@ -96,6 +108,13 @@ class PotentialNewton {
     for (int i = 1; i <= v_.NGA; ++i) y[static_cast<std::size_t>(i)] = gasAmount(u_, i);
     const int NE = s_.NE, NK = NK_;
     const int gasCol = NE + NK;  // constant pressure only
+    const int cCol = n_ - 1;     // the free composition only
+    const int jFree = v_.NKRA + free_;
+    // d(units of component k)/dc of the free compound, by component number.
+    std::array<double, MaxNEC + 1> dUnits{};
+    if (free_)
+      for (int l = 1; l <= v_.NKOKV(free_); ++l)
+        dUnits[static_cast<std::size_t>(v_.IKOKV(l, free_))] = mixedCompoundUnitsSlope(v_, free_, l);
     // Element balances: sum_i a_ik n_i + sum_j a_jk m_j = b_k.
     for (int k = 1; k <= NE; ++k) {
       const int r = k - 1;
@@ -113,6 +132,7 @@ class PotentialNewton {
           f += akr(j, k) * u_.m[static_cast<std::size_t>(j)];
           A(r, NE + j - 1) = akr(j, k);
         }
+      if (free_ && k <= s_.NEC) A(r, cCol) = u_.m[static_cast<std::size_t>(jFree)] * dUnits[static_cast<std::size_t>(k)];
       A(r, n_) = -f;
       rows[static_cast<std::size_t>(r)] = 1.0 / e_.run.BKOMP(k);
     }
@@ -124,8 +144,27 @@ class PotentialNewton {
         g += akr(j, k) * u_.pi[static_cast<std::size_t>(k)];
         A(r, k - 1) = akr(j, k);
       }
+      if (free_ && j == jFree) {
+        double dg = -mixedCompoundSlope(e_, free_, u_.c);
+        for (int k = 1; k <= s_.NEC; ++k) dg += dUnits[static_cast<std::size_t>(k)] * u_.pi[static_cast<std::size_t>(k)];
+        A(r, cCol) = dg;
+      }
       A(r, n_) = -g;
       rows[static_cast<std::size_t>(r)] = 1.0;
+    }
+    // The free composition: the slope of the driving force vanishes,
+    // dG/dc - sum_k dunits_k/dc pi_k = 0.
+    if (free_) {
+      const int r = cCol;
+      double f = mixedCompoundSlope(e_, free_, u_.c);
+      for (int k = 1; k <= s_.NEC; ++k) {
+        f -= dUnits[static_cast<std::size_t>(k)] * u_.pi[static_cast<std::size_t>(k)];
+        A(r, k - 1) = -dUnits[static_cast<std::size_t>(k)];
+      }
+      A(r, cCol) = mixedCompoundCurvature(e_, free_, u_.c);
+      A(r, n_) = -f;
+      rows[static_cast<std::size_t>(r)] = 1.0;
+      units[static_cast<std::size_t>(cCol)] = 1.0;
     }
     // Constant pressure: the mole fractions add up to one.
     if (e_.run.PMODUS) {
@@ -153,6 +192,7 @@ class PotentialNewton {
     for (int k = 1; k <= NE; ++k) d.pi[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(k - 1)];
     for (int j = 1; j <= NK; ++j) d.m[static_cast<std::size_t>(j)] = x[static_cast<std::size_t>(NE + j - 1)];
     if (e_.run.PMODUS) d.gas = x[static_cast<std::size_t>(gasCol)];
+    if (free_) d.c = x[static_cast<std::size_t>(cCol)];
     return true;
   }
 
@@ -174,6 +214,7 @@ class PotentialNewton {
       const double mj = u_.m[static_cast<std::size_t>(j)];
       if (mj > kCounts * system) worst = std::max(worst, std::fabs(d.m[static_cast<std::size_t>(j)]) / mj);
     }
+    if (free_) worst = std::max(worst, std::fabs(d.c));
     return worst;
   }
 
@@ -183,6 +224,14 @@ class PotentialNewton {
     for (int j = 1; j <= NK_; ++j)
       if (!(u_.m[static_cast<std::size_t>(j)] + d.m[static_cast<std::size_t>(j)] > 0)) return false;
     if (e_.run.PMODUS && !(u_.gas + d.gas > 0)) return false;
+    if (free_) {
+      // Inside the range, away from its ends (the logarithms of the mixing).
+      const double c = u_.c + d.c;
+      const double lo = v_.MODKV(free_) == 7 ? 0.0 : std::fmax(v_.PKV(3, free_), 0.0);
+      const double hi = v_.MODKV(free_) == 7 ? v_.PKV(7, free_) : std::fmin(v_.PKV(4, free_), 1.0);
+      if (!(c > lo && c < hi)) return false;
+      u_.c = c;
+    }
     for (int k = 1; k <= s_.NE; ++k) u_.pi[static_cast<std::size_t>(k)] += d.pi[static_cast<std::size_t>(k)];
     for (int j = 1; j <= NK_; ++j) u_.m[static_cast<std::size_t>(j)] += d.m[static_cast<std::size_t>(j)];
     u_.gas += d.gas;
@@ -196,7 +245,7 @@ class PotentialNewton {
   const Engine& e_;
   const SystemModel& s_;
   const SolverState& v_;
-  int n_ = 0, NK_ = 0;
+  int n_ = 0, NK_ = 0, free_ = 0;
   bool applies_ = false;
   Unknowns u_;
   std::array<std::array<double, MaxNEC + 1>, MaxNKR + MaxNKV + 1> a_{};
@@ -206,7 +255,7 @@ class PotentialNewton {
 }  // namespace
 
 double predictedNewtonChange(const Engine& e) {
-  const PotentialNewton newton(e);
+  PotentialNewton newton(e);
   if (!newton.applies()) return 0.0;
   Unknowns d;
   PotentialNewton::GasAmounts y;
@@ -241,8 +290,8 @@ bool eliminatedGasWouldReturn(const Engine& e) {
   return false;
 }
 
-bool polishWithPotentials(Engine& e) {
-  PotentialNewton newton(e);
+bool polishWithPotentials(Engine& e, int freePosition) {
+  PotentialNewton newton(e, freePosition);
   if (!newton.applies()) return false;
   bool settled = false;
   double last = HUGE_VAL;
@@ -251,13 +300,32 @@ bool polishWithPotentials(Engine& e) {
     PotentialNewton::GasAmounts y;
     if (!newton.step(d, y)) return false;
     const double c = newton.change(d, y);
-    if (!std::isfinite(c) || !newton.apply(d)) return false;
+    if (!std::isfinite(c)) return false;
+    bool applied = newton.apply(d);
+    // With a free composition the first steps may be long (the element
+    // potentials of a gas whose two metals a crystal holds nearly whole
+    // follow its composition steeply): shorter steps in the same direction.
+    for (int cut = 0; !applied && freePosition != 0 && cut < 30; ++cut) {
+      for (auto& p : d.pi) p *= 0.5;
+      for (auto& m : d.m) m *= 0.5;
+      d.gas *= 0.5;
+      d.c *= 0.5;
+      applied = newton.apply(d);
+    }
+    if (!applied) return false;
     settled = c <= kPolished || (c <= kRoundingFloor && c > 0.5 * last);
     last = c;
   }
   if (!settled) return false;
   SolverState& v = e.sol;
   const Unknowns& u = newton.unknowns();
+  if (freePosition != 0) {
+    if (v.MODKV(freePosition) == 7)
+      v.Yaktuell = u.c;
+    else
+      v.XKV8(freePosition) = u.c;
+    meanPotential78(e, freePosition);
+  }
   for (int i = 1; i <= v.NGA; ++i) v.YGS(i) = v.YGSN(i) = newton.gasAmount(u, i);
   for (int j = 1; j <= v.NKRA; ++j) v.YKR(j) = v.YKRN(j) = u.m[static_cast<std::size_t>(j)];
   for (int m = 1; m <= v.NKVA; ++m) {

@@ -37,6 +37,12 @@ bool eliminatedGasWouldReturn(const Engine& e);
 // Returns false, with the state unchanged, where the steps do not apply or
 // do not settle within a few steps (a condensed phase that would run out is
 // not this routine's business).
-bool polishWithPotentials(Engine& e);
+//
+// With `freePosition`, the position of a present mixed compound (model 7 or
+// 8), its composition is an unknown as well, fixed by the stationarity of
+// its driving force at the element potentials (the condition of
+// equilibrium of its composition); the steps are then shortened where they
+// would leave the range or make an amount negative.
+bool polishWithPotentials(Engine& e, int freePosition = 0);
 
 }  // namespace orvex

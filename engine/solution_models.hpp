@@ -60,6 +60,15 @@ void newAmounts78(Engine& e, int m, double total);
 double mixedCompoundPotential(const Engine& e, int m, double c);
 double mixedCompoundSlope(const Engine& e, int m, double c);
 double mixedCompoundUnits(const SolverState& v, int m, int component, double c);
+// The second derivative of the mean potential by c, and the derivative of
+// the units of the j-th listed component by c (+1, -1 or 0).
+double mixedCompoundCurvature(const Engine& e, int m, double c);
+double mixedCompoundUnitsSlope(const SolverState& v, int m, int component);
+// The composition value the mixed compound at position m holds (Yaktuell
+// for model 7, XKV8 for model 8).
+inline double compositionOfMixedCompound(const SolverState& v, int m) {
+  return v.MODKV(m) == 7 ? v.Yaktuell : v.XKV8(m);
+}
 // Its driving force per formula unit at the element potentials POTK,
 // G/RT - sum_k units_k POTK_k, and the derivative of that by c.
 double mixedCompoundDrivingForce(const Engine& e, int m, double c);

@@ -43,6 +43,7 @@ struct CompositionSearchState {
   // The scans sweep both sides of an origin: from the origin in direction d
   // to the end of the range (or of the sweep), then from the origin the
   // other way. The points of a sweep lie on origin - j * 10^-k * d.
+  double start = 0;  // the composition value the search started from
   double origin = 0;
   int sweepStep = 0;       // j of the current point
   bool otherSide = false;  // the sweep has turned (or has only one side)
