@@ -7,6 +7,7 @@
 #include "engine/phase_changes.hpp"
 #include "engine/potential_newton.hpp"
 #include "engine/solution_models.hpp"
+#include "engine/variable_phase_steps.hpp"
 
 #include <array>
 #include <cmath>
@@ -137,7 +138,10 @@ constexpr int kShrinksBeforeLeaving = 6;
 // Cu2O beside CuO, holding the oxygen of the gas) that the Newton step
 // overshoots, and a phase that left would leave an assemblage without a
 // solution. A phase that limits the step again and again runs out and
-// leaves as in the long-standing damping step.
+// leaves as in the long-standing damping step. The empty sites of a defect
+// phase (models 3 and 4) keep 1 % as a gas species does: near its upper
+// limit the step may fill them all, where the potential of the non-metal
+// has no value, although the equilibrium lies just below the limit.
 void shortenStep(Engine& e, std::array<int, kKeys>& limited) {
   SolverState& v = e.sol;
   double lambda = 1.0;
@@ -155,6 +159,11 @@ void shortenStep(Engine& e, std::array<int, kKeys>& limited) {
     }
   for (int i = 1; i <= v.NKRA; ++i)
     if (v.YKRN(i) < 0) limit(v.YKR(i), v.YKRN(i), keyOf(e, false, i));
+  for (int m = 1; m <= v.NKVA; ++m)
+    for (int b = 1; b <= defectBranches(v, m); ++b) {
+      const double now = emptySites(v, m, b, false);
+      if (now > 0 && !(emptySites(v, m, b, true) > 0)) limit(now, emptySites(v, m, b, true), 0);
+    }
   if (key != 0 && ++limited[static_cast<std::size_t>(key)] > kShrinksBeforeLeaving) {
     dampingStep(e);  // the phase leaves; ITAUSCH records it
     return;
@@ -252,7 +261,7 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
     for (int k = 1; k <= s.NE; ++k) F += e.run.BKOMP(k) * v.POTK(k);
     v.EPS = F - v.FSYS;
     v.FSYS = F;
-    if (!stepIsAdmissible(e)) {
+    if (!stepIsAdmissible(e) || !emptySitesRemain(v)) {
       shortenStep(e, limited);
     } else {
       // Settled; or at the floor that rounding leaves: a gas of nearly one
@@ -445,12 +454,15 @@ void enter(Engine& e, const Candidate& c) {
   else
     enterPurePhase(e, pos);
   // The cycle starts from the current amounts: the entering phase with its
-  // starting amount in the current amounts as well.
+  // starting amount in the current amounts as well, a phase of variable
+  // composition with no more than its share of what the job holds.
   SolverState& v = e.sol;
-  if (c.variable)
+  if (c.variable) {
+    sizeEnteringPhase(e, v.NKVA);
     for (int k = 1; k <= e.sys.NEC; ++k) v.YKV(k, v.NKVA) = v.YKVN(k, v.NKVA);
-  else
+  } else {
     v.YKR(v.NKRA) = v.YKRN(v.NKRA);
+  }
 }
 
 // The present phases as a set of keys (one bit each).

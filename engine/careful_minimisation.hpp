@@ -14,13 +14,16 @@
 // of the data file) and changes the assemblage only at converged element
 // potentials:
 //   1. Converge the current assemblage with the same Newton cycle (a step
-//      that would make an amount negative is shortened and the phase that
-//      runs out leaves), the linear system solved with scaling and
-//      complete pivoting and the cycle repeated until no gas amount
-//      changes by more than 1e-10 of itself.
+//      that would make an amount negative, or fill every empty site of a
+//      defect phase of model 3 or 4, is shortened and the phase that runs
+//      out leaves), the linear system solved with scaling and complete
+//      pivoting and the cycle repeated until no gas amount changes by more
+//      than 1e-10 of itself.
 //   2. Evaluate the driving force of every absent phase at those
 //      potentials. When none is negative, that is the equilibrium.
-//   3. Otherwise the phase with the most negative driving force enters.
+//   3. Otherwise the phase with the most negative driving force enters (a
+//      phase of variable composition with at most 1 % of what its scarcest
+//      component allows).
 //      When the phase compositions (with the gas composition at constant
 //      pressure) would become dependent, one present phase must leave:
 //      each possible choice is converged in turn.

@@ -9,6 +9,7 @@
 #include "engine/phase_changes.hpp"
 #include "engine/solution_models.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvex {
@@ -174,9 +175,19 @@ void newAmounts(Engine& e) {
       newAmounts78(e, m, T);
       continue;
     }
+    // The step gives the phase its new total T and each component a shift
+    // sum_l (POTK(l) - MUKV(l)) DKV(k, l); the shifts add up to zero and
+    // change the composition by shift / YKVT, as linearised at the present
+    // total YKVT. The potentials depend on the composition alone, so on a
+    // phase that shrinks (a deposit of 1e-11 mol that entered at 1e-8 mol)
+    // the shifts are scaled with it: taken in full, they would move its
+    // mole fractions YKVT / T times further than linearised, far outside a
+    // homogeneity range of 1e-4, and the phase would leave and come back
+    // until the cycles run out. On a phase that grows they stay as they are.
+    const double f = std::min(1.0, T / v.YKVT(m));
     for (int k = 1; k <= NEC; ++k) {
       double y = v.YKV(k, m) / v.YKVT(m) * T;
-      for (int l = 1; l <= NEC; ++l) y += (v.POTK(l) - v.MUKV(l, m)) * v.DKV(k, l, m);
+      for (int l = 1; l <= NEC; ++l) y += f * (v.POTK(l) - v.MUKV(l, m)) * v.DKV(k, l, m);
       v.YKVN(k, m) = y;
     }
   }

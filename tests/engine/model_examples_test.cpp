@@ -1,18 +1,21 @@
 // The example transport jobs with phases of variable composition, run as a
 // user runs them: every listed equilibrium keeps its element balances, the
 // variable phase deposits at every sink, and its composition behaves as the
-// chemistry says.
+// chemistry says. Transports of ZnS(x) that were refused before are run as
+// well, and in process, where each of their equilibria is checked.
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace orvex {
 namespace {
 
+namespace fs = std::filesystem;
 using test::example;
 using test::lines;
 
@@ -199,6 +202,80 @@ TEST(ModelExamples, NonstoichiometricZincSulfide) {
     }
   }
 }
+
+// A transport from a sulfur-rich source at 1190 K (0.74 mmol Zn, 1.78 mmol
+// S, 0.034 l): ZnS(x) deposits about 3e-11 mol at each sink, from a gas
+// that carries 6e-11 mol of zinc beside 1e-3 mol of sulfur. Refused at its
+// first sink before (code 4001): the phase entered at 1e-8 mol, and the
+// step that shrank it to its deposit moved its composition 300 times
+// further than linearised, far outside its homogeneity range.
+TEST(ModelExamples, NonstoichiometricZincSulfideFromASulfurRichSource) {
+  test::TempDir dir;
+  test::copyJob(dir, fs::path(ORVEX_TESTS_DIR) / "engine" / "equilibria" / "znsx_transport_1190", "zns-x-ar.dat");
+  const auto r = test::runIn(dir);
+  ASSERT_EQ(r.rc, " 0\n") << r.out;
+  const std::string res = dir.read("RES.DAT");
+  EXPECT_EQ(checkBalances(res, 3), 6);
+  // The source as an independent minimiser has it: all zinc in ZnS(x),
+  // x = 1.0000549.
+  const auto v = lines(res);
+  const auto at =
+      std::find(v.begin(), v.end(), " Amounts of the components of the phases of variable composition in mol:");
+  ASSERT_NE(at, v.end());
+  const double zn = number(at[1].substr(4, 15)), s = number(at[1].substr(19, 15));
+  EXPECT_NEAR(zn, 7.3661e-4, 1e-8);
+  EXPECT_NEAR(s / zn, 1.0000549, 2e-6);
+  const auto deposits = sinks(dir.read("TRANSP"));
+  ASSERT_EQ(deposits.size(), 5u);
+  for (std::size_t i = 0; i < deposits.size(); ++i) {
+    EXPECT_EQ(deposits[i].T, 1170.0 - 20.0 * static_cast<double>(i));
+    EXPECT_GT(deposits[i].rate, 0.0);
+    EXPECT_NEAR(deposits[i].x, 1.0, 1e-4);
+  }
+}
+
+// Transports of ZnS(x) over the temperature range of the data, from
+// zinc-rich and sulfur-rich sources at a fixed volume and at constant
+// pressure, each refused before at a sink with the code given. Every
+// equilibrium, source and sinks, is checked on its own: balances, the gas
+// at the element potentials, the component potentials of a present ZnS(x)
+// equal to the element potentials, no absent phase below zero.
+struct ZincSulfideTransport {
+  double T2;
+  std::vector<double> b;  // Zn, S, Ar (mol)
+  bool pMode;
+  double pv;  // atm or l
+  int refusedWith;
+};
+
+void PrintTo(const ZincSulfideTransport& c, std::ostream* os) {
+  *os << c.T2 << " K, Zn " << c.b[0] << " S " << c.b[1] << (c.pMode ? " mol, P " : " mol, V ") << c.pv
+      << " (refused with " << c.refusedWith << ")";
+}
+
+class ZincSulfideTransports : public ::testing::TestWithParam<ZincSulfideTransport> {};
+
+TEST_P(ZincSulfideTransports, FindEveryEquilibrium) {
+  const ZincSulfideTransport& c = GetParam();
+  auto l = test::loadSystem(example("zns-x-ar.dat"), c.b, c.pMode, c.pv);
+  int equilibria = 0;
+  const int rc = test::transportInProcess(*l->e, c.T2, c.T2 - 100.0, -20.0, [&](Engine& e) {
+    SCOPED_TRACE("at " + std::to_string(e.run.TSYS) + " K");
+    ++equilibria;
+    test::expectVariablePhaseEquilibrium(e, 1e-9, 1e-6);
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(equilibria, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedBefore, ZincSulfideTransports,
+                         ::testing::Values(ZincSulfideTransport{850.0, {0.003, 0.001, 0.0001}, false, 0.02, 4052},
+                                           ZincSulfideTransport{950.0, {0.001, 0.003, 0.0001}, false, 0.02, 4051},
+                                           ZincSulfideTransport{950.0, {0.001, 0.003, 0.0001}, true, 1.0, 4001},
+                                           ZincSulfideTransport{1050.0, {0.001, 0.003, 0.0001}, false, 0.02, 4001},
+                                           ZincSulfideTransport{1150.0, {0.003, 0.001, 0.0001}, true, 1.0, 4052},
+                                           ZincSulfideTransport{1250.0, {0.003, 0.001, 0.0001}, true, 1.0, 4001},
+                                           ZincSulfideTransport{1450.0, {0.003, 0.001, 0.0001}, false, 0.02, 4001}));
 
 }  // namespace
 }  // namespace orvex

@@ -3,7 +3,8 @@
 // species whose standard potentials put their partial pressures at p* when
 // the phase is at z*. The minimisation must find z* and p* again, whether
 // the phase is present from the start or has to enter through the addition
-// test (GDiff). An ideal solution is also checked against Raoult's law.
+// test (GDiff). An ideal solution is also checked against Raoult's law, and
+// jobs far from the design that were refused before find their equilibria.
 #include "engine/potentials.hpp"
 #include "engine/solution_models.hpp"
 #include "test_support.hpp"
@@ -175,6 +176,69 @@ TEST(VariablePhaseEquilibrium, IdealSolutionFollowsRaoultsLaw) {
     EXPECT_NEAR(test::partialPressure(e, k), p, 1e-6 * p) << "component " << k;
   }
 }
+
+// Jobs far from the design (amounts a tenth to ten times the designed ones
+// and in other ratios, 800 to 1500 K, a fixed volume or constant pressure)
+// that the minimisation refused with the code given, although each has an
+// equilibrium: a phase that shrank from 1e-8 mol to its deposit, or from the
+// source's amount to a sink's, moved its composition far outside its range
+// (4001, 4031, 4051..4053); a defect phase beside a gas of its excess
+// non-metal was stepped past its upper limit, where all of its sites are
+// filled (model 3); a gas phase that must exist (the non-metal in excess
+// over what the phase can hold) was eliminated (4003). Each equilibrium,
+// source and sinks, is checked on its own.
+struct FarFromTheDesign {
+  std::size_t design;  // index in designs()
+  bool presentAtStart;
+  std::vector<double> b;  // mol
+  bool pMode;
+  double pv;  // atm or l
+  double T;
+  bool transport;  // source at T, sinks down to T - 100 K
+  int refusedWith;
+};
+
+void PrintTo(const FarFromTheDesign& c, std::ostream* os) {
+  *os << designs()[c.design].name << (c.presentAtStart ? " present" : " entering") << (c.pMode ? ", P " : ", V ")
+      << c.pv << (c.transport ? ", transport from " : ", one equilibrium at ") << c.T << " K (refused with "
+      << c.refusedWith << ")";
+}
+
+class FarFromTheDesignJobs : public ::testing::TestWithParam<FarFromTheDesign> {};
+
+TEST_P(FarFromTheDesignJobs, FindEveryEquilibrium) {
+  const FarFromTheDesign& c = GetParam();
+  const Design d = designs()[c.design];
+  auto l = test::loadSystem(test::writeLayout0(systemOf(d, designedGasData(d), c.presentAtStart)), c.b, c.pMode, c.pv);
+  Engine& e = *l->e;
+  if (!c.transport) {
+    ASSERT_EQ(test::equilibrate(e, c.T), 0) << l->out.str();
+    test::expectVariablePhaseEquilibrium(e, 1e-9, 1e-6);
+    return;
+  }
+  int equilibria = 0;
+  const int rc = test::transportInProcess(e, c.T, c.T - 100.0, -20.0, [&](Engine& at) {
+    SCOPED_TRACE("at " + std::to_string(at.run.TSYS) + " K");
+    ++equilibria;
+    test::expectVariablePhaseEquilibrium(at, 1e-9, 1e-6);
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(equilibria, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RefusedBefore, FarFromTheDesignJobs,
+    ::testing::Values(
+        FarFromTheDesign{0, false, {3.4329422073e-4, 7.8557426026e-4}, true, 0.1446846, 971.0, true, 4001},
+        FarFromTheDesign{0, true, {1.0203568472e-2, 1.1763935897e-4}, false, 2.249773e-2, 842.0, true, 4031},
+        FarFromTheDesign{
+            1, true, {1.2842863595e-3, 8.2993459964e-5, 2.0060952439e-4}, false, 2.48479e-2, 1128.0, true, 4001},
+        FarFromTheDesign{
+            1, false, {6.418081357e-3, 1.1422332723e-4, 3.8458458464e-4}, false, 4.407727e-2, 1256.0, true, 4053},
+        FarFromTheDesign{2, true, {6.5416637068e-3, 1.2614952061e-4}, true, 2.489742, 1199.0, false, 4003},
+        FarFromTheDesign{2, false, {9.2374970503e-4, 3.3509733451e-4}, false, 2.24457e-3, 992.0, false, 4001},
+        FarFromTheDesign{2, true, {3.3780494922e-3, 1.9980220124e-4}, false, 0.1120488, 1118.0, true, 4031},
+        FarFromTheDesign{2, true, {2.009240166e-3, 3.2481764614e-4}, false, 9.023808e-3, 931.0, true, 4052}));
 
 }  // namespace
 }  // namespace orvex

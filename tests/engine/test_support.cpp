@@ -6,11 +6,14 @@
 #include "engine/engine.hpp"
 #include "engine/minimisation.hpp"
 #include "engine/potentials.hpp"
+#include "engine/amount_resets.hpp"
 #include "engine/run_control.hpp"
+#include "engine/solution_models.hpp"
 #include "engine/transport.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <cmath>
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -232,6 +236,132 @@ void expectEquilibrium(const Engine& e, double balanceTol) {
     for (int k = 1; k <= s.NE; ++k) mu -= v.AGS(i, k) * v.POTK(k);
     EXPECT_LT(std::fabs(mu), 1e-6) << "gas species " << v.IGS(i) << " off its equilibrium";
   }
+}
+
+namespace {
+
+// Driving force of the phase at position m at its amounts YKV(., m), the
+// element potentials POTK; false where the model has no value there.
+bool drivingForceAt(Engine& e, int m, double& D) {
+  SolverState& v = e.sol;
+  int invalid = 0;
+  if (compositionRoutine(e, m, 1, invalid) != 0 || invalid != 0) return false;
+  double S = 0;
+  for (int j = 1; j <= v.NKOKV(m); ++j) S += v.YKV(v.IKOKV(j, m), m);
+  D = 0;
+  for (int j = 1; j <= v.NKOKV(m); ++j) {
+    const int k = v.IKOKV(j, m);
+    D += v.YKV(k, m) / S * (v.MUKV(k, m) - v.POTK(k));
+  }
+  return true;
+}
+
+// The lowest driving force of the absent phase at position m over a grid
+// of its compositions: x of models 1 and 3 over its range (model 3 below
+// its upper limit), x1 of models 2 and 4 over the range of branch 1 and y
+// over (0, 1), at 1e-8 mol as the addition test takes them.
+double lowestDrivingForce(Engine& e, int m) {
+  SolverState& v = e.sol;
+  const int c1 = v.IKOKV(1, m), c2 = v.IKOKV(2, m), c3 = v.IKOKV(3, m);
+  const double lo = v.PKV(4, m), hi = v.PKV(5, m);
+  const bool twoComponents = v.MODKV(m) == 1 || v.MODKV(m) == 3;
+  const double top = v.MODKV(m) == 3 || v.MODKV(m) == 4 ? 1.0 - 1e-9 : 1.0;  // defects: below the upper limit
+  std::vector<double> ys{0.5};
+  if (!twoComponents) {
+    ys = {1e-6, 1e-4, 1e-3, 1 - 1e-3, 1 - 1e-4, 1 - 1e-6};
+    for (int j = 1; j < 200; ++j) ys.push_back(j / 200.0);
+  }
+  double lowest = HUGE_VAL;
+  for (int a = 0; a <= 400; ++a) {
+    const double x1 = lo + (hi - lo) * top * a / 400.0;
+    for (double y : ys) {
+      if (twoComponents) {
+        v.YKV(c1, m) = x1 * 1e-8;
+        v.YKV(c2, m) = 1e-8;
+      } else {
+        v.YKV(c1, m) = (x1 + (1 - y) * (v.PKV(11, m) - v.PKV(6, m))) * 1e-8;
+        v.YKV(c2, m) = y * 1e-8;
+        v.YKV(c3, m) = (1 - y) * 1e-8;
+      }
+      double D = 0;
+      if (drivingForceAt(e, m, D)) lowest = std::min(lowest, D);
+    }
+  }
+  return lowest;
+}
+
+}  // namespace
+
+void expectVariablePhaseEquilibrium(Engine& e, double balanceTol, double potentialTol) {
+  const SystemModel& s = e.sys;
+  SolverState& v = e.sol;
+  double system = 0;
+  for (int k = 1; k <= s.NE; ++k) system += e.run.BKOMP(k);
+  // Balances: a trace element of a sink (1e-17 mol of sulfur beside 1e-3
+  // mol of zinc) is held to what the unpivoted linear solutions of the
+  // standard iteration leave of the large amounts, up to 1e-10 of the
+  // system.
+  for (int k = 1; k <= s.NE; ++k) {
+    double total = 0;
+    for (int i = 1; i <= v.NGA; ++i) total += v.AGS(i, k) * v.YGSN(i);
+    if (k <= s.NEC) {
+      for (int i = 1; i <= v.NKRA; ++i) total += v.AKR(i, k) * v.YKRN(i);
+      for (int m = 1; m <= v.NKVA; ++m) total += v.YKVN(k, m);
+    }
+    const double b = e.run.BKOMP(k);
+    EXPECT_LE(std::fabs(total - b), balanceTol * b + 1e-10 * system) << "balance of component " << k;
+  }
+  for (int i = 1; i <= v.NKRA; ++i) EXPECT_GT(v.YKRN(i), 0.0) << "present phase " << v.IKR(i);
+  for (int i = v.NKRA + 1; i <= s.NKR; ++i) {
+    double D = v.G0KR(i);
+    for (int k = 1; k <= s.NEC; ++k) D -= v.POTK(k) * v.AKR(i, k);
+    EXPECT_GE(D, -potentialTol) << "absent phase " << v.IKR(i);
+  }
+  const double gas = gasPhase(e, true).n;
+  for (int i = 1; i <= v.NGA; ++i) {
+    if (!(v.YGSN(i) > 1e-14 * system)) continue;  // below, a species carries no digit of any result
+    double mu = v.G0GS(i) + v.LNPF + std::log(e.run.PMODUS ? v.YGSN(i) / gas : v.YGSN(i));
+    for (int k = 1; k <= s.NE; ++k) mu -= v.AGS(i, k) * v.POTK(k);
+    EXPECT_LT(std::fabs(mu), potentialTol) << "gas species " << v.IGS(i) << " off its equilibrium";
+  }
+  const SolverState saved = e.sol;
+  for (int m = 1; m <= v.NKVA; ++m) {
+    for (int j = 1; j <= v.NKOKV(m); ++j) {
+      const int k = v.IKOKV(j, m);
+      EXPECT_GT(v.YKVN(k, m), 0.0) << "component " << k << " of present phase " << v.IKV(m);
+      v.YKV(k, m) = v.YKVN(k, m);
+    }
+    int invalid = 0;
+    ASSERT_EQ(compositionRoutine(e, m, 2, invalid), 0);
+    for (int j = 1; j <= v.NKOKV(m); ++j) {
+      const int k = v.IKOKV(j, m);
+      EXPECT_NEAR(v.MUKV(k, m), v.POTK(k), potentialTol) << "component " << k << " of present phase " << v.IKV(m);
+    }
+  }
+  for (int m = v.NKVA + 1; m <= e.sys.NKV; ++m)
+    EXPECT_GE(lowestDrivingForce(e, m), -potentialTol) << "absent phase " << v.IKV(m);
+  e.sol = saved;
+}
+
+int transportInProcess(Engine& e, double T2, double lastSink, double dT,
+                       const std::function<void(Engine&)>& atEquilibrium) {
+  if (const int rc = equilibrate(e, T2)) return rc;
+  atEquilibrium(e);
+  sourceStep(e);
+  for (double T = T2 + dT; T >= lastSink; T += dT) {
+    e.run.resetNKRA = e.sol.NKRA;
+    e.run.resetNKVA = e.sol.NKVA;
+    e.run.TSYS = T;
+    EXPECT_EQ(GDAT(e), 0);
+    e.sol.HIST.fill(0.0);
+    e.sol.NHIST.fill(0);
+    e.sol.LEVEL = 1;
+    rebalanceModel7(e);
+    secondAmountReset(e);
+    if (const int rc = minimise(e)) return rc;
+    atEquilibrium(e);
+  }
+  return 0;
 }
 
 double partialPressure(const Engine& e, int id) {

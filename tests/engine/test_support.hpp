@@ -97,6 +97,7 @@ RunResult runIn(const TempDir& dir);
 
 #include "engine/engine.hpp"
 
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -119,6 +120,32 @@ int equilibrate(Engine& e, double T);
 // absent pure phase with a negative driving force, every gas species in the
 // calculation at the element potentials.
 void expectEquilibrium(const Engine& e, double balanceTol = 1e-10);
+
+// The checks of an equilibrium with phases of variable composition of
+// models 1 to 4: the element balances to `balanceTol` relative (and to
+// 1e-10 of the system's amount: the unpivoted linear solutions of the
+// standard iteration leave a trace element beside the large amounts up to
+// that far off), every present
+// pure phase positive, no absent pure phase
+// with a driving force below -`potentialTol`, every gas species above
+// 1e-14 of the system at the element potentials to `potentialTol`; every
+// present phase of variable
+// composition has positive amounts whose component potentials (its
+// composition routine at the new amounts) equal the element potentials to
+// `potentialTol`; no absent one has a driving force below -`potentialTol`
+// at any point of a grid over its compositions much finer than the one of
+// the addition test (x over its range in 400 steps, y of models 2 and 4 in
+// 200 steps and towards both ends). The solver state is left as it was.
+void expectVariablePhaseEquilibrium(Engine& e, double balanceTol, double potentialTol);
+
+// A transport in process, in the order of the run control: the source
+// equilibrium at T2 with the job as loaded, then the source gas phase at
+// the source pressure at the sinks T2 + dT, T2 + 2 dT, ... down to
+// lastSink. `atEquilibrium` sees the engine after each successful
+// minimisation (the source first). Returns 0, or the code of the first
+// minimisation that failed.
+int transportInProcess(Engine& e, double T2, double lastSink, double dT,
+                       const std::function<void(Engine&)>& atEquilibrium);
 
 // Partial pressure (atm) of the gas species with identification number id.
 double partialPressure(const Engine& e, int id);
