@@ -41,6 +41,7 @@ struct Tally {
   std::map<std::string, int> codes;
   double worstDistance = 0;  // largest composition difference of a failing present phase
   double worstDmin = 0;      // most negative min D of a failing absent phase
+  int beyondRange = 0;       // holding jobs with a phase of models 1 to 4 present beyond its range of x
 };
 
 bool success(const check::RunOutcome& r) {
@@ -117,6 +118,10 @@ int main(int argc, char** argv) {
       verdictText = v.text();
       if (v.holds()) {
         ++t.hold;
+        bool beyond = false;
+        for (const auto& e : v.equilibria)
+          for (const auto& p : e.phases) beyond = beyond || p.outsideRange;
+        t.beyondRange += beyond;
       } else {
         ++t.fail;
         bad = true;
@@ -148,7 +153,7 @@ int main(int argc, char** argv) {
 
   std::printf(
       "seed %llu, %d jobs, %d listed equilibria checked; tolerances: driving force %s RT, composition %s "
-      "plus two steps of the last search decade (models 7, 8)\n",
+      "plus the rounding of the listing at the minimiser, plus two steps of the last search decade (models 7, 8)\n",
       seed, jobs, equilibriaChecked, common::num::scientific(check::kDrivingForceTolerance, 0).c_str(),
       common::num::scientific(check::kCompositionRounding, 0).c_str());
   std::printf("%-6s %-5s %-9s %5s %5s %5s %7s  %-28s %s\n", "model", "mode", "job", "jobs", "hold", "fail", "refused",
@@ -169,12 +174,13 @@ int main(int argc, char** argv) {
                 transport ? "transport" : "single", t.jobs, t.hold, t.fail, refused.c_str(),
                 codes.empty() ? "-" : codes.c_str(), worst.c_str());
     Tally& m = perModelMode[{model, pressure}];
-    m.jobs += t.jobs, m.hold += t.hold, m.fail += t.fail, m.refused += t.refused;
+    m.jobs += t.jobs, m.hold += t.hold, m.fail += t.fail, m.refused += t.refused, m.beyondRange += t.beyondRange;
   }
-  std::printf("\nper model and mode:\n");
+  std::printf("\nper model and mode (hold: of them with the phase beyond the range of x of its model, which\n"
+              "the engine evaluates on with a warning line):\n");
   for (const auto& [key, t] : perModelMode)
-    std::printf("  model %d %s: %d jobs, %d hold, %d fail, %d refused\n", key.first, key.second ? "P" : "V", t.jobs,
-                t.hold, t.fail, t.refused);
+    std::printf("  model %d %s: %d jobs, %d hold (%d beyond the range), %d fail, %d refused\n", key.first,
+                key.second ? "P" : "V", t.jobs, t.hold, t.beyondRange, t.fail, t.refused);
   std::printf("%s s\n", common::num::fixed(seconds, 1).c_str());
   return 0;
 }

@@ -691,6 +691,31 @@ double worstElementBalance(const Engine& e) {
   return worst;
 }
 
+double worstComponentResidual(Engine& e) {
+  SolverState& v = e.sol;
+  double worst = 0;
+  for (int m = 1; m <= v.NKVA; ++m) {
+    if (v.MODKV(m) > 6) continue;
+    // The component potentials at the result's amounts (the cycle formed
+    // them at the amounts it started from); the phase's working amounts
+    // are put back.
+    std::array<double, MaxNEC + 1> kept{};
+    for (int k = 1; k <= e.sys.NEC; ++k) {
+      kept[static_cast<std::size_t>(k)] = v.YKV(k, m);
+      v.YKV(k, m) = v.YKVN(k, m);
+    }
+    int invalid = 0;
+    const bool evaluated = compositionRoutine(e, m, 2, invalid) == 0;
+    for (int j = 1; j <= v.NKOKV(m) && evaluated; ++j) {
+      const int k = v.IKOKV(j, m);
+      const double r = std::fabs(v.MUKV(k, m) - v.POTK(k));
+      worst = std::isfinite(r) ? std::max(worst, r) : HUGE_VAL;
+    }
+    for (int k = 1; k <= e.sys.NEC; ++k) v.YKV(k, m) = kept[static_cast<std::size_t>(k)];
+  }
+  return worst;
+}
+
 double worstGasResidual(const Engine& e) {
   const SystemModel& s = e.sys;
   const SolverState& v = e.sol;
@@ -769,7 +794,7 @@ bool pureCandidateExists(Engine& e) {
 
 }  // namespace
 
-void refineCarefully(Engine& e, double imbalance, double residual) {
+void refineCarefully(Engine& e, double imbalance, double residual, double componentResidual) {
   if (mixedCompoundInSystem(e)) return;
   SolverState& v = e.sol;
   const int standardCycles = v.NIT;
@@ -779,7 +804,13 @@ void refineCarefully(Engine& e, double imbalance, double residual) {
   // iteration got right stays as it was, to the last printed digit.
   auto changedEnough = [&](double& change) {
     change = largestDifference(amountsById(e, v), standardAmounts);
-    return worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3) && change > kKeepTolerance;
+    if (!(worstElementBalance(e) <= std::max(imbalance, kBalanceTolerance * 1e-3))) return false;
+    if (change > kKeepTolerance) return true;
+    // A phase of variable composition whose component potentials missed
+    // the element potentials: a composition 1e-6 from its minimum changes
+    // its amounts by less than kKeepTolerance, and the refined result
+    // holds it at the minimum.
+    return componentResidual > kResidualTolerance && worstComponentResidual(e) < componentResidual;
   };
   auto keep = [&](int cycles, double change) {
     finish(e, standardCycles + cycles, {RecoveryKind::Refined, 0, imbalance, residual, change});

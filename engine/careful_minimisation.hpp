@@ -74,13 +74,22 @@ double worstElementBalance(const Engine& e);
 // more Newton cycle would still make.
 double worstGasResidual(const Engine& e);
 
+// The largest difference, in RT, between a component potential of a present
+// phase of models 1 to 6 (at the result's amounts) and its element
+// potential: where the cycles stop on their test of the gas, the
+// composition of such a phase may still be 1e-6 from its minimum.
+double worstComponentResidual(Engine& e);
+
 // Continues the minimisation from a successful result of the long-standing
 // iteration whose balances miss by `imbalance` (relative) or whose gas
 // amounts have not settled. Keeps the refined equilibrium when it converges
 // with balances that are not worse and changes an amount that counts by
 // more than kKeepTolerance (e.sol.recovery records it), the standard
 // result otherwise.
-void refineCarefully(Engine& e, double imbalance, double residual);
+// `componentResidual` is worstComponentResidual of the standard result:
+// where it exceeds kResidualTolerance, a refined result that lowers it is
+// kept however little it changes the amounts.
+void refineCarefully(Engine& e, double imbalance, double residual, double componentResidual = 0);
 
 // Element balances that miss by more than kBalanceTolerance (relative), gas
 // potentials that miss by more than kResidualTolerance (RT), or a result

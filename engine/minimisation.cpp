@@ -433,10 +433,11 @@ int minimise(Engine& e) {
   }
   if (rc == 0) {
     const double imbalance = worstElementBalance(e);
-    const double residual = worstGasResidual(e);
+    const double components = e.sol.NKVA > 0 ? worstComponentResidual(e) : 0.0;
+    const double residual = std::fmax(worstGasResidual(e), components);
     if (imbalance > kBalanceTolerance || residual > kResidualTolerance || eliminatedGasWouldReturn(e) ||
         predictedNewtonChange(e) > kKeepTolerance)
-      refineCarefully(e, imbalance, residual);
+      refineCarefully(e, imbalance, residual, components);
     return 0;
   }
   if (!recoverable(rc)) return rc;

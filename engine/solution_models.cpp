@@ -148,15 +148,8 @@ class Search {
     double lowestDc = 0;
     for (int a = 1; a <= 7; ++a)
       for (int b = 1; b <= 7; ++b) {
-        if (model == 1 || model == 3) {
-          v_.YKV(c(1), m_) = (range * G7(a) + v_.PKV(4, m_)) * 1e-8;
-          v_.YKV(c(2), m_) = 1e-8;
-        } else {
-          const double s = L + W * G7(b);
-          v_.YKV(c(1), m_) = ((v_.PKV(11, m_) - v_.PKV(6, m_)) * (1 - s) + range * G7(a) + v_.PKV(4, m_)) * 1e-8;
-          v_.YKV(c(2), m_) = s * 1e-8;
-          v_.YKV(c(3), m_) = (1 - s) * 1e-8;
-        }
+        const double s = model == 1 || model == 3 ? 0.0 : L + W * G7(b);
+        place(range, G7(a), s);
         int rc = 0;
         double Dc = 0, Gm = 0;
         if (!evaluate(rc, Dc, Gm)) {
@@ -164,12 +157,67 @@ class Search {
           continue;
         }
         if (lowest == 0 || Dc < lowestDc) lowestDc = Dc, lowest = b;
+        if (!lowestTrial_.found || Dc < lowestTrial_.D) lowestTrial_ = {true, G7(a), s, Dc};
         if (Dc < D) {
           D = Dc;
           v_.GKV(m_) = Gm;
           save();
         }
       }
+    return refine(D, range);
+  }
+
+  // A trial composition: t the place of x (of x1 for models 2 and 4) in its
+  // range, s the share of c2 in c2 + c3 (models 2 and 4).
+  void place(double range, double t, double s) {
+    const int model = v_.MODKV(m_);
+    if (model == 1 || model == 3) {
+      v_.YKV(c(1), m_) = (range * t + v_.PKV(4, m_)) * 1e-8;
+      v_.YKV(c(2), m_) = 1e-8;
+    } else {
+      v_.YKV(c(1), m_) = ((v_.PKV(11, m_) - v_.PKV(6, m_)) * (1 - s) + range * t + v_.PKV(4, m_)) * 1e-8;
+      v_.YKV(c(2), m_) = s * 1e-8;
+      v_.YKV(c(3), m_) = (1 - s) * 1e-8;
+    }
+  }
+
+  // The driving force between the trial points: a compass search from the
+  // lowest trial of the grid, its steps halved down to 1e-10 of the range.
+  // Seven trial points across the range of x miss the minimum of a phase
+  // whose activity changes by orders of magnitude within it (ZnS(1+x):
+  // lg a(S) changes by 4.5e4 per unit of x), and a phase stable at a sink
+  // then never entered.
+  int refine(double& D, double range) {
+    if (!lowestTrial_.found) return 0;
+    const bool twoWay = v_.MODKV(m_) == 2 || v_.MODKV(m_) == 4;
+    double t = lowestTrial_.t, s = lowestTrial_.s, here = lowestTrial_.D;
+    double dt = 0.05, ds = twoWay ? 0.05 : 0.0;
+    for (int evaluations = 0; dt > 1e-10 && evaluations < 400;) {
+      bool moved = false;
+      const std::array<std::array<double, 2>, 4> moves{{{dt, 0}, {-dt, 0}, {0, ds}, {0, -ds}}};
+      for (const auto& mv : moves) {
+        if (mv[0] == 0 && mv[1] == 0) continue;
+        const double tt = t + mv[0], ss = s + mv[1];
+        // Inside the range, off its ends (where the models write a warning).
+        if (tt < 1e-6 || tt > 1 - 1e-6 || (twoWay && (ss < 1e-9 || ss > 1 - 1e-9))) continue;
+        place(range, tt, ss);
+        ++evaluations;
+        int rc = 0;
+        double Dc = 0, Gm = 0;
+        if (!evaluate(rc, Dc, Gm)) {
+          if (rc != 0) return rc;
+          continue;
+        }
+        if (!(Dc < here)) continue;
+        t = tt, s = ss, here = Dc, moved = true;
+        if (Dc < D) {
+          D = Dc;
+          v_.GKV(m_) = Gm;
+          save();
+        }
+      }
+      if (!moved) dt *= 0.5, ds *= 0.5;
+    }
     return 0;
   }
 
@@ -229,6 +277,10 @@ class Search {
   SolverState& v_;
   int m_, n_;
   Trial best_;
+  struct {
+    bool found = false;
+    double t = 0, s = 0, D = 0;
+  } lowestTrial_;  // the lowest valid trial of the grid passes
 };
 
 }  // namespace

@@ -386,6 +386,54 @@ std::string VariablePhase::valueNames() const {
 // reference data of tests/engine/variable-phases take them.
 double VariablePhase::compositionTolerance() const { return kCompositionRounding + 2 * step_; }
 
+std::vector<double> VariablePhase::roundingSpread(const std::vector<double>& c, const std::vector<double>& pi) const {
+  std::vector<double> spread(c.size(), 0.0);
+  for (std::size_t i = 0; i < c.size(); ++i) spread[i] = 1e-6 * std::fabs(c[i]);
+  // The free coordinates of c.
+  std::vector<double> u;
+  if (model_ == 2 || model_ == 4)
+    u = {c[0] - (1 - c[1]) * delta_, c[1]};
+  else if (model_ == 6)
+    u = {c[0], c[1], c[2]};
+  else
+    u = {c[0]};
+  const std::size_t dim = u.size();
+  // The curvature of D by central differences of its gradient.
+  std::vector<long double> H(dim * dim);
+  for (std::size_t j = 0; j < dim; ++j) {
+    double room = std::min(u[j] - lo_[j], hi_[j] - u[j]);
+    if (model_ == 6) room = std::min(room, 1 - u[0] - u[1] - u[2] - lo_[0]);
+    const double h = std::min(1e-5 * (hi_[j] - lo_[j]), 0.5 * room);
+    if (!(h > 0)) return spread;
+    std::vector<double> up = u, down = u;
+    up[j] += h;
+    down[j] -= h;
+    const auto gu = gradient(up, pi), gd = gradient(down, pi);
+    for (std::size_t i = 0; i < dim; ++i) H[i * dim + j] = (gu[i] - gd[i]) / (2 * h);
+  }
+  // Each gradient component moves by up to 2e-7 with the potentials (a
+  // difference of two of them, or one times the branch shift of models 2
+  // and 4).
+  const double dg = 2e-7 * (1 + std::fabs(delta_));
+  std::vector<double> du(dim, 0.0);
+  for (std::size_t j = 0; j < dim; ++j) {
+    std::vector<long double> e(dim, 0.0L), col;
+    e[j] = 1.0L;
+    if (!solveLinear(H, e, static_cast<int>(dim), col, 1e-14L)) return spread;
+    for (std::size_t i = 0; i < dim; ++i) du[i] += std::fabs(static_cast<double>(col[i])) * dg;
+  }
+  if (model_ == 2 || model_ == 4) {
+    spread[0] += du[0] + std::fabs(delta_) * du[1];
+    spread[1] += du[1];
+  } else if (model_ == 6) {
+    for (std::size_t i = 0; i < 3; ++i) spread[i] += du[i];
+    spread[3] += du[0] + du[1] + du[2];
+  } else {
+    spread[0] += du[0];
+  }
+  return spread;
+}
+
 std::vector<double> VariablePhase::composition(const std::vector<double>& amounts) const {
   auto a = [&](int i) { return amounts[static_cast<std::size_t>(comp_[static_cast<std::size_t>(i - 1)] - 1)]; };
   switch (model_) {
@@ -695,12 +743,23 @@ VariablePhase::Minimum VariablePhase::minimum(const std::vector<double>& pi) con
 
 // ---- verdicts --------------------------------------------------------------
 
+bool VariablePhase::widenTo(const std::vector<double>& c) {
+  if (model_ < 1 || model_ > 4 || c.empty() || !std::isfinite(c[0])) return false;
+  const double x1 = (model_ == 2 || model_ == 4) && c.size() > 1 ? c[0] - (1 - c[1]) * delta_ : c[0];
+  bool outside = false;
+  if (x1 < lo_[0]) lo_[0] = x1, outside = true;
+  if (x1 > hi_[0]) hi_[0] = x1, outside = true;
+  return outside;
+}
+
 PhaseVerdict judge(const VariablePhase& phase, const std::vector<double>& pi, const std::vector<double>* amounts) {
   PhaseVerdict v;
   v.id = phase.id();
   v.model = phase.model();
   v.present = amounts != nullptr;
-  const VariablePhase::Minimum m = phase.minimum(pi);
+  VariablePhase widened = phase;
+  if (v.present) v.outsideRange = widened.widenTo(phase.composition(*amounts));
+  const VariablePhase::Minimum m = widened.minimum(pi);
   v.minimiser = m.c;
   v.Dmin = m.D;
   v.compositionTolerance = phase.compositionTolerance();
@@ -713,11 +772,22 @@ PhaseVerdict judge(const VariablePhase& phase, const std::vector<double>& pi, co
   bool ok = v.present || m.D >= -kDrivingForceTolerance;
   if (v.present) {
     v.reported = phase.composition(*amounts);
-    v.Dreported = phase.drivingForce(v.reported, pi);
-    for (std::size_t i = 0; i < v.reported.size(); ++i)
-      v.distance = std::max(v.distance, std::fabs(v.reported[i] - v.minimiser[i]));
-    if (!std::isfinite(v.distance)) v.distance = std::numeric_limits<double>::infinity();
-    ok = ok && std::fabs(v.Dreported) <= kDrivingForceTolerance && v.distance <= v.compositionTolerance;
+    v.Dreported = widened.drivingForce(v.reported, pi);
+    const std::vector<double> spread = widened.roundingSpread(v.minimiser, pi);
+    // The distance in units of what each value may be off by; reported in
+    // the composition values' own units at the worst of them.
+    double worst = 0;
+    for (std::size_t i = 0; i < v.reported.size(); ++i) {
+      const double d = std::fabs(v.reported[i] - v.minimiser[i]);
+      const double allowed = v.compositionTolerance + spread[i];
+      if (!(d / allowed <= worst)) {
+        worst = d / allowed;
+        v.distance = d;
+        v.allowed = allowed;
+      }
+    }
+    if (!std::isfinite(worst)) v.distance = std::numeric_limits<double>::infinity();
+    ok = ok && std::fabs(v.Dreported) <= kDrivingForceTolerance && worst <= 1.0;
   }
   v.holds = ok;
   return v;
@@ -732,10 +802,10 @@ std::string PhaseVerdict::text() const {
   std::string s = "phase " + std::to_string(id) + " (model " + std::to_string(model) + ") ";
   if (present)
     s += "present at " + names + " = " + list(reported) + ", minimum of D at " + list(minimiser) + " (difference " +
-         sci(distance) + ", tolerance " + sci(compositionTolerance) + "), D there " + sci(Dreported) + ", min D " +
-         sci(Dmin);
+         sci(distance) + ", tolerance " + sci(allowed) + "), D there " + sci(Dreported) + ", min D " + sci(Dmin);
   else
     s += "absent, min D " + sci(Dmin) + " at " + names + " = " + list(minimiser);
+  if (outsideRange) s += " (beyond the range of x of the model, which the listing warns of)";
   return s + (holds ? ": holds" : ": FAILS");
 }
 

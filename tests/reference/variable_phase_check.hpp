@@ -110,10 +110,24 @@ class VariablePhase {
   };
   Minimum minimum(const std::vector<double>& pi) const;
 
+  // Models 1 to 4: widens the range of x (of x1 for models 2 and 4) to take
+  // in the composition c. The engine evaluates these models beyond their
+  // range (each evaluation there writes a warning line to the listing) and
+  // a phase may settle there: its equilibrium is then the minimum of the
+  // model as the engine evaluates it. True when c lay outside the range.
+  bool widenTo(const std::vector<double>& c);
+
   // How far a listed composition may lie from the minimiser: the rounding
   // margin and, for models 7 and 8, two steps of the last decade of their
   // search (the search can only end on its lattice; see the .cpp).
   double compositionTolerance() const;
+  // What the rounding of the listing leaves unknown in each composition
+  // value at the minimiser c: the ratio of two amounts of 7 significant
+  // digits (up to 1e-6 of the value), and the move of the minimiser with
+  // the element potentials (each good to about 1e-7 RT), the inverse of the
+  // curvature of D times that: where D is flat in one direction (a regular
+  // solution near its critical point) the minimiser is known only so well.
+  std::vector<double> roundingSpread(const std::vector<double>& c, const std::vector<double>& pi) const;
   // Names of the composition values ("y", "x", "x, y", "x1..x4").
   std::string valueNames() const;
 
@@ -153,6 +167,8 @@ struct PhaseVerdict {
   double Dmin = 0;
   double distance = 0;  // largest difference of a composition value
   double compositionTolerance = 0;
+  double allowed = 0;  // the tolerance of the value at `distance`, with the rounding spread
+  bool outsideRange = false;  // present beyond the range of x of its model (models 1 to 4)
   bool holds = false;
   std::string text() const;
 };
