@@ -176,8 +176,9 @@ int main(int argc, char** argv) {
     Tally& m = perModelMode[{model, pressure}];
     m.jobs += t.jobs, m.hold += t.hold, m.fail += t.fail, m.refused += t.refused, m.beyondRange += t.beyondRange;
   }
-  std::printf("\nper model and mode (hold: of them with the phase beyond the range of x of its model, which\n"
-              "the engine evaluates on with a warning line):\n");
+  std::printf(
+      "\nper model and mode (hold: of them with the phase beyond the range of x of its model, which\n"
+      "the engine evaluates on with a warning line):\n");
   for (const auto& [key, t] : perModelMode)
     std::printf("  model %d %s: %d jobs, %d hold (%d beyond the range), %d fail, %d refused\n", key.first,
                 key.second ? "P" : "V", t.jobs, t.hold, t.beyondRange, t.fail, t.refused);

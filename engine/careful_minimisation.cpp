@@ -124,9 +124,7 @@ void naturalScales(const Engine& e, std::array<double, MaxUnknowns>& rows, std::
 // NKV + 1..NKV + NKR.
 constexpr int kKeys = MaxNKR + MaxNKV + 1;
 
-int keyOf(const Engine& e, bool variable, int pos) {
-  return variable ? e.sol.IKV(pos) : e.sys.NKV + e.sol.IKR(pos);
-}
+int keyOf(const Engine& e, bool variable, int pos) { return variable ? e.sol.IKV(pos) : e.sys.NKV + e.sol.IKR(pos); }
 
 // How often a condensed phase may limit a step and keep 1 % of its amount
 // before it leaves.
@@ -249,8 +247,8 @@ Converge convergeAssemblage(Engine& e, int& cycles) {
       // of nearly one species fixes only a sum of its elements' potentials
       // beyond the last digit of the job's amounts).
       if (lastN != N) return {Outcome::Singular};
-      if (solveScaledNear(v.CMAT.column(1), MaxUnknowns, N, rows.data(), units.data(), last.data(),
-                          v.XVEKT.data()) != 0)
+      if (solveScaledNear(v.CMAT.column(1), MaxUnknowns, N, rows.data(), units.data(), last.data(), v.XVEKT.data()) !=
+          0)
         return {Outcome::Singular};
     }
     for (int j = 0; j < N; ++j) last[static_cast<std::size_t>(j)] = v.XVEKT(j + 1);
@@ -400,7 +398,8 @@ bool compositionsIndependent(const Engine& e, int leaving, const Candidate& c) {
   if (c.variable && (v.MODKV(pos) == 7 || v.MODKV(pos) == 8)) {
     std::array<double, MaxNEC + 1> units{};
     for (int l = 1; l <= v.NKOKV(pos); ++l)
-      units[static_cast<std::size_t>(v.IKOKV(l, pos))] = mixedCompoundUnits(v, pos, l, compositionOfMixedCompound(v, pos));
+      units[static_cast<std::size_t>(v.IKOKV(l, pos))] =
+          mixedCompoundUnits(v, pos, l, compositionOfMixedCompound(v, pos));
     add([&](int k) { return k <= s.NEC ? units[static_cast<std::size_t>(k)] : 0.0; });
   } else if (c.variable) {
     double t = 0;
@@ -421,14 +420,17 @@ bool compositionsIndependent(const Engine& e, int leaving, const Candidate& c) {
     for (int pass = 0; pass < 2; ++pass)
       for (int t = 0; t < j; ++t) {
         double d = 0;
-        for (int k = 0; k < s.NE; ++k) d += col[static_cast<std::size_t>(k)] * q[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)];
-        for (int k = 0; k < s.NE; ++k) col[static_cast<std::size_t>(k)] -= d * q[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)];
+        for (int k = 0; k < s.NE; ++k)
+          d += col[static_cast<std::size_t>(k)] * q[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)];
+        for (int k = 0; k < s.NE; ++k)
+          col[static_cast<std::size_t>(k)] -= d * q[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)];
       }
     double norm = 0;
     for (double x : col) norm += x * x;
     norm = std::sqrt(norm);
     if (!(norm > 1e-9 * norm0)) return false;
-    for (int k = 0; k < s.NE; ++k) q[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] = col[static_cast<std::size_t>(k)] / norm;
+    for (int k = 0; k < s.NE; ++k)
+      q[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] = col[static_cast<std::size_t>(k)] / norm;
   }
   return true;
 }
@@ -502,10 +504,12 @@ class AbsentElements {
     }
     for (int i = 1; i <= s.NKR; ++i)
       for (int k = 1; k <= s.NEC; ++k)
-        if (absent_[static_cast<std::size_t>(k)] && e.sol.AKR(i, k) != 0) phases[static_cast<std::size_t>(keyOf(e, false, i))] = true;
+        if (absent_[static_cast<std::size_t>(k)] && e.sol.AKR(i, k) != 0)
+          phases[static_cast<std::size_t>(keyOf(e, false, i))] = true;
     for (int m = 1; m <= s.NKV; ++m)
       for (int j = 1; j <= MaxNEC && e.sol.IKOKV(j, m) >= 1; ++j)
-        if (absent_[static_cast<std::size_t>(e.sol.IKOKV(j, m))]) phases[static_cast<std::size_t>(keyOf(e, true, m))] = true;
+        if (absent_[static_cast<std::size_t>(e.sol.IKOKV(j, m))])
+          phases[static_cast<std::size_t>(keyOf(e, true, m))] = true;
   }
   ~AbsentElements() {
     for (int k = 1; k <= e_.sys.NE; ++k)
@@ -524,8 +528,8 @@ class AbsentElements {
 }  // namespace
 
 bool recoverable(int code) {
-  return code == min_code::IterationsExceeded || code == min_code::NoGasLeft ||
-         code == min_code::ExchangeBase + 1 || code == min_code::ExchangeBase + 2 ||
+  return code == min_code::IterationsExceeded || code == min_code::NoGasLeft || code == min_code::ExchangeBase + 1 ||
+         code == min_code::ExchangeBase + 2 ||
          (code > min_code::DependentBase && code <= min_code::DependentBase + MaxUnknowns);
 }
 
@@ -556,8 +560,8 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
   };
   remember(assemblageOf(e));
   const int limit = 50 + 10 * (e.sys.NKR + e.sys.NKV);
-  int uphill = 0;             // rounds in which an exchange may raise the energy
-  bool uphillRound = false;   // this round's exchange may
+  int uphill = 0;            // rounds in which an exchange may raise the energy
+  bool uphillRound = false;  // this round's exchange may
   for (int round = 0; round < limit; ++round) {
     Candidate c;
     double heldWorst = 0;
@@ -606,8 +610,7 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
         restartTheGas(e);
         outcome = convergeAssemblage(e, cycles).outcome;
       }
-      if (outcome == Outcome::Converged && energy(e) <= bestEnergy &&
-          !seen(assemblageOf(e))) {
+      if (outcome == Outcome::Converged && energy(e) <= bestEnergy && !seen(assemblageOf(e))) {
         bestEnergy = energy(e);
         *trial = v;
         improved = true;
@@ -687,31 +690,6 @@ double worstElementBalance(const Engine& e) {
   for (int k = 1; k <= e.sys.NE; ++k) {
     const double b = e.run.BKOMP(k);
     if (b > 0) worst = std::max(worst, std::fabs(elementInEquilibrium(e, k) - b) / b);
-  }
-  return worst;
-}
-
-double worstComponentResidual(Engine& e) {
-  SolverState& v = e.sol;
-  double worst = 0;
-  for (int m = 1; m <= v.NKVA; ++m) {
-    if (v.MODKV(m) > 6) continue;
-    // The component potentials at the result's amounts (the cycle formed
-    // them at the amounts it started from); the phase's working amounts
-    // are put back.
-    std::array<double, MaxNEC + 1> kept{};
-    for (int k = 1; k <= e.sys.NEC; ++k) {
-      kept[static_cast<std::size_t>(k)] = v.YKV(k, m);
-      v.YKV(k, m) = v.YKVN(k, m);
-    }
-    int invalid = 0;
-    const bool evaluated = compositionRoutine(e, m, 2, invalid) == 0;
-    for (int j = 1; j <= v.NKOKV(m) && evaluated; ++j) {
-      const int k = v.IKOKV(j, m);
-      const double r = std::fabs(v.MUKV(k, m) - v.POTK(k));
-      worst = std::isfinite(r) ? std::max(worst, r) : HUGE_VAL;
-    }
-    for (int k = 1; k <= e.sys.NEC; ++k) v.YKV(k, m) = kept[static_cast<std::size_t>(k)];
   }
   return worst;
 }
@@ -823,8 +801,10 @@ void refineCarefully(Engine& e, double imbalance, double residual, double compon
   if (e.sys.NKV == 0) {
     const PolishedPart saved(v);
     if (polishWithPotentials(e) && !eliminatedGasWouldReturn(e) && !pureCandidateExists(e)) {
-      if (changedEnough(change)) keep(0, change);
-      else saved.restore(v);
+      if (changedEnough(change))
+        keep(0, change);
+      else
+        saved.restore(v);
       return;
     }
     saved.restore(v);

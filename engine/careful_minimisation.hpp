@@ -74,12 +74,6 @@ double worstElementBalance(const Engine& e);
 // more Newton cycle would still make.
 double worstGasResidual(const Engine& e);
 
-// The largest difference, in RT, between a component potential of a present
-// phase of models 1 to 6 (at the result's amounts) and its element
-// potential: where the cycles stop on their test of the gas, the
-// composition of such a phase may still be 1e-6 from its minimum.
-double worstComponentResidual(Engine& e);
-
 // Continues the minimisation from a successful result of the long-standing
 // iteration whose balances miss by `imbalance` (relative) or whose gas
 // amounts have not settled. Keeps the refined equilibrium when it converges

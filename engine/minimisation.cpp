@@ -1,13 +1,14 @@
 #include "engine/minimisation.hpp"
 
-#include "engine/errors.hpp"
 #include "engine/careful_minimisation.hpp"
 #include "engine/composition_finish.hpp"
-#include "engine/potential_newton.hpp"
+#include "engine/errors.hpp"
 #include "engine/linear_solver.hpp"
 #include "engine/minimisation_steps.hpp"
 #include "engine/phase_changes.hpp"
+#include "engine/potential_newton.hpp"
 #include "engine/solution_models.hpp"
+#include "engine/variable_phase_steps.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -101,7 +101,7 @@ class PotentialNewton {
       g_[static_cast<std::size_t>(v_.NKRA + free_)] = mixedCompoundPotential(e_, free_, u_.c);
     }
     // The n x (n + 1) system, column by column with leading dimension n.
-    std::array<double, L * (L + 1)> a;
+    std::array<double, L*(L + 1)> a;
     std::fill_n(a.begin(), n_ * (n_ + 1), 0.0);
     auto A = [&](int r, int c) -> double& { return a[static_cast<std::size_t>(c * n_ + r)]; };
     std::array<double, L> rows{}, units{};
@@ -132,7 +132,8 @@ class PotentialNewton {
           f += akr(j, k) * u_.m[static_cast<std::size_t>(j)];
           A(r, NE + j - 1) = akr(j, k);
         }
-      if (free_ && k <= s_.NEC) A(r, cCol) = u_.m[static_cast<std::size_t>(jFree)] * dUnits[static_cast<std::size_t>(k)];
+      if (free_ && k <= s_.NEC)
+        A(r, cCol) = u_.m[static_cast<std::size_t>(jFree)] * dUnits[static_cast<std::size_t>(k)];
       A(r, n_) = -f;
       rows[static_cast<std::size_t>(r)] = 1.0 / e_.run.BKOMP(k);
     }
@@ -146,7 +147,8 @@ class PotentialNewton {
       }
       if (free_ && j == jFree) {
         double dg = -mixedCompoundSlope(e_, free_, u_.c);
-        for (int k = 1; k <= s_.NEC; ++k) dg += dUnits[static_cast<std::size_t>(k)] * u_.pi[static_cast<std::size_t>(k)];
+        for (int k = 1; k <= s_.NEC; ++k)
+          dg += dUnits[static_cast<std::size_t>(k)] * u_.pi[static_cast<std::size_t>(k)];
         A(r, cCol) = dg;
       }
       A(r, n_) = -g;

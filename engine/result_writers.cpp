@@ -51,7 +51,8 @@ void writeSeriesLines(Engine& e, std::ostream& series, const GasPhase& g) {
   const SolverState& v = e.sol;
   const int ityp = e.run.ITYP;
   series << fmt::F(8, 0, e.run.TSYS) << fmt::E(12, 4, e.run.complementary) << '\n';
-  fmt::writeList(series, s.NG, 30, "", [&](std::string& l, int i) { fmt::appendF(l, 12, 5, lg(g.pressure(e, i + 1))); });
+  fmt::writeList(series, s.NG, 30, "",
+                 [&](std::string& l, int i) { fmt::appendF(l, 12, 5, lg(g.pressure(e, i + 1))); });
   if (ityp == 2 || ityp == 3) {
     fmt::writeList(series, s.NKR + s.NKV, 33, "", [&](std::string& l, int i) {
       const int id = i + 1;
@@ -64,7 +65,8 @@ void writeSeriesLines(Engine& e, std::ostream& series, const GasPhase& g) {
     }
   }
   if (ityp == 2)
-    fmt::writeList(series, s.NE, 8, "", [&](std::string& l, int i) { fmt::appendE(l, 12, 4, balanceOf(e, i + 1).gas); });
+    fmt::writeList(series, s.NE, 8, "",
+                   [&](std::string& l, int i) { fmt::appendE(l, 12, 4, balanceOf(e, i + 1).gas); });
 }
 
 // One line for the reader of the listing when the careful path of the
@@ -75,9 +77,9 @@ void writeRecoveryLine(const Engine& e, std::ostream& os) {
   if (c.moved) {
     std::string name = e.sys.NAMKV(c.id);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    os << " Composition of " << name << " from its driving force at the element potentials: "
-       << (c.model == 7 ? "y = " : "x = ") << common::num::fixed(c.to, 7) << " (the search had ended at "
-       << common::num::fixed(c.from, 7) << ").\n";
+    os << " Composition of " << name
+       << " from its driving force at the element potentials: " << (c.model == 7 ? "y = " : "x = ")
+       << common::num::fixed(c.to, 7) << " (the search had ended at " << common::num::fixed(c.from, 7) << ").\n";
   }
   const RecoveryNote& r = v.recovery;
   if (r.kind == RecoveryKind::Recovered) {
@@ -86,7 +88,8 @@ void writeRecoveryLine(const Engine& e, std::ostream& os) {
   } else if (r.kind == RecoveryKind::Refined) {
     os << " Careful path: the standard iteration's result refined (amounts changed by up to "
        << common::num::scientific(r.change, 1) << " relative; it had left the element balances off by "
-       << common::num::scientific(r.imbalance, 1) << " relative, the gas potentials by " << common::num::scientific(r.residual, 1) << " RT).\n";
+       << common::num::scientific(r.imbalance, 1) << " relative, the gas potentials by "
+       << common::num::scientific(r.residual, 1) << " RT).\n";
   }
 }
 

@@ -25,20 +25,20 @@ inline constexpr int kMatrixStore = MaxUnknowns * (MaxUnknowns + 1);  // 420 pla
 // which is read only below tableIndex (every entry there written by the
 // current search) and so needs no clearing.
 struct CompositionSearchState {
-  bool active = false;     // set at the first entry of a minimisation with such a phase
-  int model = 0;           // 7 or 8: the model of the phase searched
-  int id = 0;              // its identification number
-  bool finished = false;   // the search has settled on its composition
-  double ESYS = 0;         // energy of the system / RT
-  double EminGlobal = 0;   // lowest energy found
-  double YBEST = 0;        // composition value belonging to it
-  int k = 0, kmax = 0;     // decade of the step 10^-k and its end value
-  int d = 1;               // direction +1 or -1
+  bool active = false;    // set at the first entry of a minimisation with such a phase
+  int model = 0;          // 7 or 8: the model of the phase searched
+  int id = 0;             // its identification number
+  bool finished = false;  // the search has settled on its composition
+  double ESYS = 0;        // energy of the system / RT
+  double EminGlobal = 0;  // lowest energy found
+  double YBEST = 0;       // composition value belonging to it
+  int k = 0, kmax = 0;    // decade of the step 10^-k and its end value
+  int d = 1;              // direction +1 or -1
   bool improved = false;
   int stepCounter = 0;
   int totalSteps = 0;
   int tableIndex = 1, tableLimit = 1000, solvedPoints = 0;
-  int failureCode = 0;  // code of a search that failed (70 and the like)
+  int failureCode = 0;   // code of a search that failed (70 and the like)
   int compositions = 0;  // compositions tried by the search of this minimisation
   // The scans sweep both sides of an origin: from the origin in direction d
   // to the end of the range (or of the sweep), then from the origin the

@@ -1,6 +1,9 @@
 #include "engine/variable_phase_steps.hpp"
 
+#include "engine/solution_models.hpp"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace orvex {
@@ -64,6 +67,31 @@ bool emptySitesRemain(const SolverState& v) {
     for (int b = 1; b <= defectBranches(v, m); ++b)
       if (emptySites(v, m, b, false) > 0 && !(emptySites(v, m, b, true) > 0)) return false;
   return true;
+}
+
+double worstComponentResidual(Engine& e) {
+  SolverState& v = e.sol;
+  double worst = 0;
+  for (int m = 1; m <= v.NKVA; ++m) {
+    if (v.MODKV(m) > 6) continue;
+    // The component potentials at the result's amounts (the cycle formed
+    // them at the amounts it started from); the phase's working amounts
+    // are put back.
+    std::array<double, MaxNEC + 1> kept{};
+    for (int k = 1; k <= e.sys.NEC; ++k) {
+      kept[static_cast<std::size_t>(k)] = v.YKV(k, m);
+      v.YKV(k, m) = v.YKVN(k, m);
+    }
+    int invalid = 0;
+    const bool evaluated = compositionRoutine(e, m, 2, invalid) == 0;
+    for (int j = 1; j <= v.NKOKV(m) && evaluated; ++j) {
+      const int k = v.IKOKV(j, m);
+      const double r = std::fabs(v.MUKV(k, m) - v.POTK(k));
+      worst = std::isfinite(r) ? std::max(worst, r) : HUGE_VAL;
+    }
+    for (int k = 1; k <= e.sys.NEC; ++k) v.YKV(k, m) = kept[static_cast<std::size_t>(k)];
+  }
+  return worst;
 }
 
 }  // namespace orvex

@@ -1,5 +1,6 @@
 // Step control for the phases of variable composition of models 1 to 6 on
-// the careful path of the minimisation.
+// the careful path of the minimisation, and the check of their component
+// potentials after it.
 //
 // A phase enters with the trial composition of its driving-force search at
 // 1e-8 mol of each component, whatever the job holds; the deposit of a
@@ -35,5 +36,11 @@ double emptySites(const SolverState& v, int m, int branch, bool newAmounts);
 // False when the new amounts would fill every empty site of a defect branch
 // whose sites are partly empty at the present amounts.
 bool emptySitesRemain(const SolverState& v);
+
+// The largest difference, in RT, between a component potential of a present
+// phase of models 1 to 6 (at the result's amounts) and its element
+// potential: where the cycles stop on their test of the gas, the
+// composition of such a phase may still be 1e-6 from its minimum.
+double worstComponentResidual(Engine& e);
 
 }  // namespace orvex

@@ -475,8 +475,9 @@ TEST(MixedCompoundRun, ATransportWhoseSourceHoldsNoMixedCrystalComputesEverySink
   std::ifstream data(std::string(ORVEX_EXAMPLES_DIR) + "/zn-cd-s-ar.dat");
   ASSERT_TRUE(data);
   dir.write("zn-cd-s-ar.dat", std::string(std::istreambuf_iterator<char>(data), {}));
-  dir.write("GM.TMP", "zn-cd-s-ar.dat\n0 3 4\nV \n  0.0010000000  0.0010000000  0.0020000000  0.0001000000\n"
-                      "0.02\n3000. 2960. -20.\n");
+  dir.write("GM.TMP",
+            "zn-cd-s-ar.dat\n0 3 4\nV \n  0.0010000000  0.0010000000  0.0020000000  0.0001000000\n"
+            "0.02\n3000. 2960. -20.\n");
   const auto r = test::runIn(dir);
   EXPECT_EQ(r.exitStatus, exit_status::Success) << r.rc;
   EXPECT_EQ(r.rc.substr(0, 2), " 0") << r.rc;

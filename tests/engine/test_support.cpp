@@ -1,12 +1,11 @@
 #include "test_support.hpp"
 
 #include "common/numbers.hpp"
-
+#include "engine/amount_resets.hpp"
 #include "engine/data_file_reader.hpp"
 #include "engine/engine.hpp"
 #include "engine/minimisation.hpp"
 #include "engine/potentials.hpp"
-#include "engine/amount_resets.hpp"
 #include "engine/run_control.hpp"
 #include "engine/solution_models.hpp"
 #include "engine/transport.hpp"
@@ -15,11 +14,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <stdexcept>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 #include <vector>
 
@@ -211,18 +210,29 @@ int equilibrate(Engine& e, double T) {
   return minimise(e);
 }
 
+namespace {
+
+// The amount of element k in the result: gas, pure phases and phases of
+// variable composition.
+double elementTotal(const Engine& e, int k) {
+  const SolverState& v = e.sol;
+  double total = 0;
+  for (int i = 1; i <= v.NGA; ++i) total += v.AGS(i, k) * v.YGSN(i);
+  if (k <= e.sys.NEC) {
+    for (int i = 1; i <= v.NKRA; ++i) total += v.AKR(i, k) * v.YKRN(i);
+    for (int m = 1; m <= v.NKVA; ++m) total += v.YKVN(k, m);
+  }
+  return total;
+}
+
+}  // namespace
+
 void expectEquilibrium(const Engine& e, double balanceTol) {
   const SystemModel& s = e.sys;
   const SolverState& v = e.sol;
   for (int k = 1; k <= s.NE; ++k) {
-    double total = 0;
-    for (int i = 1; i <= v.NGA; ++i) total += v.AGS(i, k) * v.YGSN(i);
-    if (k <= s.NEC) {
-      for (int i = 1; i <= v.NKRA; ++i) total += v.AKR(i, k) * v.YKRN(i);
-      for (int m = 1; m <= v.NKVA; ++m) total += v.YKVN(k, m);
-    }
     const double b = e.run.BKOMP(k);
-    EXPECT_LE(std::fabs(total - b), balanceTol * std::fabs(b)) << "balance of component " << k;
+    EXPECT_LE(std::fabs(elementTotal(e, k) - b), balanceTol * std::fabs(b)) << "balance of component " << k;
   }
   for (int i = 1; i <= v.NKRA; ++i) EXPECT_GT(v.YKRN(i), 0.0) << "present phase " << v.IKR(i);
   for (int i = v.NKRA + 1; i <= s.NKR; ++i) {
@@ -302,14 +312,8 @@ void expectVariablePhaseEquilibrium(Engine& e, double balanceTol, double potenti
   // standard iteration leave of the large amounts, up to 1e-10 of the
   // system.
   for (int k = 1; k <= s.NE; ++k) {
-    double total = 0;
-    for (int i = 1; i <= v.NGA; ++i) total += v.AGS(i, k) * v.YGSN(i);
-    if (k <= s.NEC) {
-      for (int i = 1; i <= v.NKRA; ++i) total += v.AKR(i, k) * v.YKRN(i);
-      for (int m = 1; m <= v.NKVA; ++m) total += v.YKVN(k, m);
-    }
     const double b = e.run.BKOMP(k);
-    EXPECT_LE(std::fabs(total - b), balanceTol * b + 1e-10 * system) << "balance of component " << k;
+    EXPECT_LE(std::fabs(elementTotal(e, k) - b), balanceTol * b + 1e-10 * system) << "balance of component " << k;
   }
   for (int i = 1; i <= v.NKRA; ++i) EXPECT_GT(v.YKRN(i), 0.0) << "present phase " << v.IKR(i);
   for (int i = v.NKRA + 1; i <= s.NKR; ++i) {

@@ -12,16 +12,6 @@ namespace {
 
 constexpr double kR = 1.987;  // cal/(mol K)
 
-// The shortest text that reads back as the same double, with a decimal
-// point so that the reader takes it as a real.
-std::string real(double v) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, res.ptr);
-  if (s.find_first_of(".eEn") == std::string::npos) s += ".";
-  return s;
-}
-
 std::string formula(const std::vector<std::string>& el, const std::vector<double>& a) {
   std::string s;
   for (std::size_t k = 0; k < el.size(); ++k) {
@@ -46,9 +36,7 @@ double Random::uniform(double lo, double hi) {
   return lo + (hi - lo) * u;
 }
 
-int Random::integer(int lo, int hi) {
-  return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1));
-}
+int Random::integer(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1)); }
 
 double Random::logUniform(double lo, double hi) { return std::pow(10.0, uniform(std::log10(lo), std::log10(hi))); }
 
@@ -226,6 +214,14 @@ RandomJob randomTransport(Random& rnd) {
   j.step = -std::round(rnd.uniform(10, 50));
   j.lastSink = j.T + j.step * rnd.integer(2, 6);
   return j;
+}
+
+std::string real(double v) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, res.ptr);
+  if (s.find_first_of(".eEn") == std::string::npos) s += ".";
+  return s;
 }
 
 }  // namespace orvex::reference

@@ -31,9 +31,9 @@ class Random {
 
 struct SpeciesData {
   std::string name;
-  std::vector<double> a;  // atoms of each element (NE numbers)
-  double H = 0;           // cal/mol
-  double S = 0;           // cal/(mol K)
+  std::vector<double> a;             // atoms of each element (NE numbers)
+  double H = 0;                      // cal/mol
+  double S = 0;                      // cal/(mol K)
   double potential(double T) const;  // G0/RT
 };
 
@@ -68,5 +68,9 @@ RandomJob randomTransport(Random& rnd);
 // R T / V in atm/mol with the engine's gas constant 0.08207 l atm/(mol K),
 // held in single precision.
 double RToverV(double T, double V);
+
+// The shortest text that reads back as the same double, with a decimal
+// point so that the engine's reader takes it as a real.
+std::string real(double v);
 
 }  // namespace orvex::reference

@@ -167,7 +167,7 @@ struct PhaseVerdict {
   double Dmin = 0;
   double distance = 0;  // largest difference of a composition value
   double compositionTolerance = 0;
-  double allowed = 0;  // the tolerance of the value at `distance`, with the rounding spread
+  double allowed = 0;         // the tolerance of the value at `distance`, with the rounding spread
   bool outsideRange = false;  // present beyond the range of x of its model (models 1 to 4)
   bool holds = false;
   std::string text() const;

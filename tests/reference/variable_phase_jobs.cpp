@@ -20,17 +20,10 @@ namespace orvex::check {
 namespace {
 
 using reference::Random;
+using reference::real;
 
 constexpr double kR = 1.987;       // cal/(mol K)
 constexpr double kRgas = 0.08207;  // l atm/(mol K)
-
-std::string real(double v) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, res.ptr);
-  if (s.find_first_of(".eEn") == std::string::npos) s += ".";
-  return s;
-}
 
 struct Gas {
   std::string name;
@@ -126,6 +119,26 @@ std::string commandFileText(const std::string& dataFileName, bool transport, boo
   else
     os << real(T) << ' ' << real(T) << " 1.\n";
   return os.str();
+}
+
+// The job of a data file: its command file, with a transport's 2 to 4
+// sinks 10 to 40 K apart drawn here, and the start of its summary (`label`,
+// the mode with its pressure or volume, the temperatures).
+VariablePhaseJob jobOf(Random& rnd, int model, const std::string& dataFileName, const FileSpec& f,
+                       bool constantPressure, bool transport, const std::vector<double>& b, double pv, double T,
+                       const std::string& label) {
+  VariablePhaseJob job;
+  job.model = model;
+  job.constantPressure = constantPressure;
+  job.transport = transport;
+  job.dataFileName = dataFileName;
+  job.dataFile = dataFileText(f);
+  const double step = -std::round(rnd.uniform(10, 40));
+  const double lastSink = T + step * rnd.integer(2, 4);
+  job.commandFile = commandFileText(job.dataFileName, transport, constantPressure, b, pv, T, lastSink, step);
+  job.summary = label + (constantPressure ? " P " : " V ") + real(pv) + " at " + real(T) + " K" +
+                (transport ? " to " + real(lastSink) + " K" : "");
+  return job;
 }
 
 // An engine holding the data file, for the model's component potentials.
@@ -288,18 +301,10 @@ VariablePhaseJob solutionJob(Random& rnd, int model, bool constantPressure, bool
   }
   b.push_back(argon);
 
-  VariablePhaseJob job;
-  job.model = model;
-  job.constantPressure = constantPressure;
-  job.transport = transport;
-  job.dataFileName = "m" + std::to_string(model) + ".dat";
-  job.dataFile = dataFileText(f);
-  const double step = -std::round(rnd.uniform(10, 40));
-  const double lastSink = T + step * rnd.integer(2, 4);
-  job.commandFile = commandFileText(job.dataFileName, transport, constantPressure, b, pv, T, lastSink, step);
-  job.summary = "model " + std::to_string(model) + (constantPressure ? " P " : " V ") + real(pv) + " at " + real(T) +
-                " K" + (transport ? " to " + real(lastSink) + " K" : "") + ", " + real(units) +
-                " formula units at z*, phase " + (f.NKV0 ? "present" : "absent") + " at the start";
+  VariablePhaseJob job = jobOf(rnd, model, "m" + std::to_string(model) + ".dat", f, constantPressure, transport, b, pv,
+                               T, "model " + std::to_string(model));
+  job.summary +=
+      ", " + real(units) + " formula units at z*, phase " + (f.NKV0 ? "present" : "absent") + " at the start";
   return job;
 }
 
@@ -370,18 +375,10 @@ VariablePhaseJob mixedCrystalJob(Random& rnd, bool constantPressure, bool transp
   std::vector<double> b{rnd.logUniform(1e-4, 7e-3), rnd.logUniform(1e-4, 4e-3), rnd.logUniform(3e-4, 3e-3),
                         rnd.logUniform(1e-5, 4e-4)};
   const double pv = constantPressure ? rnd.logUniform(0.1, 4.0) : rnd.logUniform(0.004, 0.2);
-  VariablePhaseJob job;
-  job.model = 7;
-  job.constantPressure = constantPressure;
-  job.transport = transport;
-  job.dataFileName = "zn-cd-s-ar.dat";
-  job.dataFile = dataFileText(f);
-  const double step = -std::round(rnd.uniform(10, 40));
-  const double lastSink = T + step * rnd.integer(2, 4);
-  job.commandFile = commandFileText(job.dataFileName, transport, constantPressure, b, pv, T, lastSink, step);
-  job.summary = std::string("model 7 X=") + real(X) + (constantPressure ? " P " : " V ") + real(pv) + " at " + real(T) +
-                " K" + (transport ? " to " + real(lastSink) + " K" : "") + ", " + mixing + ", scan mode " +
-                real(scanMode) + ", last decade " + real(lastDecade) + ", start y " + real(f0 * X);
+  VariablePhaseJob job =
+      jobOf(rnd, 7, "zn-cd-s-ar.dat", f, constantPressure, transport, b, pv, T, "model 7 X=" + real(X));
+  job.summary += ", " + mixing + ", scan mode " + real(scanMode) + ", last decade " + real(lastDecade) + ", start y " +
+                 real(f0 * X);
   return job;
 }
 
@@ -410,18 +407,9 @@ VariablePhaseJob model8Job(Random& rnd, bool constantPressure, bool transport) {
   f.phase.start = {0.0005, 0.001};
   std::vector<double> b{rnd.logUniform(1e-4, 6e-3), rnd.logUniform(1e-4, 3e-3), rnd.logUniform(1e-5, 7e-4)};
   const double pv = constantPressure ? rnd.logUniform(0.1, 3.0) : rnd.logUniform(0.05, 2.0);
-  VariablePhaseJob job;
-  job.model = 8;
-  job.constantPressure = constantPressure;
-  job.transport = transport;
-  job.dataFileName = "m8-ab.dat";
-  job.dataFile = dataFileText(f);
-  const double step = -std::round(rnd.uniform(10, 40));
-  const double lastSink = T + step * rnd.integer(2, 4);
-  job.commandFile = commandFileText(job.dataFileName, transport, constantPressure, b, pv, T, lastSink, step);
-  job.summary = std::string("model 8") + (constantPressure ? " P " : " V ") + real(pv) + " at " + real(T) + " K" +
-                (transport ? " to " + real(lastSink) + " K" : "") + ", x in [" + real(lo) + ", " + real(hi) +
-                "] from " + real(x0) + ", W " + real(W) + " cal/mol, last decade " + real(lastDecade);
+  VariablePhaseJob job = jobOf(rnd, 8, "m8-ab.dat", f, constantPressure, transport, b, pv, T, "model 8");
+  job.summary += ", x in [" + real(lo) + ", " + real(hi) + "] from " + real(x0) + ", W " + real(W) +
+                 " cal/mol, last decade " + real(lastDecade);
   return job;
 }
 
