@@ -286,6 +286,12 @@ int rescueComposition(Engine& e, int code) {
     return code;
   }
   finishComposition(e);
+  CompositionNote& note = e.sol.composition;
+  note.id = q.id;
+  note.model = q.model;
+  note.from = c;
+  if (!note.moved) note.to = searchedComposition(e);
+  note.failedCode = code;
   return 0;
 }
 

@@ -74,12 +74,19 @@ void writeSeriesLines(Engine& e, std::ostream& series, const GasPhase& g) {
 void writeRecoveryLine(const Engine& e, std::ostream& os) {
   const SolverState& v = e.sol;
   const CompositionNote& c = v.composition;
-  if (c.moved) {
+  if (c.moved || c.failedCode != 0) {
     std::string name = e.sys.NAMKV(c.id);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    os << " Composition of " << name
-       << " from its driving force at the element potentials: " << (c.model == 7 ? "y = " : "x = ")
-       << common::num::fixed(c.to, 7) << " (the search had ended at " << common::num::fixed(c.from, 7) << ").\n";
+    const char* value = c.model == 7 ? "y = " : "x = ";
+    if (c.failedCode != 0)
+      os << " Composition search of " << name << ": a minimisation failed (code " << 4000 + c.failedCode
+         << "); the equilibrium was computed at " << value << common::num::fixed(c.from, 7) << ".\n";
+    if (c.moved) {
+      os << " Composition of " << name << " from its driving force at the element potentials: " << value
+         << common::num::fixed(c.to, 7);
+      if (c.failedCode == 0) os << " (the search had ended at " << common::num::fixed(c.from, 7) << ")";
+      os << ".\n";
+    }
   }
   const RecoveryNote& r = v.recovery;
   if (r.kind == RecoveryKind::Recovered) {

@@ -89,6 +89,9 @@ struct CompositionNote {
   int id = 0;     // identification number of the phase
   int model = 0;  // 7 (y) or 8 (x)
   double from = 0, to = 0;
+  // The search's minimisation failed with this code (4000 + code) at one
+  // of its trial compositions; the equilibrium was computed at `from`.
+  int failedCode = 0;
 };
 
 struct SolverState {

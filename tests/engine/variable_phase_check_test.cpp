@@ -343,6 +343,25 @@ TEST_P(KnownEquilibria, ComposeAsTheTrueMinimumAndEverySinkPassesTheCheck) {
 INSTANTIATE_TEST_SUITE_P(VariablePhaseJobs, KnownEquilibria, ::testing::ValuesIn(caseNames()),
                          [](const auto& tp) { return tp.param; });
 
+// A Zn-Cd-S-Ar transport whose composition search fails at a trial
+// composition of its second sink (a dependent column, 4053, which ended the
+// whole job): the equilibrium is computed at the search's best composition,
+// finished from the element potentials, and the listing says so.
+TEST(VariablePhaseJobs, ASearchThatFailsAtATrialCompositionIsRescuedAndTheListingSaysSo) {
+  test::TempDir dir;
+  test::copyJob(dir, fs::path(ORVEX_TESTS_DIR) / "engine" / "equilibria" / "zncds_rescue_928", "zn-cd-s-ar.dat");
+  const check::RunOutcome r = check::runEngineIn(dir.path());
+  ASSERT_EQ(r.status, "0") << "code " << r.code;
+  const std::string res = dir.read("RES.DAT");
+  EXPECT_NE(res.find(" Composition search of Zn(y)Cd(1-y)S: a minimisation failed (code 4053); the equilibrium was "
+                     "computed at y = "),
+            std::string::npos)
+      << res;
+  const check::RunVerdict v = check::checkRun(dir.path());
+  EXPECT_EQ(v.equilibria.size(), 5u);
+  EXPECT_TRUE(v.holds()) << v.text();
+}
+
 // ---- 3. random variations of every model ---------------------------------------
 
 struct RandomCase {
