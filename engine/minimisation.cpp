@@ -224,14 +224,14 @@ namespace {
 bool converged(const Engine& e, bool largePotential, bool mixedCompound) {
   const SolverState& v = e.sol;
   if (largePotential) return false;
+  if (v.EPS / std::fabs(v.FSYS) <= -1e-13 && !mixedCompound) return false;
   double change = 0;  // of the amounts above 1e-8 of the gas
   for (int i = 1; i <= v.NGA; ++i) {
     const double c = std::fabs(v.YGSN(i) - v.YGS(i)) / v.YGS(i);
     if (c >= 0.001) return false;
-    if (v.YGS(i) > 1e-8 * v.NGSUM) change = std::fmax(change, c);
+    if (mixedCompound && v.YGS(i) > 1e-8 * v.NGSUM) change = std::fmax(change, c);
   }
-  if (v.EPS / std::fabs(v.FSYS) > -1e-13) return true;
-  return mixedCompound && change < 1e-9;
+  return v.EPS / std::fabs(v.FSYS) > -1e-13 || change < 1e-9;
 }
 
 }  // namespace

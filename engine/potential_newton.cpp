@@ -66,6 +66,7 @@ class PotentialNewton {
       }
       const int m = j - v_.NKRA;
       if (!applies_) break;
+      col.fill(0.0);
       for (int l = 1; l <= v_.NKOKV(m); ++l)
         col[static_cast<std::size_t>(v_.IKOKV(l, m))] = mixedCompoundUnits(v_, m, l, compositionOf(v_, m));
       g_[static_cast<std::size_t>(j)] = v_.GKV(m);
@@ -250,8 +251,10 @@ class PotentialNewton {
   int n_ = 0, NK_ = 0, free_ = 0;
   bool applies_ = false;
   Unknowns u_;
-  std::array<std::array<double, MaxNEC + 1>, MaxNKR + MaxNKV + 1> a_{};
-  std::array<double, MaxNKR + MaxNKV + 1> g_{};
+  // Filled for the condensed unknowns 1..NK_ and components 1..NEC only
+  // (a result is polished once per equilibrium: no clearing of the rest).
+  std::array<std::array<double, MaxNEC + 1>, MaxNKR + MaxNKV + 1> a_;
+  std::array<double, MaxNKR + MaxNKV + 1> g_;
 };
 
 }  // namespace
