@@ -282,5 +282,41 @@ TEST_F(BatchE2ETest, JobElementsAreMatchedBySymbol) {
   EXPECT_NE(err.find("are not those of the data file (Cu, O, Cl)"), std::string::npos) << err;
 }
 
+// The example of a mixed crystal: its migration-rate table lists the pure
+// phases and closes with a note naming the mixed crystal; the CSV form
+// holds the rows.
+TEST_F(BatchE2ETest, MigrationRatesOfAVariablePhaseSystemAsCsv) {
+  fs::copy_file(TestData("zn-cd-s-ar.dat"), data / "zn-cd-s-ar.dat");
+  WriteAll(data / "zn.jjb",
+           "zn-cd-s-ar.dat\r\n2\r\n1\r\n0.02\r\n1273\r\n1173\r\n-20\r\n4\r\nZn 1.0\r\nCd 1.0\r\nS  2.0\r\n"
+           "Ar 0.1\r\n");
+  ASSERT_EQ(Pelkaro("--batch '" + (data / "zn.jjb").string() + "' --migration-rates --csv --quiet"), kBatchSucceeded)
+      << err;
+  const auto text = testsupport::linesOf(data / "CVT_zn-cd-s-ar.txt");
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back().rfind("Pure phases only; not listed (variable composition): ", 0), 0u) << text.back();
+  const auto csv = testsupport::linesOf(data / "CVT_zn-cd-s-ar.csv");
+  ASSERT_EQ(csv.size(), 6u);  // the header and the sinks 1253 ... 1173 K
+  EXPECT_EQ(csv[1].substr(0, 5), "1253,");
+  EXPECT_EQ(csv[5].substr(0, 5), "1173,");
+}
+
+// A data file under an exchange file's name in the working directory is
+// refused and kept, whatever the letter case.
+TEST_F(BatchE2ETest, ADataFileNamedLikeAnExchangeFileIsKept) {
+  const std::string content = ReadAll(data / "cu-o-cl.dat");
+  for (const char* name : {"res.dat", "GASPH", "Gm.Tmp"}) {
+    SCOPED_TRACE(name);
+    WriteAll(work / name, content);
+    std::string job = ReadAll(data / "cu-o-cl-transport.jjb");
+    job.replace(0, job.find('\r'), (work / name).string());
+    WriteAll(data / "clash.jjb", job);
+    EXPECT_EQ(Pelkaro("--batch '" + (data / "clash.jjb").string() + "'"), kBatchCalculationFailed);
+    EXPECT_NE(err.find("has the name of the exchange file"), std::string::npos) << err;
+    EXPECT_EQ(ReadAll(work / name), content);
+    fs::remove(work / name);
+  }
+}
+
 }  // namespace
 }  // namespace pelkaro::test

@@ -138,19 +138,28 @@ TEST_F(CalculationE2ETest, TransportWithAllTables) {
   EXPECT_TRUE(HasCurves(*w));
 }
 
-TEST_F(CalculationE2ETest, TransportWithoutDeposit) {
-  // A step of the wrong sign: the engine computes the source only.
+TEST_F(CalculationE2ETest, ATransportStepAwayFromTheSinkIsRefusedBeforeTheRun) {
+  // A step of the wrong sign would let the engine compute the source only
+  // and end with "No deposition at sink temperature": it is refused first.
   auto w = Window(2);
   Temperatures(*w, "1173", "1273", "-20");
   w->setCheckBox(2, true);
   w->Button1Click();
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation failed\nNo deposition at sink temperature"});
+  EXPECT_EQ(ui.messages,
+            std::vector<std::string>{"Delta T = -20 K leads away from T(Sink) = 1273 K: the sink is hotter than "
+                                     "T(Source) = 1173 K.\nPlease change Delta T to a positive value, or exchange the "
+                                     "source and sink temperatures.\nThe calculation is not started."});
   EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
-  EXPECT_EQ(ReadAll(work / "erf.tmp"), "3\r\nNo depositon at sink temperature\r\n");
-  EXPECT_TRUE(fs::exists(data / "cu-o-cl.tra"));
-  EXPECT_FALSE(fs::exists(work / "p_cu-o-cl.dat"));
+  EXPECT_FALSE(fs::exists(work / "RC.dat")) << "the engine did not run";
+  EXPECT_FALSE(fs::exists(data / "cu-o-cl.tra"));
   EXPECT_FALSE(fs::exists(data / "p_cu-o-cl.txt"));
   EXPECT_FALSE(HasCurves(*w));
+  // With the sign that leads to the sink the same temperatures run.
+  ui.messages.clear();
+  Temperatures(*w, "1173", "1273", "20");
+  w->Button1Click();
+  EXPECT_TRUE(fs::exists(work / "RC.dat"));
+  EXPECT_TRUE(fs::exists(data / "cu-o-cl.tra"));
 }
 
 TEST_F(CalculationE2ETest, PhaseOfVariableComposition) {

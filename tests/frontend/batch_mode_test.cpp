@@ -41,7 +41,8 @@ TEST(BatchCommandLineTest, WindowHelpAndRefusals) {
       {{"--btach", job}, "pelkaro: unknown option '--btach'\nTry 'pelkaro --help'.\n"},
       {{"--help-me"}, "pelkaro: unknown option '--help-me'\n"},
       // A device in place of the job file is not read without end.
-      {{"--batch", "/dev/zero"}, "The file /dev/zero is larger than 1024 KiB; it is not a file of this program.\n"},
+      {{"--batch", "/dev/zero"},
+       "The file /dev/zero is a device, not a regular file; it is not opened. Please choose a regular file.\n"},
       {{"--batch", job, "--vary-mean-temperature", "1,2,3,4", "--vary-quantity", "Cu,1,2,1"},
        "pelkaro: --vary-mean-temperature and --vary-quantity exclude each other\n"},
       // The job is a temperature series: neither series applies.

@@ -95,6 +95,31 @@ TEST_F(CalculationServiceTest, RequestsRefusedBeforeTheEngineRuns) {
          r.meanTemperatures = {"1073", "1273", "0", "-100"};
        },
        "Step width must be >0!", true},
+      {"a sink hotter than the source with a falling Delta T",
+       [](CalculationRequest& r) { r.temperatures = {"1173", "1273", "-20"}; },
+       "Delta T = -20 K leads away from T(Sink) = 1273 K: the sink is hotter than T(Source) = 1173 K.\n"
+       "Please change Delta T to a positive value, or exchange the source and sink temperatures.\n"
+       "The calculation is not started.",
+       true},
+      {"a quantity series whose Delta T leads away from the sink",
+       [](CalculationRequest& r) {
+         r.series = SeriesOption::QuantityTransport;
+         r.component = "Cl";
+         r.lower = "10";
+         r.upper = "30";
+         r.width = "10";
+         r.temperatures = {"1173", "1273", "-20"};
+       },
+       "Delta T = -20 K leads away from T(Sink) = 1273 K: the sink is hotter than T(Source) = 1173 K.\n"
+       "Please change Delta T to a positive value, or exchange the source and sink temperatures.\n"
+       "The calculation is not started.",
+       true},
+      {"a sink colder than the source with a rising Delta T",
+       [](CalculationRequest& r) { r.temperatures = {"1273", "1233", "20"}; },
+       "Delta T = 20 K leads away from T(Sink) = 1233 K: the sink is colder than T(Source) = 1273 K.\n"
+       "Please change Delta T to a negative value, or exchange the source and sink temperatures.\n"
+       "The calculation is not started.",
+       true},
   };
   SetUpEngine();
   for (const auto& c : cases) {
@@ -162,6 +187,68 @@ TEST_F(CalculationServiceTest, ACancelBeforeTheRunStartsNoEngine) {
   EXPECT_FALSE(report.engineRan);
   EXPECT_FALSE(report.resultsShown.has_value());  // the window keeps what it showed
   EXPECT_EQ(Runs(), 0);
+}
+
+TEST_F(CalculationServiceTest, AnExchangeFileNameForTheDataFileIsRefusedAndTheFileKept) {
+  // The data file lies in the working directory under the name of a file
+  // that every run deletes or overwrites there.
+  Succeeds("transp-two-sinks", "TRANSP");
+  SetUpEngine();
+  const std::string content = ReadAll(data / "small.dat");
+  const std::pair<const char*, const char*> names[] = {
+      {"res.dat", "res.dat"}, {"RES.DAT", "res.dat"},   {"Transp", "Transp"},           {"GASPH", "Gasph"},
+      {"Cluster", "Cluster"}, {"rc.DAT", "RC.dat"},     {"GM.TMP", "gm.tmp"},           {"textfile", "textfile"},
+      {"erf.tmp", "erf.tmp"}, {"Ausgabe.txt", "ausgabe.txt"}};
+  for (const auto& [name, clash] : names) {
+    SCOPED_TRACE(name);
+    const fs::path file = work / name;
+    WriteAll(file, content);
+    CalculationRequest r = Request(CalculationKind::Transport);
+    r.dataFilePath = file;
+    const CalculationReport report = Run(r);
+    EXPECT_EQ(report.messages, std::vector<std::string>{"The data file " + file.string() +
+                                                        " has the name of the exchange file \"" + clash +
+                                                        "\" that a calculation deletes or overwrites in the working "
+                                                        "directory.\nPlease copy or rename the data file to another "
+                                                        "name and choose it again.\nThe calculation is not started."});
+    EXPECT_FALSE(report.accepted);
+    EXPECT_EQ(report.outcome, CalculationOutcome::Failed);
+    EXPECT_EQ(Runs(), 0);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(ReadAll(file), content);
+    fs::remove(file);
+  }
+  // A name that merely contains one of them is the user's to choose.
+  fs::copy_file(data / "small.dat", data / "res.dat.old");
+  CalculationRequest r = Request(CalculationKind::Transport);
+  r.dataFilePath = data / "res.dat.old";
+  EXPECT_EQ(Run(r).outcome, CalculationOutcome::Succeeded);
+}
+
+TEST_F(CalculationServiceTest, DataFileNamesLongerThanTheEngineReadsAreRefused) {
+  Succeeds("transp-two-sinks", "TRANSP");
+  SetUpEngine();
+  const std::string name30 = std::string(26, 'a') + ".dat";  // 30 characters: the engine reads all
+  const std::string name31 = std::string(27, 'a') + ".dat";
+  fs::copy_file(data / "small.dat", data / name30);
+  fs::copy_file(data / "small.dat", data / name31);
+
+  CalculationRequest r = Request(CalculationKind::Transport);
+  r.dataFilePath = data / name31;
+  CalculationReport report = Run(r);
+  EXPECT_EQ(report.messages,
+            std::vector<std::string>{"The data file name \"" + name31 +
+                                     "\" has 31 characters; the engine reads at most 30.\n"
+                                     "Please copy or rename the data file to a shorter name and choose it again.\n"
+                                     "The calculation is not started."});
+  EXPECT_FALSE(report.accepted);
+  EXPECT_EQ(Runs(), 0);
+
+  r.dataFilePath = data / name30;
+  report = Run(r);
+  EXPECT_EQ(report.outcome, CalculationOutcome::Succeeded);
+  EXPECT_EQ(Runs(), 1);
+  EXPECT_EQ(FileLines(engine / "gm.1").at(0), name30);
 }
 
 }  // namespace

@@ -633,6 +633,28 @@ TEST_F(CalculationTest, VariablePhasesUseTheirImportAndRefuseTheSeries) {
   EXPECT_EQ(Runs(), 1);
 }
 
+TEST_F(CalculationTest, MigrationRatesOfPurePhasesOnlyAreWrittenAsCsvToo) {
+  // The note that closes the table of a system with a variable phase is
+  // no row of its CSV form.
+  Succeeds("transp-variable", "TRANSP");
+  auto w = Window(2, "zn-se-i-variable.dat", "znse.dat");
+  Temperatures(*w, "1273", "1233", "-20");
+  w->setCheckBox(5, true);
+  w->setCheckBox(10, true);
+  w->Button1Click();
+  EXPECT_EQ(ui.messages,
+            (std::vector<std::string>{"Calculation with non-stoechiometric phases\nSome output files are not available",
+                                      "Migration rates: CVT_znse.txt holds the pure phases only.\n"
+                                      "Pure phases only; not listed (variable composition): ZnSe-S",
+                                      "Calculation successful"}));
+  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  const auto csv = FileLines(data / "CVT_znse.csv");
+  ASSERT_EQ(csv.size(), 3u);
+  EXPECT_EQ(csv[0], "T [K],ZnSe [mg/h]");
+  EXPECT_EQ(csv[1].substr(0, 5), "1253,");
+  EXPECT_EQ(csv[2].substr(0, 5), "1233,");
+}
+
 TEST_F(CalculationTest, TimeDependentTransportOfAVariablePhaseTakesOneSinkStep) {
   Succeeds("transp-variable", "TRANSP");
   auto w = Window(2, "zn-se-i-variable.dat", "znse.dat");

@@ -1,9 +1,22 @@
 #include "frontend/core/base/file_utils.hpp"
 
 #include "frontend/core/base/exchange_registry.hpp"
+#include "frontend/core/datafile/record_collection.hpp"
+#include "frontend/core/job/settings_file.hpp"
+#include "frontend/core/main_window/batch_mode.hpp"
+#include "frontend/core/vizidevo/vizidevo_data.hpp"
 #include "test_support.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <sstream>
 
 namespace pelkaro::test {
 namespace {
@@ -29,6 +42,72 @@ TEST(CopyFileBytes, MissingSourceOrUnwritableTargetIsAFileError) {
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find("adir"), std::string::npos) << e.what();
   }
+}
+
+// A FIFO in place of a file the user names: every reader and writer must
+// refuse it at once, never wait in open() for a partner that never comes.
+TEST(FilesTheUserNames, AFifoIsRefusedWithoutBlocking) {
+  TempDir dir;
+  const fs::path fifo = dir / "pipe.dat";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  WriteAll(dir / "source.dat", "x");
+  const std::string notRegular = "The file " + fifo.string() + " is a FIFO (named pipe), not a regular file";
+  struct Case {
+    const char* what;
+    std::function<std::string()> run;  // the message shown (empty: none)
+  };
+  const Case cases[] = {
+      {"a job file", [&] { return ReadSettings(fifo, JobSettings{}).message; }},
+      {"a job file in batch mode",
+       [&] {
+         std::ostringstream out, err;
+         EXPECT_EQ(runBatch({"--batch", fifo.string()}, out, err), kBatchUsageError);
+         return err.str();
+       }},
+      {"a result file in VizIdevo",
+       [&] {
+         viz::ResultSet set;
+         return viz::loadResultFile(fifo.string(), set).message;
+       }},
+      {"a record collection",
+       [&] {
+         EXPECT_NE(readCollection(fifo).status, CollectionReadResult::Status::Read);
+         return notRegular;
+       }},
+      {"the source of a copy",
+       [&] {
+         EXPECT_THROW(CopyFileBytes(fifo, dir / "copy.dat"), NotARegularFile);
+         return notRegular;
+       }},
+      {"the target of a copy",
+       [&] {
+         EXPECT_THROW(CopyFileBytes(dir / "source.dat", fifo), NotARegularFile);
+         return notRegular;
+       }},
+      {"a written file",
+       [&] {
+         try {
+           writeFileBytes(fifo, "x");
+         } catch (const NotARegularFile& e) {
+           return std::string(e.what());
+         }
+         return std::string("written");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto done = std::async(std::launch::async, c.run);
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      // Release the blocked open() from the other end, then report.
+      const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      done.wait();
+      ADD_FAILURE() << "blocked on the FIFO";
+      continue;
+    }
+    EXPECT_NE(done.get().find(notRegular), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(dir / "copy.dat"));
 }
 
 TEST(DeleteMatching, PatternsIgnoreLetterCase) {

@@ -30,19 +30,25 @@ struct JobFilesTest : WindowFixture {
 
 // A job file that names its data file relative to itself (the shipped
 // examples do) finds it wherever the program's working directory is; a
-// missing one is reported with the path that was tried.
+// missing one is reported with the path that was tried, at loading and at
+// Calculate.
 TEST_F(JobFilesTest, RelativeDataFileIsTakenBesideTheJob) {
   fs::copy_file(TestData("cu-o-cl.dat"), jobs / "cu-o-cl.dat");
   const std::string rest = "\r\n2\r\n1\r\n0.02\r\n1273\r\n1173\r\n-20\r\n3\r\nCu 2.0\r\nO 1.0\r\nCl 1.0\r\n";
   struct Case {
     std::string named;
     fs::path expected;
+    std::vector<std::string> messagesOnLoad;
     std::vector<std::string> messagesOnCalculate;
   };
   const Case cases[] = {
-      {"cu-o-cl.dat", jobs / "cu-o-cl.dat", {}},
-      {"sub/../cu-o-cl.dat", jobs / "cu-o-cl.dat", {}},
-      {"gone.dat", jobs / "gone.dat", {"Data File not found\n" + (jobs / "gone.dat").string()}},
+      {"cu-o-cl.dat", jobs / "cu-o-cl.dat", {}, {}},
+      {"sub/../cu-o-cl.dat", jobs / "cu-o-cl.dat", {}, {}},
+      {"gone.dat",
+       jobs / "gone.dat",
+       {"The job's data file " + (jobs / "gone.dat").string() +
+        " was not found.\nThe job is loaded; please choose its data file with \"Load data\" before Calculate."},
+       {"Data File not found\n" + (jobs / "gone.dat").string()}},
   };
   auto w = Start();
   for (const auto& c : cases) {
@@ -51,10 +57,11 @@ TEST_F(JobFilesTest, RelativeDataFileIsTakenBesideTheJob) {
     ui.messages.clear();
     ui.openAnswers.push_back(jobs / "job.jjb");
     w->Button4Click();
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.messages, c.messagesOnLoad);
     EXPECT_EQ(w->Label1.Caption, c.expected.string());
     w->setCheckBox(1, false);
     if (!c.messagesOnCalculate.empty()) {
+      ui.messages.clear();
       w->Button1Click();
       EXPECT_EQ(ui.messages, c.messagesOnCalculate);
     }

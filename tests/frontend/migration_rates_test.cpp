@@ -1,6 +1,7 @@
 // Migration rates in mg/h and the table "CTR_mg_h.txt".
 #include "frontend/core/results/migration_rates.hpp"
 
+#include "frontend/core/results/csv_tables.hpp"
 #include "frontend/core/results/result_import.hpp"
 #include "test_support.hpp"
 
@@ -56,6 +57,21 @@ TEST(MigrationRateTest, TableFromTheTransportTableAndTheMolarMassesOfTextfile) {
   } catch (const ResultFileError& e) {
     EXPECT_NE(std::string(e.what()).find("CVT_bad.dat, line 3"), std::string::npos) << e.what();
   }
+}
+
+// With a phase of variable composition the table ends in a note naming it;
+// its CSV form holds the rows of the pure phases and no note.
+TEST(MigrationRateTest, ATableOfThePurePhasesOnlyHasItsCsvForm) {
+  TempDir work;
+  ResultTable cvt;
+  cvt.names = {"ZnSe"};
+  cvt.x = {1253, 1233};
+  cvt.values = {{1.0}, {2.0}};
+  const std::string text = migrationRateTableText(cvt, 1, {144.35}, 12.0, 1.2, {"ZnSe-S"});
+  ASSERT_NE(text.find("Pure phases only; not listed (variable composition): ZnSe-S\r\n"), std::string::npos);
+  WriteAll(work / "CTR_mg_h.txt", text);
+  writeCsvTable(work / "CTR_mg_h.txt", TableKind::MigrationRates, work / "CVT_znse.csv", {});
+  EXPECT_EQ(ReadAll(work / "CVT_znse.csv"), "T [K],ZnSe [mg/h]\r\n1253,0.014\r\n1233,0.029\r\n");
 }
 
 }  // namespace

@@ -42,6 +42,21 @@ TEST_F(MolmassTest, CalculatorMessagesThroughTheMenu) {
       {"CH3COOH", {Result("CH3COOH", 2 * M("C") + 4 * M("H") + 2 * M("O"))}},
       {"K2CuC4H4O10", {Result("K2CuC4H4O10", 2 * M("K") + M("Cu") + 4 * M("C") + 4 * M("H") + 10 * M("O"))}},
       {"Cu O", {Result("Cu O", M("Cu") + M("O"))}},
+      // Hydrates: the parts add up, a leading count multiplies its part.
+      {"CuSO4\xC2\xB7" "5H2O", {Result("CuSO4\xC2\xB7" "5H2O", M("Cu") + M("S") + 9 * M("O") + 10 * M("H"))}},
+      {"CuSO4*5H2O", {Result("CuSO4*5H2O", M("Cu") + M("S") + 9 * M("O") + 10 * M("H"))}},
+      {"CuSO4 5H2O", {Result("CuSO4 5H2O", M("Cu") + M("S") + 9 * M("O") + 10 * M("H"))}},
+      {"MgSO4.H2O", {Result("MgSO4.H2O", M("Mg") + M("S") + 5 * M("O") + 2 * M("H"))}},
+      {"CaSO4*0.5H2O", {Result("CaSO4*0.5H2O", M("Ca") + M("S") + 4.5 * M("O") + M("H"))}},
+      {"Fe0.947O", {Result("Fe0.947O", 0.947 * M("Fe") + M("O"))}},
+      {"(Ti)1.5O", {Result("(Ti)1.5O", 1.5 * M("Ti") + M("O"))}},
+      {"CuSO4*5", {"Error in Formula"}},
+      {"CuSO4*5h2O", {"Error in Formula"}},
+      // A hydrate dot or a decimal point: neither is guessed.
+      {"CuSO4.5H2O",
+       {"Error in Formula\n\"CuSO4.5H2O\": a point between a coefficient and a number before an element symbol may "
+        "be a hydrate dot or a decimal point.\nWrite a hydrate with \"*\" or \"\xC2\xB7\" (CuSO4*5H2O), a "
+        "coefficient with decimals after brackets ((Ti)1.5O)."}},
       {"Xx", {"Unknown Element Symbol"}},
       {"cu", {"Error in Formula"}},
       {"Cuu", {"Error in Formula"}},

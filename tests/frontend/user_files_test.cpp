@@ -104,5 +104,25 @@ TEST_F(UserFilesTest, DataFileChosenInTheWorkingDirectorySurvives) {
   EXPECT_EQ(ReadAll(work / "cu-o-cl.dat"), ReadAll(TestData("cu-o-cl.dat")));
 }
 
+TEST_F(UserFilesTest, ADataFileNamedLikeAnExchangeFileIsNotLoaded) {
+  // Loading writes the element list "aus1.tmp"; a data file of that name
+  // (any letter case) would be lost before Calculate could refuse it.
+  const std::string content = ReadAll(TestData("cu-o-cl.dat"));
+  WriteAll(work / "AUS1.TMP", content);
+  MainWindow w(ui, EnvWithEngine());
+  w.FormCreate();
+  const std::string before = w.Label1.Caption;
+  ui.messages.clear();
+  ui.openAnswers.push_back(work / "AUS1.TMP");
+  w.Button3Click();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "The data file " + (work / "AUS1.TMP").string() +
+                                " has the name of the exchange file \"aus1.tmp\" that a calculation deletes or "
+                                "overwrites in the working directory.\nPlease copy or rename the data file to "
+                                "another name and choose it again.\nThe data file was not loaded.");
+  EXPECT_EQ(w.Label1.Caption, before);
+  EXPECT_EQ(ReadAll(work / "AUS1.TMP"), content);
+}
+
 }  // namespace
 }  // namespace pelkaro::test

@@ -171,6 +171,48 @@ TEST_F(VizIdevoModelTest, TransportGeometryAndUnits) {
   EXPECT_NE(model_.listing[4].find("*10^-6 mol/h*cm"), std::string::npos);
 }
 
+TEST_F(VizIdevoModelTest, DecimalCommaInGeometryAndLimits) {
+  model_.Load(write("cuocl.tra", test::kCuOClTransport));
+  model_.GraphChoiceClick(3);
+  EXPECT_NEAR(model_.set.migration[1][0], 0.01, 1e-12);  // 12 cm, 1.2 cm^2
+  model_.distance = "24,0";
+  model_.DistanceChanged();
+  EXPECT_NEAR(model_.set.migration[1][0], 0.005, 1e-12);
+  model_.crossSection = "2,4";
+  model_.CrossSectionChanged();
+  EXPECT_NEAR(model_.set.migration[1][0], 0.01, 1e-12);
+  EXPECT_TRUE(messages_.empty());
+
+  model_.plot.upperLimit = "12,5";
+  model_.plot.lowerLimit = "-2,5";
+  model_.LimitFieldExit();
+  EXPECT_EQ(model_.plot.ymax, 12.5);
+  EXPECT_EQ(model_.plot.ymin, -2.5);
+  EXPECT_TRUE(messages_.empty());
+
+  // A range upside down, or a limit that is no number: told, graph kept.
+  struct Case {
+    const char* upper;
+    const char* lower;
+    std::string message;
+  } cases[] = {
+      {"1", "2", "The Y lower limit (2) must be below the Y upper limit (1).\nPlease change one of them."},
+      {"1,5", "1.5", "The Y lower limit (1.5) must be below the Y upper limit (1,5).\nPlease change one of them."},
+      {"1,2,3", "0", "Y upper limit: \"1,2,3\" is not a number.\nPlease enter a number."},
+      {"5", "-", "Y lower limit: \"-\" is not a number.\nPlease enter a number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    messages_.clear();
+    model_.plot.upperLimit = c.upper;
+    model_.plot.lowerLimit = c.lower;
+    model_.LimitFieldExit();
+    EXPECT_EQ(messages_, std::vector<std::string>{c.message});
+    EXPECT_EQ(model_.plot.ymax, 12.5);
+    EXPECT_EQ(model_.plot.ymin, -2.5);
+  }
+}
+
 TEST_F(VizIdevoModelTest, RefusedAndForeignFiles) {
   model_.Load(write("cuocl.tra", test::kCuOClTransport));
   std::string variable = test::kCuOClGas;
@@ -268,10 +310,11 @@ TEST_F(VizIdevoModelTest, SaveAsFileWritesCsvForACsvName) {
 }
 
 TEST(VizIdevoKeys, FieldsAcceptOnlyNumberCharacters) {
-  for (char c : std::string("0123456789.\b")) EXPECT_TRUE(VizIdevoModel::acceptsGeometryKey(c)) << c;
-  for (char c : std::string("-eE, \r")) EXPECT_FALSE(VizIdevoModel::acceptsGeometryKey(c)) << c;
-  for (char c : std::string("0123456789.-\b")) EXPECT_TRUE(VizIdevoModel::acceptsLimitKey(c)) << c;
-  for (char c : std::string("eE, \r+")) EXPECT_FALSE(VizIdevoModel::acceptsLimitKey(c)) << c;
+  // The comma is the decimal comma: dropping it would make "24,0" 240.
+  for (char c : std::string("0123456789.,\b")) EXPECT_TRUE(VizIdevoModel::acceptsGeometryKey(c)) << c;
+  for (char c : std::string("-eE \r")) EXPECT_FALSE(VizIdevoModel::acceptsGeometryKey(c)) << c;
+  for (char c : std::string("0123456789.,-\b")) EXPECT_TRUE(VizIdevoModel::acceptsLimitKey(c)) << c;
+  for (char c : std::string("eE \r+")) EXPECT_FALSE(VizIdevoModel::acceptsLimitKey(c)) << c;
 }
 
 }  // namespace

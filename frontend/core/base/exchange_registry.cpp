@@ -80,4 +80,18 @@ void ExchangeFiles::recordChangedSince(const Snapshot& before, const std::vector
 
 std::vector<std::string> ExchangeFiles::recordedNames() const { return {recorded_.begin(), recorded_.end()}; }
 
+std::optional<std::string_view> exchangeFileNamed(std::string_view name) {
+  // Written or deleted by every calculation (the command file, the listing
+  // and status files, the result files of the engine), by the series and
+  // the migration-rate table, and at loading (the element list).
+  static constexpr std::string_view kNames[] = {
+      "gm.tmp",      "textfile",    "res.dat",      "Gasph",       "Transp",     "Cluster",
+      "RC.dat",      "erf.tmp",     "ausgabe.txt",  "aus1.tmp",    "of.tmp",     "CTR_mg_h.txt",
+      "pserie.tmp",  "lserie.tmp",  "trserie.tmp",  "wserie.tmp",  "Zeitverlauf", "Partialdruecke.dat",
+  };
+  for (const std::string_view n : kNames)
+    if (common::equalsIgnoreCase(n, name)) return n;
+  return std::nullopt;
+}
+
 }  // namespace pelkaro

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -62,5 +63,10 @@ class ExchangeFiles {
   std::set<std::string> recorded_;  // lower-case names
   std::filesystem::path userDataFile_;
 };
+
+// The exchange file whose name `name` is (letter case ignored): a file the
+// front end or the engine deletes or overwrites in the working directory
+// during a calculation. Nothing for any other name.
+std::optional<std::string_view> exchangeFileNamed(std::string_view name);
 
 }  // namespace pelkaro

@@ -40,7 +40,21 @@ WorkDirLock::~WorkDirLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
+void requireRegularFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st) || fs::is_regular_file(st)) return;
+  const char* what = fs::is_directory(st)  ? "a directory"
+                     : fs::is_fifo(st)     ? "a FIFO (named pipe)"
+                     : fs::is_socket(st)   ? "a socket"
+                     : fs::is_character_file(st) || fs::is_block_file(st) ? "a device"
+                                                                           : "no regular file";
+  throw NotARegularFile("The file " + path.string() + " is " + what +
+                        ", not a regular file; it is not opened. Please choose a regular file.");
+}
+
 std::string readFileLimited(const fs::path& path, std::size_t limit) {
+  requireRegularFile(path);
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError("Cannot open the file " + path.string() + ": " + reason());
@@ -84,6 +98,7 @@ std::optional<std::string> readFileBytes(const fs::path& path) {
 }
 
 void writeFileBytes(const fs::path& path, std::string_view content) {
+  requireRegularFile(path);
   errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw FileError("Cannot create the file " + path.string() + ": " + reason());
@@ -105,6 +120,8 @@ void replaceFileSafely(const fs::path& path, std::string_view content) {
 }
 
 bool CopyFileBytes(const fs::path& source, const fs::path& target) {
+  requireRegularFile(source);
+  requireRegularFile(target);
   errno = 0;
   std::ifstream in(source, std::ios::binary);
   if (!in) throw FileError("Cannot open the file " + source.string() + ": " + reason());

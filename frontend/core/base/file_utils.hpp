@@ -19,6 +19,17 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A path the user named that is no regular file (a FIFO, a device, a
+// directory, a socket): opening it could block for ever or read without end.
+class NotARegularFile : public FileError {
+ public:
+  using FileError::FileError;
+};
+
+// Throws NotARegularFile when `path` exists (links followed) and is not a
+// regular file; a missing file is left to the caller's own message.
+void requireRegularFile(const std::filesystem::path& path);
+
 // The most bytes the front end reads from one file it did not write itself
 // in this run: a device such as /dev/zero or a huge file in place of a
 // result file would otherwise be read without end.
@@ -27,8 +38,9 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{512} << 20;
 inline constexpr std::size_t kMaxJobFileBytes = std::size_t{1} << 20;
 
 // The whole content of a file of at most `limit` bytes. Throws FileError
-// when it cannot be opened or read or is larger than `limit`; the message
-// names the file.
+// when it cannot be opened or read or is larger than `limit`, and
+// NotARegularFile (before opening it) for a FIFO, device or directory; the
+// message names the file.
 std::string readFileLimited(const std::filesystem::path& path, std::size_t limit);
 
 // An advisory lock on a working directory for the whole of a calculation
@@ -56,7 +68,8 @@ std::optional<std::vector<std::string>> readTextLines(const std::filesystem::pat
 // more than kMaxFileBytes.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 
-// Writes `content` to `path` (created or overwritten). Throws FileError.
+// Writes `content` to `path` (created or overwritten). Throws FileError,
+// NotARegularFile when `path` is a FIFO, device or directory.
 void writeFileBytes(const std::filesystem::path& path, std::string_view content);
 
 // Replaces `path` by `content` without ever leaving a half-written file: the
@@ -66,7 +79,8 @@ void replaceFileSafely(const std::filesystem::path& path, std::string_view conte
 
 // Copies the whole content of `source` byte for byte to `target` (created or
 // overwritten). Returns true when done; throws FileError when the source
-// cannot be opened or the target cannot be written.
+// cannot be opened or the target cannot be written (NotARegularFile when
+// either is a FIFO, device or directory).
 bool CopyFileBytes(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // True when both files exist and hold the same bytes.

@@ -71,6 +71,7 @@ CalculationReport CalculationService::run(const CalculationRequest& r, const std
                               " is busy: another calculation runs there.\nThe calculation is not started.");
     return report;
   }
+  if (!dataFileNameUsable(r, report)) return report;
   if (!constantValueAccepted(r, report)) return report;
   report.accepted = true;
   if (hooks_.accepted) hooks_.accepted();
@@ -153,6 +154,31 @@ std::string CalculationService::wrongAmountMessage(const CalculationRequest& r, 
          trim(textAt(r.amountTexts, row)) + "\" mmol: the amount must be a number other than 0.";
 }
 
+bool CalculationService::dataFileNameUsable(const CalculationRequest& r, CalculationReport& report) const {
+  const std::string name = fileNameOf(r.dataFilePath.string());
+  // The data file is copied into the working directory under its own name:
+  // there a file the programs delete or overwrite for every run would take
+  // its place (and, lying there already, the user's file would be lost).
+  if (const auto clash = exchangeFileNamed(name)) {
+    report.messages.push_back("The data file " + r.dataFilePath.string() + " has the name of the exchange file \"" +
+                              std::string(*clash) +
+                              "\" that a calculation deletes or overwrites in the working directory.\n"
+                              "Please copy or rename the data file to another name and choose it again.\n"
+                              "The calculation is not started.");
+    return false;
+  }
+  // The engine reads the data file's name from the first line of the
+  // command file, a field of kMaxDataFileNameLength characters.
+  if (name.size() > kMaxDataFileNameLength) {
+    report.messages.push_back("The data file name \"" + name + "\" has " + std::to_string(name.size()) +
+                              " characters; the engine reads at most " + std::to_string(kMaxDataFileNameLength) +
+                              ".\nPlease copy or rename the data file to a shorter name and choose it again.\n"
+                              "The calculation is not started.");
+    return false;
+  }
+  return true;
+}
+
 bool CalculationService::constantValueAccepted(const CalculationRequest& r, CalculationReport& report) const {
   // The command file takes a text that is no number as 0: a pasted "0,05"
   // would silently become a run at another pressure or volume.
@@ -162,6 +188,21 @@ bool CalculationService::constantValueAccepted(const CalculationRequest& r, Calc
   report.messages.push_back(std::string(pressure ? "Pressure (atm)" : "Volume (liter)") + ": \"" + r.constantText +
                             "\" is not a number above 0 (the decimal separator is a point).\n"
                             "The calculation is not started.");
+  return false;
+}
+
+bool CalculationService::transportDirectionValid(long long source, long long sink, long long DT,
+                                                 CalculationReport& report) const {
+  // The engine steps from the source by Delta T towards the sink; a step
+  // away from it ends the run after the source equilibrium, without a
+  // single sink equilibrium.
+  // (No gradient and no step are refused by their own checks.)
+  if (DT == 0 || sink == source || (sink > source) == (DT > 0)) return true;
+  report.messages.push_back("Delta T = " + std::to_string(DT) + " K leads away from T(Sink) = " +
+                            std::to_string(sink) + " K: the sink is " + (sink > source ? "hotter" : "colder") +
+                            " than T(Source) = " + std::to_string(source) + " K.\nPlease change Delta T to " +
+                            (sink > source ? "a positive" : "a negative") +
+                            " value, or exchange the source and sink temperatures.\nThe calculation is not started.");
   return false;
 }
 
@@ -264,6 +305,7 @@ void CalculationService::normalCalculation(const CalculationRequest& r, bool spe
     n = static_cast<double>(std::llabs(T1 - T2)) / static_cast<double>(std::llabs(DT));
     if (n > kMaxSteps) return refuse("Too many calculation steps! Please increase delta T!");
     if (n < 1) return refuse("No temperature gradient !");
+    if (kind == CalculationKind::Transport && !transportDirectionValid(T1, T2, DT, report)) return;
     if (kind == CalculationKind::Transport && !transportGeometryValid(r, report)) return;
   } else {
     const auto t = parseInteger(textAt(r.temperatures, 0));

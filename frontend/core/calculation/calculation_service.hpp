@@ -159,7 +159,9 @@ class CalculationService {
   enum class StepOutcome { Done, Failed, EngineNotStarted };
 
   void calculate(const CalculationRequest& r, CalculationReport& report);
+  bool dataFileNameUsable(const CalculationRequest& r, CalculationReport& report) const;
   bool constantValueAccepted(const CalculationRequest& r, CalculationReport& report) const;
+  bool transportDirectionValid(long long source, long long sink, long long DT, CalculationReport& report) const;
   bool transportGeometryValid(const CalculationRequest& r, CalculationReport& report) const;
   bool zeroAmountsAccepted() const;
   std::string wrongAmountMessage(const CalculationRequest& r, std::size_t row) const;
@@ -205,6 +207,9 @@ class CalculationService {
   CalculationHooks hooks_;
   const std::atomic<bool>* cancel_ = nullptr;
 };
+
+// The longest data file name the engine reads from the command file.
+inline constexpr std::size_t kMaxDataFileNameLength = 30;
 
 // The element amounts of a request in mol (mmol / 1000; 0 for a text that
 // is not a number), rows 1..NE.

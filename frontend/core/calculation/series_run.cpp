@@ -130,6 +130,7 @@ void CalculationService::quantitySeries(const CalculationRequest& r, bool transp
     s.T1 = *T;
   }
   if (!quantitySeriesInputs(r, s, report)) return;
+  if (transport && !transportDirectionValid(s.T1, s.T2, s.DT, report)) return;
   if (transport && !transportGeometryValid(r, report)) return;
   runSeries(r, s, report);
 }

@@ -115,7 +115,8 @@ SettingsReadResult ReadSettings(const std::filesystem::path& path, const JobSett
     r.status = Status::CannotOpen;
     r.settings = base;
     const bool tooLarge = std::string_view(e.what()).find("is larger than") != std::string_view::npos;
-    r.message = tooLarge ? e.what() : "Cannot open the file " + path.string() + ".";
+    const bool notRegular = dynamic_cast<const NotARegularFile*>(&e) != nullptr;
+    r.message = tooLarge || notRegular ? e.what() : "Cannot open the file " + path.string() + ".";
     return r;
   }
   std::istringstream in(content);

@@ -3,6 +3,7 @@
 #include "common/case_insensitive_files.hpp"
 #include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/element_table/element_table.hpp"
+#include "frontend/core/base/exchange_registry.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
 #include "frontend/core/base/text_format.hpp"
@@ -25,6 +26,16 @@ void MainWindow::resetSeriesPages() {
 void MainWindow::Button3Click() {
   const auto chosen = ui_.OpenDialog({"OpenDialog1", "Open Data File", "*.dat|*.dat|*.gmn|*.gmn", "", false});
   if (!chosen) return;
+  // Loading writes exchange files itself (the element list): a data file of
+  // such a name would be overwritten before Calculate could refuse it.
+  if (const auto clash = exchangeFileNamed(chosen->filename().string())) {
+    ui_.ShowMessage("The data file " + chosen->string() + " has the name of the exchange file \"" +
+                    std::string(*clash) +
+                    "\" that a calculation deletes or overwrites in the working directory.\n"
+                    "Please copy or rename the data file to another name and choose it again.\n"
+                    "The data file was not loaded.");
+    return;
+  }
   resetSeriesPages();
   // The chosen file is the user's, even when it lies in the working
   // directory under the name of an earlier copy: no cleanup may delete it.

@@ -8,6 +8,7 @@
 #include "frontend/core/job/settings_file.hpp"
 
 #include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,15 @@ void MainWindow::Button4Click() {
     }
   }
   loadJob(read.settings, read.symbolsRead, chosen->string());
+  // The job is kept as it is (its data file may come back, e.g. on a
+  // network drive), but the user learns now, not at Calculate, that it
+  // cannot run.
+  std::error_code ec;
+  if (!Job.DataFilePath.empty() && !fs::is_regular_file(Job.DataFilePath, ec)) {
+    const bool exists = fs::exists(Job.DataFilePath, ec);
+    ui_.ShowMessage("The job's data file " + Job.DataFilePath + (exists ? " is not a regular file." : " was not found.") +
+                    "\nThe job is loaded; please choose its data file with \"Load data\" before Calculate.");
+  }
 }
 
 void MainWindow::loadJob(const JobSettings& settings, const ElementTexts& symbols, const std::string& jobFileName) {

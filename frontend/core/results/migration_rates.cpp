@@ -20,7 +20,7 @@ double migrationRate(double t, double molarMass, double distance, double crossSe
 std::string purePhasesOnlyNote(const std::vector<std::string>& notListed) {
   std::string names;
   for (const auto& n : notListed) names += (names.empty() ? "" : ", ") + n;
-  return "Pure phases only; not listed (variable composition): " + names;
+  return std::string(kPurePhasesOnlyNote) + names;
 }
 
 std::string migrationRateTableText(const ResultTable& cvt, int NKR, const std::vector<double>& molarMasses,

@@ -88,6 +88,8 @@ ResultTable parseResultTable(std::istream& in, const std::string& fileName, Tabl
     if (!next()) return table;  // a header without rows: no data yet
   while (next()) {
     if (isBlankLine(line)) continue;
+    // The note under the rows of a migration-rate table ends them.
+    if (layout == TableLayout::MigrationRates && line.rfind(kPurePhasesOnlyNote, 0) == 0) break;
     table.x.push_back(field(line, 0, g.xWidth, fileName, lineNo, "the first column"));
     if (layout == TableLayout::TransportSeries)
       table.sourceAndSink.emplace_back(field(line, 10, 10, fileName, lineNo, "T(Source)"),

@@ -20,6 +20,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,10 @@ enum class TableLayout {
 // characters), the "CVT_" table of the importer for phases of variable
 // composition after "Temperatur  " (12). The graphs read every result table
 // from 12 (their legends keep the last ten characters of a longer name).
+// The start of the line that closes a migration-rate table ("CTR_mg_h.txt")
+// of a system with phases of variable composition; it is no row.
+inline constexpr std::string_view kPurePhasesOnlyNote = "Pure phases only; not listed (variable composition): ";
+
 inline constexpr std::size_t kNamesAfterTemperatur = 10;
 inline constexpr std::size_t kNamesAfterVariableLabel = 12;
 

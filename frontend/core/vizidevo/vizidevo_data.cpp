@@ -245,6 +245,11 @@ LoadResult loadResultText(std::istream& stream, const std::string& fileName, Res
 }
 
 LoadResult loadResultFile(const std::string& path, ResultSet& set) {
+  try {
+    requireRegularFile(path);
+  } catch (const NotARegularFile& e) {
+    return {LoadResult::Status::Refused, e.what()};
+  }
   std::ifstream probe(path, std::ios::binary);
   if (!probe) return {LoadResult::Status::Refused, "Cannot open the result file " + path};
   probe.close();

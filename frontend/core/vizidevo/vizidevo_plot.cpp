@@ -64,7 +64,7 @@ std::size_t seriesCount(const ResultSet& s, GraphMode m) {
 double fieldValue(const std::string& text) {
   std::string t;
   for (char c : text)
-    if (c != ' ') t += c;
+    if (c != ' ') t += c == ',' ? '.' : c;  // a decimal comma, as the window takes it
   double v = 0;
   return common::FreeFormatReader::parseReal(t, v) ? v : 0.0;
 }

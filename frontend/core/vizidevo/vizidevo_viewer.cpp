@@ -12,11 +12,12 @@ namespace pelkaro::viz {
 
 namespace {
 
-// A field as a real; false when it is not a number.
+// A field as a real, a decimal comma taken as the decimal point (as in the
+// main window); false when it is not a number.
 bool realOf(const std::string& text, double& v) {
   std::string t;
   for (char c : text)
-    if (c != ' ') t += c;
+    if (c != ' ') t += c == ',' ? '.' : c;
   return common::FreeFormatReader::parseReal(t, v);
 }
 
@@ -178,6 +179,20 @@ void VizIdevoModel::CrossSectionChanged() {
 
 void VizIdevoModel::LimitFieldExit() {
   if (!set.loaded()) return;
+  // A limit that is no number, or a range upside down, would draw a graph
+  // that shows nothing: the graph stays as it was and the user is told.
+  double upper = 0, lower = 0;
+  const bool upperOK = realOf(plot.upperLimit, upper), lowerOK = realOf(plot.lowerLimit, lower);
+  if (!upperOK || !lowerOK) {
+    message_(std::string(upperOK ? "Y lower limit" : "Y upper limit") + ": \"" +
+             (upperOK ? plot.lowerLimit : plot.upperLimit) + "\" is not a number.\nPlease enter a number.");
+    return;
+  }
+  if (!(lower < upper)) {
+    message_("The Y lower limit (" + plot.lowerLimit + ") must be below the Y upper limit (" + plot.upperLimit +
+             ").\nPlease change one of them.");
+    return;
+  }
   prepare();
   draw();
 }
@@ -300,8 +315,13 @@ bool VizIdevoModel::SaveListing(const std::string& path) {
   }
 }
 
-bool VizIdevoModel::acceptsGeometryKey(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '\b'; }
+// A comma is kept: it is read as the decimal point, so "24,0" is 24, not 240.
+bool VizIdevoModel::acceptsGeometryKey(char c) {
+  return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '\b';
+}
 
-bool VizIdevoModel::acceptsLimitKey(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '\b'; }
+bool VizIdevoModel::acceptsLimitKey(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ',' || c == '\b';
+}
 
 }  // namespace pelkaro::viz

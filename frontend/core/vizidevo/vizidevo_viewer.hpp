@@ -69,8 +69,8 @@ class VizIdevoModel {
   bool SaveListing(const std::string& path);  // `Button8`
 
   // Key filters of the edit fields: which typed characters are accepted.
-  static bool acceptsGeometryKey(char c);  // digits, "." and backspace
-  static bool acceptsLimitKey(char c);     // digits, "-", "." and backspace
+  static bool acceptsGeometryKey(char c);  // digits, ".", "," and backspace
+  static bool acceptsLimitKey(char c);     // digits, "-", ".", "," and backspace
 
   GraphMode mode() const { return static_cast<GraphMode>(graphChoice < 0 ? 0 : graphChoice); }
 
