@@ -25,8 +25,8 @@ using test::TempDir;
 // The transport example with its temperature record, type and amounts
 // replaced.
 std::string cuJob(int ityp, const std::string& temperatures, const std::string& amounts = "0.002 0.001 0.001",
-                  const std::string& volume = "0.02", const std::string& mode = "V ") {
-  return "cu-o-cl.dat\n0       " + std::to_string(ityp) + "       3\n" + mode + "\n  " + amounts + "\n  " + volume +
+                  const std::string& volume = "0.02", const std::string& mode = "V ", int iform = 0) {
+  return "cu-o-cl.dat\n" + std::to_string(iform) + "       " + std::to_string(ityp) + "       3\n" + mode + "\n  " + amounts + "\n  " + volume +
          "\n" + temperatures + "\n";
 }
 
@@ -146,13 +146,39 @@ std::vector<BadJob> badJobs() {
       {"amount 1e30 mol",
        {{"GM.TMP", cuJob(1, "1273.", "1e30 0.001 0.001")}, {"cu-o-cl.dat", cu}},
        exit_status::Failed, input_code::CommandFileRecord, "the amount of component 1 is 1e+30 mol"},
+      {"amount 1e20 mol",
+       {{"GM.TMP", cuJob(1, "1273.", "0.002 0.001 1e20")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord,
+       "line 4: the amount of component 3 is 1e+20 mol; amounts from 0 to 1e+06 mol are possible."},
+      {"volume 4.9e-324 l",
+       {{"GM.TMP", cuJob(1, "1273.", "0.002 0.001 0.001", "4.9e-324")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "line 5: the volume is 5e-324 l; give a value from 1e-30"},
+      {"pressure 1e-31 atm",
+       {{"GM.TMP", cuJob(1, "1273.", "0.002 0.001 0.001", "1e-31", "P ")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "the pressure is 1e-31 atm"},
+      {"temperature 3e9 K",
+       {{"GM.TMP", cuJob(1, "3e9")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord,
+       "record 6 (temperatures), line 6: the temperature = 3e+09 K; temperatures up to 1e+05 K are possible."},
+      {"series up to 1e300 K",
+       {{"GM.TMP", cuJob(2, "1273. 1e300 100.")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "the last temperature = 1e+300 K"},
+      {"transport from a source at 3e9 K",
+       {{"GM.TMP", cuJob(3, "3e9 1173. -20.")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "the source temperature = 3e+09 K"},
+      // A layout the engine does not read left every name blank and claimed
+      // success.
+      {"data-file layout IFORM -1",
+       {{"GM.TMP", cuJob(1, "1273.", "0.002 0.001 0.001", "0.02", "V ", -1)}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord,
+       "record 2 (IFORM, ITYP, NE), line 2: the data-file layout IFORM = -1; 0 or 1"},
       // Temperature records that ask for more equilibria than a run computes
       // are refused before the first one (they wrote hundreds of megabytes
       // on the way to the run's bound).
-      {"transport from a source at 3e9 K in steps of 20 K",
-       {{"GM.TMP", cuJob(3, "3e9 1173. -20.")}, {"cu-o-cl.dat", cu}},
+      {"transport from a source at 99999 K in steps of 0.5 K",
+       {{"GM.TMP", cuJob(3, "99999. 1173. -0.5")}, {"cu-o-cl.dat", cu}},
        exit_status::Failed, input_code::TooManyEquilibria,
-       "steps of -20 K from 3e+09 K to 1173 K are more equilibria than the 100000"},
+       "steps of -0.5 K from 99999 K to 1173 K are more equilibria than the 100000"},
       {"series in steps of 0.0001 K",
        {{"GM.TMP", cuJob(2, "1200. 1300. 0.0001")}, {"cu-o-cl.dat", cu}},
        exit_status::Failed, input_code::TooManyEquilibria, "steps of 1e-04 K from 1200 K to 1300 K are more"},
