@@ -115,6 +115,71 @@ std::vector<BadJob> badJobs() {
       {"gas stoichiometry 46341",
        {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("  0  0  2\n", "  0  0  46341\n")}},
        exit_status::Failed, input_code::DataFileStoichiometry, "gas species 5 has the stoichiometric number 46341"},
+      // A sign typo in the gas stoichiometry and a gas species of nothing:
+      // negative element totals and NaN amounts, reported as a success.
+      {"negative stoichiometric number of a gas species",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("  0  0  2\n", "  0  0 -2\n")}},
+       exit_status::Failed, input_code::DataFileStoichiometry,
+       "Data file \"cu-o-cl.dat\", line 16: gas species 5 has the stoichiometric number -2 for component 3; numbers "
+       "from 0 to 1000"},
+      {"gas species without atoms",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("  0  1  0\n", "  0  0  0\n")}},
+       exit_status::Failed, input_code::DataFileStoichiometry,
+       "Data file \"cu-o-cl.dat\", line 18: gas species 7 contains no atom of any of the 3 components"},
+      {"polynomial layout, gas species without atoms",
+       {{"GM.TMP", "poly.dat\n2 1 2\nP \n 1. 1.\n 1.\n1000.\n"},
+        {"poly.dat",
+         "Cu-Cl polynomial data\n 2 0 1 1\n Cu           Cl\nh1\nh2\nh3\nh4\n"
+         "CuCl gas\n 1 1 98.999 0.5 0.\n 2000. 4186.8 8.3736 0 0 0 0\n"
+         "CuCl solid\n 2 1 98.999 1.0 1.0\n 2000. -41868. 41.868 0 0 0 0\n"}},
+       exit_status::Failed, input_code::DataFileStoichiometry,
+       "Data file \"poly.dat\", line 9: gas species 1 contains no atom"},
+      // A molar mass of a deposit not above 0 gave migration rates of zero
+      // or below the zero line, reported as a success.
+      {"molar mass of a condensed phase -1",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("    98.99900   134.45200", "    98.99900    -1.00000")}},
+       exit_status::Failed, input_code::DataFileValue,
+       "Data file \"cu-o-cl.dat\", line 40: condensed phase 5 has the molar mass -1 g/mol; molar masses above 0"},
+      {"molar mass of a condensed phase 0",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("    63.54600    63.54600", "    0.0    63.54600")}},
+       exit_status::Failed, input_code::DataFileValue, "condensed phase 1 has the molar mass 0 g/mol"},
+      {"polynomial layout, molar mass 0 of a condensed phase",
+       {{"GM.TMP", "poly.dat\n2 1 2\nP \n 1. 1.\n 1.\n1000.\n"},
+        {"poly.dat",
+         "Cu-Cl polynomial data\n 2 0 1 1\n Cu           Cl\nh1\nh2\nh3\nh4\n"
+         "CuCl gas\n 1 1 98.999 1. 1.\n 2000. 4186.8 8.3736 0 0 0 0\n"
+         "CuCl solid\n 2 1 0. 1.0 1.0\n 2000. -41868. 41.868 0 0 0 0\n"}},
+       exit_status::Failed, input_code::DataFileValue, "line 12: condensed phase 1 has the molar mass 0 g/mol"},
+      // An iteration bound of 2^31 - 1 cycles took most of an hour for one
+      // equilibrium that does not converge.
+      {"ITMAX 2147483647",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("   0   0   0   2000\n", "   0   0   0   2147483647\n")}},
+       exit_status::Failed, input_code::DataFileValue,
+       "Data file \"cu-o-cl.dat\", line 2: record 2: the bound of iteration cycles ITMAX = 2147483647; at most 100000"},
+      // Numbers at the edge of the range of doubles ended in the trace
+      // "Abbruch: Algorithmus-->nan in Matrix" without a status.
+      {"starting amount 1e300 mol",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("0.1E-07 0.1E-07 0.1E-07\n", "0.1E-07 0.1E-07 1e300\n")}},
+       exit_status::Failed, input_code::DataFileValue,
+       "Data file \"cu-o-cl.dat\", line 35: the starting amount of gas species 9 is 1e+300 mol; starting amounts up "
+       "to 1e+06 mol"},
+      {"heat-capacity coefficient 1e300",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("4.929", "1e300")}},
+       exit_status::Failed, input_code::DataFileValue,
+       "Data file \"cu-o-cl.dat\", line 3: record 3, data set of gas species 1, number 3 is 1e+300; numbers of the "
+       "data sets lie between -1e+15 and 1e+15."},
+      {"enthalpy of a condensed phase -1e16",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("  -37211. ", "  -1e16 ")}},
+       exit_status::Failed, input_code::DataFileValue,
+       "line 23: record 5, data set of condensed phase 3, number 1 is -1e+16"},
+      {"polynomial layout, coefficient 1e300",
+       {{"GM.TMP", "poly.dat\n2 1 2\nP \n 1. 1.\n 1.\n1000.\n"},
+        {"poly.dat",
+         "Cu-Cl polynomial data\n 2 0 1 1\n Cu           Cl\nh1\nh2\nh3\nh4\n"
+         "CuCl gas\n 1 1 98.999 1. 1.\n 2000. 4186.8 1e300 0 0 0 0\n"
+         "CuCl solid\n 2 1 98.999 1.0 1.0\n 2000. -41868. 41.868 0 0 0 0\n"}},
+       exit_status::Failed, input_code::DataFileValue,
+       "line 10: species 1, temperature interval 1, a coefficient is 1e+300"},
       {"polynomial layout, stoichiometric number 1e20",
        {{"GM.TMP", "poly.dat\n2 1 2\nP \n 1. 1.\n 1.\n1000.\n"},
         {"poly.dat",
