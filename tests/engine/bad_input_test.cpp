@@ -426,6 +426,39 @@ TEST(BadJobs, TheNumberOfEquilibriaOfARunIsBounded) {
         << rc;
     EXPECT_EQ(dir.read("GASPH"), "") << "refused before the first equilibrium";
   }
+  // The first temperature of a series and the source of a transport are
+  // equilibria too: 40 steps are 41 equilibria, refused up front by a bound
+  // of 40; 39 steps are computed.
+  const struct {
+    int ityp;
+    const char* temperatures;
+    const char* file;
+    bool refused;
+  } edges[] = {
+      {2, "1200. 1240. 1.", "GASPH", true},
+      {3, "1273. 1233. -1.", "TRANSP", true},
+      {3, "1273. 1234. -1.", "TRANSP", false},
+  };
+  for (const auto& c : edges) {
+    SCOPED_TRACE(c.temperatures);
+    TempDir dir;
+    dir.write("GM.TMP", cuJob(c.ityp, c.temperatures));
+    dir.write("cu-o-cl.dat", example("cu-o-cl.dat"));
+    std::ostringstream out;
+    auto engine = makeEngine(dir.path(), out);
+    engine->limits.maxEquilibria = 40;
+    const int status = runEngine(*engine);
+    const std::string rc = dir.read("RC.dat");
+    if (!c.refused) {
+      EXPECT_EQ(status, exit_status::Success) << rc;
+      EXPECT_EQ(test::lines(dir.read(c.file)).empty(), false);
+      continue;
+    }
+    EXPECT_EQ(status, exit_status::Failed);
+    EXPECT_EQ(rc.substr(0, 24), " 1\nErrorcode       9132\n") << rc;
+    EXPECT_NE(rc.find("are more equilibria than the 40 one run"), std::string::npos) << rc;
+    EXPECT_EQ(dir.read(c.file), "") << "refused before the first equilibrium";
+  }
 }
 
 }  // namespace
