@@ -24,11 +24,18 @@ std::string trimRight(std::string s) {
                                                                             : std::string(err.what())));
 }
 
-// The largest amount of a component and the largest pressure or volume the
-// engine accepts: beyond them the products of the minimisation leave the
-// range of its numbers long before an equilibrium is found.
-constexpr double kMaxAmount = 1e30;
+// The largest amount of a component and the range of pressure or volume the
+// engine accepts. Beyond them the products of the minimisation leave the
+// range of its numbers (a volume of 5e-324 l, an amount of 1e20 mol end in a
+// matrix of NaN); a million moles is far more than any reactor holds.
+constexpr double kMaxAmount = 1e6;
+constexpr double kMinPressureOrVolume = 1e-30;
 constexpr double kMaxPressureOrVolume = 1e30;
+
+// The temperatures of a job: absolute, above 0 K, and at most 1e5 K, far
+// above any data set of a condensed phase (the result files write a
+// temperature as an integer of kelvin, which must hold it).
+constexpr double kMaxTemperature = 1e5;
 
 [[noreturn]] void badValue(int record, const char* content, int line, const std::string& what) {
   throw EngineFailure(input_code::CommandFileRecord, "Command file \"GM.TMP\", record " + std::to_string(record) +
@@ -36,11 +43,15 @@ constexpr double kMaxPressureOrVolume = 1e30;
                                                          what);
 }
 
-// A temperature of the job: above 0 K.
+// A temperature of the job: above 0 K and at most kMaxTemperature.
 void checkTemperature(double T, const char* name, int line) {
   if (!(T > 0))
     badValue(6, "temperatures", line,
              std::string(name) + " = " + common::num::shortest(T) + " K; temperatures are absolute and above 0 K.");
+  if (!(T <= kMaxTemperature))
+    badValue(6, "temperatures", line,
+             std::string(name) + " = " + common::num::shortest(T) + " K; temperatures up to " +
+                 common::num::shortest(kMaxTemperature) + " K are possible.");
 }
 
 }  // namespace
@@ -70,6 +81,12 @@ void readCommandRecords(RunState& run, std::istream& in) {
     run.IFORM = r.integer("IFORM");
     run.ITYP = r.integer("ITYP");
     run.NE = r.integer("NE");
+    // Layouts 0 and 1 are the standard ones, 2 and above the interval
+    // polynomial layout; a negative IFORM names none and read nothing.
+    if (run.IFORM < 0)
+      badValue(2, content, r.lineNumber(),
+               "the data-file layout IFORM = " + std::to_string(run.IFORM) +
+                   "; 0 or 1 (standard layouts) or 2 and above (interval polynomial layout) are possible.");
     if (run.NE < 0 || run.NE > MaxNE)
       throw EngineFailure(input_code::CommandFileRecord,
                           "Command file \"GM.TMP\", record 2, line " + std::to_string(r.lineNumber()) +
@@ -94,20 +111,20 @@ void readCommandRecords(RunState& run, std::istream& in) {
                             "Command file \"GM.TMP\", record 4 (amounts of the components), line " +
                                 std::to_string(r.lineNumber()) + ": the amount of component " + std::to_string(k) +
                                 " is negative.");
-      if (run.BKOMP(k) >= kMaxAmount)
+      if (!(run.BKOMP(k) <= kMaxAmount))
         badValue(4, content, r.lineNumber(),
                  "the amount of component " + std::to_string(k) + " is " + common::num::shortest(run.BKOMP(k)) +
-                     " mol; amounts below " + common::num::shortest(kMaxAmount) + " mol are possible.");
+                     " mol; amounts from 0 to " + common::num::shortest(kMaxAmount) + " mol are possible.");
     }
 
     record = 5, content = "pressure or volume";
     r.beginRead();
     run.PVSYS = r.real("PVSYS");
-    if (!(run.PVSYS > 0) || run.PVSYS >= kMaxPressureOrVolume)
+    if (!(run.PVSYS >= kMinPressureOrVolume && run.PVSYS < kMaxPressureOrVolume))
       badValue(5, content, r.lineNumber(),
                std::string(run.PMODUS ? "the pressure is " : "the volume is ") + common::num::shortest(run.PVSYS) +
-                   (run.PMODUS ? " atm" : " l") + "; give a value above 0 and below " +
-                   common::num::shortest(kMaxPressureOrVolume) + ".");
+                   (run.PMODUS ? " atm" : " l") + "; give a value from " + common::num::shortest(kMinPressureOrVolume) +
+                   " and below " + common::num::shortest(kMaxPressureOrVolume) + ".");
 
     record = 6, content = "temperatures";
     r.beginRead();

@@ -25,21 +25,79 @@ constexpr double kJoulePerCal = 4.1868;
 // (80 species x 1000 x 1000), and no molecule has more atoms of one element.
 constexpr int kMaxStoichiometry = 1000;
 
+// The bounds of the numbers of a data file. Each is far beyond any real
+// data and far inside the range where the minimisation's products stay
+// finite: a heat-capacity coefficient of 1e300 or a starting amount of
+// 1e300 mol ended in a matrix of NaN.
+//   ITMAX: the front end writes 2000, the polynomial layout takes 200;
+//   2^31 - 1 cycles of an equilibrium that does not converge took about 50
+//   minutes, 100000 cycles are fifty times the front end's bound.
+constexpr int kMaxIterations = 100000;
+// Enthalpies (cal/mol), entropies, heat-capacity coefficients, temperatures
+// of the data sets and term lists.
+constexpr double kMaxDataNumber = 1e15;
+// Molar masses of the condensed phases (g/mol) lie above 0, since the
+// migration rates of the deposits are amounts times molar mass, and below
+// kMaxDataNumber.
+// Starting amounts of the gas species and components, mol: a million moles
+// is far more than any reactor holds.
+constexpr double kMaxStartAmount = 1e6;
+
+[[noreturn]] void badValue(const FreeFormatReader& r, const std::string& what) {
+  throw EngineFailure(input_code::DataFileValue,
+                      "Data file \"" + r.fileName() + "\", line " + std::to_string(r.lineNumber()) + ": " + what);
+}
+
+// A number of a data set or term list, finite and below kMaxDataNumber in
+// magnitude.
+double checkedDataNumber(const FreeFormatReader& r, double v, const std::string& what) {
+  if (!(std::fabs(v) < kMaxDataNumber))
+    badValue(r, what + " is " + common::num::shortest(v) + "; numbers of the data sets lie between -" +
+                    common::num::shortest(kMaxDataNumber) + " and " + common::num::shortest(kMaxDataNumber) + ".");
+  return v;
+}
+
+double checkedMolarMass(const FreeFormatReader& r, int i, double v) {
+  if (!(v > 0 && v < kMaxDataNumber))
+    badValue(r, "condensed phase " + std::to_string(i) + " has the molar mass " + common::num::shortest(v) +
+                    " g/mol; molar masses above 0 and below " + common::num::shortest(kMaxDataNumber) +
+                    " g/mol are possible.");
+  return v;
+}
+
+double checkedStartAmount(const FreeFormatReader& r, double y, const std::string& what) {
+  // Not above 0 is the long-standing code 2003/2004, given after the read.
+  if (!(y <= kMaxStartAmount) && !std::isnan(y))
+    badValue(r, "the starting amount of " + what + " is " + common::num::shortest(y) + " mol; starting amounts up to " +
+                    common::num::shortest(kMaxStartAmount) + " mol are possible.");
+  return y;
+}
+
 [[noreturn]] void badStoichiometry(const FreeFormatReader& r, const std::string& what) {
   throw EngineFailure(input_code::DataFileStoichiometry,
                       "Data file \"" + r.fileName() + "\", line " + std::to_string(r.lineNumber()) + ": " + what);
 }
 
-// A gas stoichiometric number within the bound; a real one (polynomial
-// layout) gives its whole part, as the layout's integer stoichiometry.
+// A gas stoichiometric number within 0..kMaxStoichiometry; a real one
+// (polynomial layout) gives its whole part, as the layout's integer
+// stoichiometry. A molecule holds no negative number of atoms: a sign typo
+// gave negative element totals.
 int checkedGasStoichiometry(const FreeFormatReader& r, int i, int k, double v) {
   const double whole = std::trunc(v);
-  if (!(std::fabs(whole) <= kMaxStoichiometry))
+  if (!(whole >= 0 && whole <= kMaxStoichiometry))
     badStoichiometry(r, "gas species " + std::to_string(i) + " has the stoichiometric number " +
-                            common::num::shortest(v) + " for component " + std::to_string(k) + "; numbers from " +
-                            std::to_string(-kMaxStoichiometry) + " to " + std::to_string(kMaxStoichiometry) +
-                            " are possible.");
+                            common::num::shortest(v) + " for component " + std::to_string(k) + "; numbers from 0 to " +
+                            std::to_string(kMaxStoichiometry) + " are possible.");
   return static_cast<int>(whole);
+}
+
+// A gas species of no atom at all has no place in the element balance (its
+// row of the stoichiometry is zero) and its amount became NaN.
+void checkGasHasAtoms(const SystemModel& s, const FreeFormatReader& r, int i) {
+  for (int k = 1; k <= s.NE; ++k)
+    if (s.AGS(i, k) != 0) return;
+  badStoichiometry(r, "gas species " + std::to_string(i) + " contains no atom of any of the " + std::to_string(s.NE) +
+                          " components; give its stoichiometry.");
 }
 
 // The stoichiometry of the pure condensed phases: no negative number, and
@@ -81,11 +139,15 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(b, n - b));
 }
 
-void readDataSets(FreeFormatReader& r, int count, const char* what, auto&& store) {
+// `record` names the record and kind of species in the refusal of a value
+// ("record 3, data set of gas species").
+void readDataSets(FreeFormatReader& r, int count, const char* what, const char* record, auto&& store) {
   r.beginRead();
   for (int i = 1; i <= count; ++i) {
     DataSet d;
-    for (double& v : d) v = r.real(what);
+    for (std::size_t j = 0; j < d.size(); ++j)
+      d[j] = checkedDataNumber(r, r.real(what),
+                               std::string(record) + " " + std::to_string(i) + ", number " + std::to_string(j + 1));
     store(i, d);
   }
 }
@@ -104,19 +166,22 @@ int checkHeader(const SystemModel& s, const FreeFormatReader& r) {
 void readFormulaData(Engine& e, FreeFormatReader& r) {
   SystemModel& s = e.sys;
   // Record 3: data sets of the gas species.
-  readDataSets(r, s.NG, "record 3, data set of a gas species", [&](int i, const DataSet& d) { s.gasData(1, i) = d; });
+  readDataSets(r, s.NG, "record 3, data set of a gas species", "record 3, data set of gas species",
+               [&](int i, const DataSet& d) { s.gasData(1, i) = d; });
   // Record 4: AGS.
   r.beginRead();
-  for (int i = 1; i <= s.NG; ++i)
+  for (int i = 1; i <= s.NG; ++i) {
     for (int k = 1; k <= s.NE; ++k)
       s.AGS(i, k) = checkedGasStoichiometry(r, i, k, r.integer("record 4, stoichiometry of the gas species (AGS)"));
+    checkGasHasAtoms(s, r, i);
+  }
 }
 
 void readPureData(Engine& e, FreeFormatReader& r) {
   SystemModel& s = e.sys;
   if (s.NKR <= 0) return;
   // Record 5: data sets of the pure condensed phases; record 6: AKR.
-  readDataSets(r, s.NKR, "record 5, data set of a condensed phase",
+  readDataSets(r, s.NKR, "record 5, data set of a condensed phase", "record 5, data set of condensed phase",
                [&](int i, const DataSet& d) { s.condData(1, i) = d; });
   r.beginRead();
   for (int i = 1; i <= s.NKR; ++i)
@@ -131,7 +196,10 @@ void readVariableData(Engine& e, FreeFormatReader& r) {
   r.beginRead();
   for (int m = 1; m <= s.NKV; ++m)
     for (int k = 1; k <= s.NEC; ++k)
-      for (double& v : s.kvData(k, m)) v = r.real("record 7, data set of a component of a variable phase");
+      for (double& v : s.kvData(k, m))
+        v = checkedDataNumber(
+            r, r.real("record 7, data set of a component of a variable phase"),
+            "record 7, data set of component " + std::to_string(k) + " of variable phase " + std::to_string(m));
   // Record 8: three reads per phase.
   for (int m = 1; m <= s.NKV; ++m) {
     r.beginRead();
@@ -196,6 +264,9 @@ void readHeader(Engine& e, FreeFormatReader& r) {
   s.NKV = r.integer("record 2, NKV");
   s.NKV0 = r.integer("record 2, NKV0");
   s.ITMAX = r.integer("record 2, ITMAX");
+  if (s.ITMAX > kMaxIterations)
+    badValue(r, "record 2: the bound of iteration cycles ITMAX = " + std::to_string(s.ITMAX) + "; at most " +
+                    std::to_string(kMaxIterations) + " are possible (2000 serve every equilibrium).");
   s.altInput = s.TITEL.compare(0, 9, "altInput_") == 0;
 }
 
@@ -217,7 +288,8 @@ void readMolarMasses(Engine& e, FreeFormatReader& r) {
     return;
   }
   r.beginRead();
-  for (int i = 1; i <= s.NKR; ++i) s.molarMass(i) = r.real("molar masses of the condensed phases");
+  for (int i = 1; i <= s.NKR; ++i)
+    s.molarMass(i) = checkedMolarMass(r, i, r.real("molar masses of the condensed phases"));
 }
 
 int readStandardLayout0(Engine& e, FreeFormatReader& r) {
@@ -243,7 +315,10 @@ int readStandardLayout1(Engine& e, FreeFormatReader& r) {
     r.beginRead();
     for (int i = 1; i <= s.NG; ++i) {
       const double v = r.real("molar masses");
-      if (i <= MaxNKR) s.molarMass(i) = v;
+      if (i <= s.NKR)
+        s.molarMass(i) = checkedMolarMass(r, i, v);
+      else if (i <= MaxNKR)
+        s.molarMass(i) = v;
     }
     readPureData(e, r);
   }
@@ -274,9 +349,11 @@ void readPolynomialSpecies(Engine& e, FreeFormatReader& r, int kind, int i, int 
   for (int k = 1; k <= nStoich; ++k) storeStoich(k, r.real("stoichiometric number"));
   for (int t = 1; t <= intervals; ++t) {
     r.beginRead();
-    s.TB(kind, t) = r.real("upper bound of a temperature interval");
+    const std::string where = "species " + std::to_string(i) + ", temperature interval " + std::to_string(t);
+    s.TB(kind, t) = checkedDataNumber(r, r.real("upper bound of a temperature interval"), where + ", upper bound");
     DataSet d;
-    for (double& v : d) v = r.real("polynomial coefficient") / kJoulePerCal;
+    for (double& v : d)
+      v = checkedDataNumber(r, r.real("polynomial coefficient"), where + ", a coefficient") / kJoulePerCal;
     if (kind == 1)
       s.gasData(t, i) = d;
     else
@@ -320,16 +397,20 @@ int readPolynomialLayout(Engine& e, FreeFormatReader& r) {
   for (int i = 1; i <= s.NG; ++i) {
     std::string name;
     double mm = 0;
-    readPolynomialSpecies(e, r, 1, i, s.NE, name, mm, s.gasIntervals(i),
-                          [&](int k, double v) { s.AGS(i, k) = checkedGasStoichiometry(r, i, k, v); });
+    readPolynomialSpecies(e, r, 1, i, s.NE, name, mm, s.gasIntervals(i), [&](int k, double v) {
+      s.AGS(i, k) = checkedGasStoichiometry(r, i, k, v);
+      if (k == s.NE) checkGasHasAtoms(s, r, i);
+    });
     s.YGS0(i) = kPolynomialStartAmount;
     s.NAMGS(i) = fitted(trimmed(name), NameLenGas);
     gasNames += (i > 1 ? "," : "") + trimmed(name);
   }
   for (int i = 1; i <= s.NKR; ++i) {
     std::string name;
-    readPolynomialSpecies(e, r, 2, i, s.NEC, name, s.molarMass(i), s.condIntervals(i),
-                          [&](int k, double v) { s.AKR(i, k) = v; });
+    readPolynomialSpecies(e, r, 2, i, s.NEC, name, s.molarMass(i), s.condIntervals(i), [&](int k, double v) {
+      s.AKR(i, k) = v;
+      if (k == 1) checkedMolarMass(r, i, s.molarMass(i));
+    });
     s.NAMKR(i) = fitted(trimmed(name), NameLenPhase);
     phaseNames += (i > 1 ? "," : "") + trimmed(name);
   }
@@ -348,8 +429,8 @@ void readTermList(FreeFormatReader& r, TermList& list, const char* what) {
     beyondTables(r, std::string(what) + ": " + std::to_string(list.n) + " heat-capacity terms; 0 to " +
                         std::to_string(MaxTerms) + " are possible.");
   for (int t = 0; t < list.n; ++t) {
-    list.c[static_cast<std::size_t>(t)] = r.real("term coefficient");
-    list.e[static_cast<std::size_t>(t)] = r.real("term exponent");
+    list.c[static_cast<std::size_t>(t)] = checkedDataNumber(r, r.real("term coefficient"), "a term coefficient");
+    list.e[static_cast<std::size_t>(t)] = checkedDataNumber(r, r.real("term exponent"), "a term exponent");
   }
 }
 
@@ -361,13 +442,14 @@ void readTermData(FreeFormatReader& r, TermData& d) {
   if (d.ntr < 0 || d.ntr > MaxRanges)
     beyondTables(r, "\"" + d.name + "\" has " + std::to_string(d.ntr) + " further temperature ranges; 0 to " +
                         std::to_string(MaxRanges) + " are possible.");
-  d.Tr = r.real("reference temperature");
-  d.H = r.real("enthalpy");
-  d.S = r.real("entropy");
+  d.Tr = checkedDataNumber(r, r.real("reference temperature"), "the reference temperature of \"" + d.name + "\"");
+  d.H = checkedDataNumber(r, r.real("enthalpy"), "the enthalpy of \"" + d.name + "\"");
+  d.S = checkedDataNumber(r, r.real("entropy"), "the entropy of \"" + d.name + "\"");
   readTermList(r, d.base, "number of terms");
   for (int k = 0; k < d.ntr; ++k) {
     r.beginRead();
-    d.Ttr[static_cast<std::size_t>(k)] = r.real("start temperature of a range");
+    d.Ttr[static_cast<std::size_t>(k)] =
+        checkedDataNumber(r, r.real("start temperature of a range"), "a start temperature of a range");
     readTermList(r, d.ranges[static_cast<std::size_t>(k)], "number of terms of a range");
   }
 }
@@ -410,14 +492,18 @@ int readStartingAmounts(Engine& e, FreeFormatReader& r) {
   if (e.run.IFORM < 2) {
     try {
       r.beginRead();
-      for (int i = 1; i <= s.NG; ++i) s.YGS0(i) = r.real("starting amount");
+      for (int i = 1; i <= s.NG; ++i)
+        s.YGS0(i) = checkedStartAmount(r, r.real("starting amount"), "gas species " + std::to_string(i));
     } catch (const ReadError&) {
       return 1;
     }
     try {
       for (int m = 1; m <= s.NKV; ++m) {
         r.beginRead();
-        for (int k = 1; k <= s.NEC; ++k) s.YKV0(k, m) = r.real("starting amount");
+        for (int k = 1; k <= s.NEC; ++k)
+          s.YKV0(k, m) =
+              checkedStartAmount(r, r.real("starting amount"),
+                                 "component " + std::to_string(k) + " of variable phase " + std::to_string(m));
       }
     } catch (const ReadError&) {
       return 2;

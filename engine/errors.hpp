@@ -38,6 +38,11 @@ inline constexpr int ModelParameters = 9116;
 // negative number of a condensed phase, a condensed phase without any
 // condensed element.
 inline constexpr int DataFileStoichiometry = 9117;
+// A number of the data file outside the range the calculation can use: an
+// iteration bound ITMAX above kMaxIterations, a molar mass of a condensed
+// phase not above 0, a number of a data set that is not finite or of 1e15
+// and more, a starting amount that is not finite or above 1e6 mol.
+inline constexpr int DataFileValue = 9118;
 // Bounds of the work of one run: a time-dependent simulation whose pass
 // takes no time step, and the number of equilibria of one run.
 inline constexpr int SimulationWithoutProgress = 9131;

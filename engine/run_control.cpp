@@ -227,8 +227,10 @@ void checkStepCount(const Engine& e) {
   // transport from the source (TMAX) to the last sink (TMIN).
   const double from = run.ITYP == 2 ? run.TMIN : run.TMAX;
   const double to = run.ITYP == 2 ? run.TMAX : run.TMIN;
-  const double steps = (to - from) / run.DT;
-  if (steps <= static_cast<double>(e.limits.maxEquilibria)) return;  // also a step away from the last temperature
+  // The first temperature of a series and the source of a transport are
+  // equilibria of their own, one more than the steps between.
+  const double equilibria = std::floor((to - from) / run.DT) + 1;
+  if (equilibria <= static_cast<double>(e.limits.maxEquilibria)) return;  // also a step away from the last temperature
   throw EngineFailure(input_code::TooManyEquilibria,
                       "Command file \"GM.TMP\", record 6 (temperatures): steps of " + common::num::shortest(run.DT) +
                           " K from " + common::num::shortest(from) + " K to " + common::num::shortest(to) +

@@ -25,8 +25,8 @@ using test::TempDir;
 // The transport example with its temperature record, type and amounts
 // replaced.
 std::string cuJob(int ityp, const std::string& temperatures, const std::string& amounts = "0.002 0.001 0.001",
-                  const std::string& volume = "0.02", const std::string& mode = "V ") {
-  return "cu-o-cl.dat\n0       " + std::to_string(ityp) + "       3\n" + mode + "\n  " + amounts + "\n  " + volume +
+                  const std::string& volume = "0.02", const std::string& mode = "V ", int iform = 0) {
+  return "cu-o-cl.dat\n" + std::to_string(iform) + "       " + std::to_string(ityp) + "       3\n" + mode + "\n  " + amounts + "\n  " + volume +
          "\n" + temperatures + "\n";
 }
 
@@ -115,6 +115,71 @@ std::vector<BadJob> badJobs() {
       {"gas stoichiometry 46341",
        {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("  0  0  2\n", "  0  0  46341\n")}},
        exit_status::Failed, input_code::DataFileStoichiometry, "gas species 5 has the stoichiometric number 46341"},
+      // A sign typo in the gas stoichiometry and a gas species of nothing:
+      // negative element totals and NaN amounts, reported as a success.
+      {"negative stoichiometric number of a gas species",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("  0  0  2\n", "  0  0 -2\n")}},
+       exit_status::Failed, input_code::DataFileStoichiometry,
+       "Data file \"cu-o-cl.dat\", line 16: gas species 5 has the stoichiometric number -2 for component 3; numbers "
+       "from 0 to 1000"},
+      {"gas species without atoms",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("  0  1  0\n", "  0  0  0\n")}},
+       exit_status::Failed, input_code::DataFileStoichiometry,
+       "Data file \"cu-o-cl.dat\", line 18: gas species 7 contains no atom of any of the 3 components"},
+      {"polynomial layout, gas species without atoms",
+       {{"GM.TMP", "poly.dat\n2 1 2\nP \n 1. 1.\n 1.\n1000.\n"},
+        {"poly.dat",
+         "Cu-Cl polynomial data\n 2 0 1 1\n Cu           Cl\nh1\nh2\nh3\nh4\n"
+         "CuCl gas\n 1 1 98.999 0.5 0.\n 2000. 4186.8 8.3736 0 0 0 0\n"
+         "CuCl solid\n 2 1 98.999 1.0 1.0\n 2000. -41868. 41.868 0 0 0 0\n"}},
+       exit_status::Failed, input_code::DataFileStoichiometry,
+       "Data file \"poly.dat\", line 9: gas species 1 contains no atom"},
+      // A molar mass of a deposit not above 0 gave migration rates of zero
+      // or below the zero line, reported as a success.
+      {"molar mass of a condensed phase -1",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("    98.99900   134.45200", "    98.99900    -1.00000")}},
+       exit_status::Failed, input_code::DataFileValue,
+       "Data file \"cu-o-cl.dat\", line 40: condensed phase 5 has the molar mass -1 g/mol; molar masses above 0"},
+      {"molar mass of a condensed phase 0",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("    63.54600    63.54600", "    0.0    63.54600")}},
+       exit_status::Failed, input_code::DataFileValue, "condensed phase 1 has the molar mass 0 g/mol"},
+      {"polynomial layout, molar mass 0 of a condensed phase",
+       {{"GM.TMP", "poly.dat\n2 1 2\nP \n 1. 1.\n 1.\n1000.\n"},
+        {"poly.dat",
+         "Cu-Cl polynomial data\n 2 0 1 1\n Cu           Cl\nh1\nh2\nh3\nh4\n"
+         "CuCl gas\n 1 1 98.999 1. 1.\n 2000. 4186.8 8.3736 0 0 0 0\n"
+         "CuCl solid\n 2 1 0. 1.0 1.0\n 2000. -41868. 41.868 0 0 0 0\n"}},
+       exit_status::Failed, input_code::DataFileValue, "line 12: condensed phase 1 has the molar mass 0 g/mol"},
+      // An iteration bound of 2^31 - 1 cycles took most of an hour for one
+      // equilibrium that does not converge.
+      {"ITMAX 2147483647",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("   0   0   0   2000\n", "   0   0   0   2147483647\n")}},
+       exit_status::Failed, input_code::DataFileValue,
+       "Data file \"cu-o-cl.dat\", line 2: record 2: the bound of iteration cycles ITMAX = 2147483647; at most 100000"},
+      // Numbers at the edge of the range of doubles ended in the trace
+      // "Abbruch: Algorithmus-->nan in Matrix" without a status.
+      {"starting amount 1e300 mol",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("0.1E-07 0.1E-07 0.1E-07\n", "0.1E-07 0.1E-07 1e300\n")}},
+       exit_status::Failed, input_code::DataFileValue,
+       "Data file \"cu-o-cl.dat\", line 35: the starting amount of gas species 9 is 1e+300 mol; starting amounts up "
+       "to 1e+06 mol"},
+      {"heat-capacity coefficient 1e300",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("4.929", "1e300")}},
+       exit_status::Failed, input_code::DataFileValue,
+       "Data file \"cu-o-cl.dat\", line 3: record 3, data set of gas species 1, number 3 is 1e+300; numbers of the "
+       "data sets lie between -1e+15 and 1e+15."},
+      {"enthalpy of a condensed phase -1e16",
+       {{"GM.TMP", cuJob(1, "1273.")}, {"cu-o-cl.dat", cuData("  -37211. ", "  -1e16 ")}},
+       exit_status::Failed, input_code::DataFileValue,
+       "line 23: record 5, data set of condensed phase 3, number 1 is -1e+16"},
+      {"polynomial layout, coefficient 1e300",
+       {{"GM.TMP", "poly.dat\n2 1 2\nP \n 1. 1.\n 1.\n1000.\n"},
+        {"poly.dat",
+         "Cu-Cl polynomial data\n 2 0 1 1\n Cu           Cl\nh1\nh2\nh3\nh4\n"
+         "CuCl gas\n 1 1 98.999 1. 1.\n 2000. 4186.8 1e300 0 0 0 0\n"
+         "CuCl solid\n 2 1 98.999 1.0 1.0\n 2000. -41868. 41.868 0 0 0 0\n"}},
+       exit_status::Failed, input_code::DataFileValue,
+       "line 10: species 1, temperature interval 1, a coefficient is 1e+300"},
       {"polynomial layout, stoichiometric number 1e20",
        {{"GM.TMP", "poly.dat\n2 1 2\nP \n 1. 1.\n 1.\n1000.\n"},
         {"poly.dat",
@@ -146,13 +211,39 @@ std::vector<BadJob> badJobs() {
       {"amount 1e30 mol",
        {{"GM.TMP", cuJob(1, "1273.", "1e30 0.001 0.001")}, {"cu-o-cl.dat", cu}},
        exit_status::Failed, input_code::CommandFileRecord, "the amount of component 1 is 1e+30 mol"},
+      {"amount 1e20 mol",
+       {{"GM.TMP", cuJob(1, "1273.", "0.002 0.001 1e20")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord,
+       "line 4: the amount of component 3 is 1e+20 mol; amounts from 0 to 1e+06 mol are possible."},
+      {"volume 4.9e-324 l",
+       {{"GM.TMP", cuJob(1, "1273.", "0.002 0.001 0.001", "4.9e-324")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "line 5: the volume is 5e-324 l; give a value from 1e-30"},
+      {"pressure 1e-31 atm",
+       {{"GM.TMP", cuJob(1, "1273.", "0.002 0.001 0.001", "1e-31", "P ")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "the pressure is 1e-31 atm"},
+      {"temperature 3e9 K",
+       {{"GM.TMP", cuJob(1, "3e9")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord,
+       "record 6 (temperatures), line 6: the temperature = 3e+09 K; temperatures up to 1e+05 K are possible."},
+      {"series up to 1e300 K",
+       {{"GM.TMP", cuJob(2, "1273. 1e300 100.")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "the last temperature = 1e+300 K"},
+      {"transport from a source at 3e9 K",
+       {{"GM.TMP", cuJob(3, "3e9 1173. -20.")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "the source temperature = 3e+09 K"},
+      // A layout the engine does not read left every name blank and claimed
+      // success.
+      {"data-file layout IFORM -1",
+       {{"GM.TMP", cuJob(1, "1273.", "0.002 0.001 0.001", "0.02", "V ", -1)}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord,
+       "record 2 (IFORM, ITYP, NE), line 2: the data-file layout IFORM = -1; 0 or 1"},
       // Temperature records that ask for more equilibria than a run computes
       // are refused before the first one (they wrote hundreds of megabytes
       // on the way to the run's bound).
-      {"transport from a source at 3e9 K in steps of 20 K",
-       {{"GM.TMP", cuJob(3, "3e9 1173. -20.")}, {"cu-o-cl.dat", cu}},
+      {"transport from a source at 99999 K in steps of 0.5 K",
+       {{"GM.TMP", cuJob(3, "99999. 1173. -0.5")}, {"cu-o-cl.dat", cu}},
        exit_status::Failed, input_code::TooManyEquilibria,
-       "steps of -20 K from 3e+09 K to 1173 K are more equilibria than the 100000"},
+       "steps of -0.5 K from 99999 K to 1173 K are more equilibria than the 100000"},
       {"series in steps of 0.0001 K",
        {{"GM.TMP", cuJob(2, "1200. 1300. 0.0001")}, {"cu-o-cl.dat", cu}},
        exit_status::Failed, input_code::TooManyEquilibria, "steps of 1e-04 K from 1200 K to 1300 K are more"},
@@ -334,6 +425,39 @@ TEST(BadJobs, TheNumberOfEquilibriaOfARunIsBounded) {
     EXPECT_NE(rc.find("steps of 0.5 K from 1200 K to 1300 K are more equilibria than the 40"), std::string::npos)
         << rc;
     EXPECT_EQ(dir.read("GASPH"), "") << "refused before the first equilibrium";
+  }
+  // The first temperature of a series and the source of a transport are
+  // equilibria too: 40 steps are 41 equilibria, refused up front by a bound
+  // of 40; 39 steps are computed.
+  const struct {
+    int ityp;
+    const char* temperatures;
+    const char* file;
+    bool refused;
+  } edges[] = {
+      {2, "1200. 1240. 1.", "GASPH", true},
+      {3, "1273. 1233. -1.", "TRANSP", true},
+      {3, "1273. 1234. -1.", "TRANSP", false},
+  };
+  for (const auto& c : edges) {
+    SCOPED_TRACE(c.temperatures);
+    TempDir dir;
+    dir.write("GM.TMP", cuJob(c.ityp, c.temperatures));
+    dir.write("cu-o-cl.dat", example("cu-o-cl.dat"));
+    std::ostringstream out;
+    auto engine = makeEngine(dir.path(), out);
+    engine->limits.maxEquilibria = 40;
+    const int status = runEngine(*engine);
+    const std::string rc = dir.read("RC.dat");
+    if (!c.refused) {
+      EXPECT_EQ(status, exit_status::Success) << rc;
+      EXPECT_EQ(test::lines(dir.read(c.file)).empty(), false);
+      continue;
+    }
+    EXPECT_EQ(status, exit_status::Failed);
+    EXPECT_EQ(rc.substr(0, 24), " 1\nErrorcode       9132\n") << rc;
+    EXPECT_NE(rc.find("are more equilibria than the 40 one run"), std::string::npos) << rc;
+    EXPECT_EQ(dir.read(c.file), "") << "refused before the first equilibrium";
   }
 }
 
