@@ -66,7 +66,8 @@ struct RunLimits {
   // passes: a series with a step of 0.0001 K would otherwise write gigabytes.
   long long maxEquilibria = 100000;
   // Iteration cycles of one minimisation: the data file's ITMAX is lowered
-  // to this (the data file's own value is the only bound by default).
+  // to this. By default the data file's own value bounds it (the reader
+  // refuses an ITMAX above 100000 with 9118).
   int maxIterations = 2147483647;
 };
 
