@@ -357,7 +357,7 @@ void restartAtComposition(Engine& e, double c, bool reset) {
 
 double searchedComposition(const Engine& e) {
   const SolverState& v = e.sol;
-  return v.search.model == 7 ? v.Yaktuell : v.XKV8(searchPosition(e));
+  return compositionOfMixedCompound(v, searchPosition(e));
 }
 
 bool compositionSearchActive(const Engine& e) {

@@ -78,7 +78,7 @@ double mixedCompoundPotential(const Engine& e, int m, double c) {
 
 void meanPotential78(Engine& e, int m) {
   SolverState& v = e.sol;
-  v.GKV(m) = mixedCompoundPotential(e, m, v.MODKV(m) == 7 ? v.Yaktuell : v.XKV8(m));
+  v.GKV(m) = mixedCompoundPotential(e, m, compositionOfMixedCompound(v, m));
 }
 
 double mixedCompoundSlope(const Engine& e, int m, double c) {

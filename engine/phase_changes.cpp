@@ -140,7 +140,7 @@ AdditionResult additionTest(Engine& e, int reported) {
       // a stoichiometric phase: it comes back when that composition is
       // stable at the current potentials (a trial composition of the
       // search may have eliminated it on the way).
-      const double c = v.MODKV(m) == 7 ? v.Yaktuell : v.XKV8(m);
+      const double c = compositionOfMixedCompound(v, m);
       G = mixedCompoundPotential(e, m, c);
       D = mixedCompoundDrivingForce(e, m, c);
     } else {
@@ -183,7 +183,7 @@ void enterVariablePhase(Engine& e, int m) {
 
 void enterMixedCompound(Engine& e, int m) {
   SolverState& v = e.sol;
-  const double c = v.MODKV(m) == 7 ? v.Yaktuell : v.XKV8(m);
+  const double c = compositionOfMixedCompound(v, m);
   // It enters with a thousandth of what the scarcest of its components
   // allows, in its composition: small beside the system, so that the next
   // cycle does not have to take most of it back.

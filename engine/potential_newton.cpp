@@ -45,7 +45,6 @@ double formulaUnits(const SolverState& v, int m) {
   return v.MODKV(m) == 7 ? (v.YKVN(c1, m) + v.YKVN(c2, m)) / v.PKV(7, m) : v.YKVN(c2, m) / v.PKV(8, m);
 }
 
-double compositionOf(const SolverState& v, int m) { return v.MODKV(m) == 7 ? v.Yaktuell : v.XKV8(m); }
 
 class PotentialNewton {
  public:
@@ -56,7 +55,7 @@ class PotentialNewton {
     free_ = freePosition >= 1 && freePosition <= v_.NKVA ? freePosition : 0;
     n_ = s_.NE + NK_ + (e.run.PMODUS ? 1 : 0) + (free_ ? 1 : 0);
     applies_ = onlyMixedCompounds(v_) && v_.NGA > 0 && n_ <= L && (freePosition == 0 || free_ != 0);
-    if (free_) u_.c = compositionOf(v_, free_);
+    if (free_) u_.c = compositionOfMixedCompound(v_, free_);
     for (int j = 1; j <= NK_; ++j) {
       auto& col = a_[static_cast<std::size_t>(j)];
       if (j <= v_.NKRA) {
@@ -68,7 +67,7 @@ class PotentialNewton {
       if (!applies_) break;
       col.fill(0.0);
       for (int l = 1; l <= v_.NKOKV(m); ++l)
-        col[static_cast<std::size_t>(v_.IKOKV(l, m))] = mixedCompoundUnits(v_, m, l, compositionOf(v_, m));
+        col[static_cast<std::size_t>(v_.IKOKV(l, m))] = mixedCompoundUnits(v_, m, l, compositionOfMixedCompound(v_, m));
       g_[static_cast<std::size_t>(j)] = v_.GKV(m);
     }
     for (int k = 1; k <= s_.NE && applies_; ++k) applies_ = e.run.BKOMP(k) > 0;
