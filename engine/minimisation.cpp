@@ -288,14 +288,14 @@ int iterate(Engine& e, bool search) {
     int rc = 0;
     CycleEnd end = CycleEnd::Continue;
     while (end == CycleEnd::Continue) {
-      // 1-2
+      // Count the cycle against ITMAX; after a change of the assemblage every gas species takes part again.
       if (++v.NIT > s.ITMAX) {
         rc = min_code::IterationsExceeded;
         end = CycleEnd::Failure;
         break;
       }
       if (v.ITAUSCH != 0) v.NGA = s.NG;
-      // 3-5
+      // Gas totals and potentials, then the potentials of the phases of variable composition.
       gasTotals(e);
       gasPotentials(e);
       if (v.NKVA > 0) {
@@ -305,7 +305,7 @@ int iterate(Engine& e, bool search) {
           break;
         }
       }
-      // 6-8
+      // The linear system of this cycle, checked for numbers that cannot be used.
       const int N = s.NE + v.NKRA + v.NKVA + 1;
       if (N > MaxUnknowns) {
         rc = min_code::TooManyUnknowns;
@@ -314,7 +314,7 @@ int iterate(Engine& e, bool search) {
       }
       buildSystem(e, N);
       checkNumbers(v, N);
-      // 9
+      // Solve it; a dependent column after an addition leads to the exchange of a phase.
       const int status = householderSolve(v.CMAT.column(1), MaxUnknowns, N, N, v.XVEKT.data());
       if (status != 0) {
         const int d = status - s.NE - v.NKVA - 1;
@@ -331,7 +331,7 @@ int iterate(Engine& e, bool search) {
         end = CycleEnd::Failure;
         break;
       }
-      // 10-12
+      // Element potentials, new amounts and the change of the energy.
       v.ITAUSCH = 0;
       bool largePotential = false;
       for (int k = 1; k <= s.NE; ++k) {
@@ -344,14 +344,14 @@ int iterate(Engine& e, bool search) {
       v.EPS = F - v.FSYS;
       const bool rise = v.EPS > 0;
       v.FSYS = F;
-      // 13
+      // A step that would make an amount negative is shortened (damping).
       const bool damped = !stepIsAdmissible(e);
       int reported = 0;
       if (damped) {
         reported = dampingStep(e);
         if (reported != 0) ++dampingEliminations;
       }
-      // 14-15
+      // Addition test and termination test; a composition search moves on here.
       if (dampingEliminations > 10) {
         dampingEliminations = 0;
       } else if (largePotential || (!rise && !damped && v.EPS / std::fabs(v.FSYS) > -0.001)) {
@@ -387,7 +387,7 @@ int iterate(Engine& e, bool search) {
           if (end != CycleEnd::Continue) break;
         }
       }
-      // 16
+      // Eliminate vanished gas species and take the new amounts over.
       SORTGS(e);
       if (v.NGA == 0) {
         rc = min_code::NoGasLeft;
