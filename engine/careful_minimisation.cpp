@@ -668,10 +668,6 @@ int minimiseCarefully(Engine& e, int failedCode) {
   return 0;
 }
 
-namespace {
-
-// The amount of element k the equilibrium holds, in gas, pure phases and
-// variable phases.
 double elementInEquilibrium(const Engine& e, int k) {
   const SolverState& v = e.sol;
   double total = 0;
@@ -682,8 +678,6 @@ double elementInEquilibrium(const Engine& e, int k) {
   }
   return total;
 }
-
-}  // namespace
 
 double worstElementBalance(const Engine& e) {
   double worst = 0;

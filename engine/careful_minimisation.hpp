@@ -64,6 +64,10 @@ bool recoverable(int code);
 // path finds no equilibrium either.
 int minimiseCarefully(Engine& e, int failedCode);
 
+// The amount of element k in the new amounts (YGSN, YKRN, YKVN): gas,
+// pure phases and variable phases.
+double elementInEquilibrium(const Engine& e, int k);
+
 // The largest relative difference between an element's amount in the new
 // amounts (YGSN, YKRN, YKVN) and the job's amount BKOMP.
 double worstElementBalance(const Engine& e);

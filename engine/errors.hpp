@@ -51,6 +51,12 @@ inline constexpr int TooManyEquilibria = 9132;
 inline constexpr int ResultFileNotWritten = 9141;
 }  // namespace input_code
 
+// Codes of the checks of a result before it is written.
+namespace result_code {
+// An equilibrium whose element amounts miss the job's amounts.
+inline constexpr int ElementBalance = 9151;
+}  // namespace result_code
+
 class EngineFailure : public std::runtime_error {
  public:
   // `message` empty: the code's own message from the table of messages.

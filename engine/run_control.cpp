@@ -4,6 +4,7 @@
 #include "common/free_format_reader.hpp"
 #include "common/numbers.hpp"
 #include "engine/amount_resets.hpp"
+#include "engine/careful_minimisation.hpp"
 #include "engine/cluster.hpp"
 #include "engine/command_file.hpp"
 #include "engine/data_file_reader.hpp"
@@ -144,8 +145,42 @@ int minimiseWithVariations(Engine& e, bool series) {
   }
 }
 
+// The largest relative miss of an element balance a written equilibrium
+// may have. The minimisation refines every result whose balances miss by
+// more than kBalanceTolerance; ten times that leaves room for the rounding of
+// the refinement and still keeps the sixth digit of every amount.
+constexpr double kWrittenBalanceTolerance = 1e-6;
+
+// Every element of an equilibrium that is about to be written holds the
+// amount of the job, within kWrittenBalanceTolerance of it; an element the
+// job does not hold is in no phase. A result that misses (or holds a number
+// that is no number) ends the run with its own code instead of being
+// written as a success.
+void checkElementBalances(const Engine& e) {
+  const SystemModel& s = e.sys;
+  double all = 0;
+  for (int k = 1; k <= s.NE; ++k) all += std::fabs(e.run.BKOMP(k));
+  for (int k = 1; k <= s.NE; ++k) {
+    const double b = e.run.BKOMP(k);
+    const double held = elementInEquilibrium(e, k);
+    const double miss = b > 0 ? std::fabs(held - b) / b : std::fabs(held) / std::max(all, 1e-300);
+    if (miss <= kWrittenBalanceTolerance) continue;
+    throw EngineFailure(
+        result_code::ElementBalance,
+        "Element balance of " + componentName(s, k) + " at " + common::num::shortest(e.run.TSYS) +
+            " K: the equilibrium holds " + common::num::scientific(held, 6) + " mol, the job " +
+            common::num::scientific(b, 6) + " mol (" + (std::isfinite(miss) ? common::num::scientific(miss, 1) + " relative"
+                                                                                : std::string("not finite")) +
+            ", more than the " + common::num::scientific(kWrittenBalanceTolerance, 0) +
+            " a result may miss). This equilibrium is not written. Check the amounts of the job and the "
+            "stoichiometric numbers of the data file for " + componentName(s, k) + "; a start from other amounts "
+            "(Variationen) may help.");
+  }
+}
+
 // Step 30: what follows a successful minimisation.
 void afterSuccess(Engine& e) {
+  checkElementBalances(e);
   clearVariationState(e);  // the minimisation has advanced the amount step counter
   showInertGasAtItsSetAmount(e);
   const SolverState& v = e.sol;

@@ -65,6 +65,17 @@ std::string model7Data(const std::string& firstDecade, const std::string& lastDe
          " 1e-8 1e-8\n 0.0003 0.0007\n\n'A,B'\n'A,B'\n'(A,B)'\n 1\n 0\n\n";
 }
 
+// The Zn-S-Ar data with the enthalpy of the Zn component of ZnS(x) (the
+// line before that of the S component) replaced.
+std::string znsWithZincComponentEnthalpy(const std::string& h) {
+  std::string d = example("zns-x-ar.dat");
+  const std::string line = "       31163.     -38.474       4.967       0.000       0.000      298.15\n      15366.5";
+  const auto at = d.find(line);
+  if (at == std::string::npos) throw std::runtime_error("zns-x-ar.dat has changed");
+  d.replace(at, 13, std::string(13 - h.size(), ' ') + h);
+  return d;
+}
+
 struct BadJob {
   const char* name;
   std::map<std::string, std::string> files;
@@ -257,6 +268,11 @@ std::vector<BadJob> badJobs() {
         {"Variationen", kClusterSwitches},
         {"Clusterparameter", "950 1000 x -10 30\n"}},
        exit_status::Failed, 6003, "Clusterparameter, line 1: TQSTEP: 'x' is not an integer"},
+      // An enthalpy of 0 for the Zn component of ZnS(x): the sinks held
+      // Zn off by 4e-3 of its amount and the run reported a success.
+      {"balance of a sink missed",
+       {{"GM.TMP", example("zns-x-ar-transport.gm")}, {"zns-x-ar.dat", znsWithZincComponentEnthalpy("0.")}},
+       exit_status::Failed, result_code::ElementBalance, "Element balance of Zn at 1253 K"},
       {"cluster grid of 2e13 cells",
        {{"GM.TMP", cuJob(3, "1273. 1173. -20.")},
         {"cu-o-cl.dat", cu},

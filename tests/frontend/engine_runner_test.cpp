@@ -1,4 +1,5 @@
 #include "frontend/core/calculation/engine_runner.hpp"
+#include "frontend/core/base/file_utils.hpp"
 
 #include "test_support.hpp"
 
@@ -6,6 +7,8 @@
 
 #include <chrono>
 #include <thread>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace pelkaro::test {
@@ -160,6 +163,34 @@ TEST_F(RunEngineTest, CrashIsAFailureWhateverRcDatSays) {
   EXPECT_TRUE(run.crashed);
   EXPECT_EQ(ReadStatus(work.path()).Status, 1);
   EXPECT_EQ(ReadStatusCode(work.path()), 1);
+}
+
+TEST_F(RunEngineTest, TheEngineOfAKilledFrontEndKeepsTheDirectoryLocked) {
+  // The stand-in engine says when it has started, works a while and then
+  // leaves its status.
+  const auto program = Engine("touch started\nsleep 2\nprintf ' 0\\n' > RC.dat\n");
+  const pid_t frontEnd = ::fork();
+  ASSERT_GE(frontEnd, 0);
+  if (frontEnd == 0) {
+    // A front end that locks the directory for its calculation, as the
+    // calculation service does.
+    const WorkDirLock lock(work.path());
+    RunEngine(program, files, nullptr, lock.fd());
+    ::_exit(0);
+  }
+  const auto waitUntil = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+  };
+  ASSERT_TRUE(waitUntil([&] { return fs::exists(work / "started"); }));
+  // kill -9 of the front end while its engine works.
+  ::kill(frontEnd, SIGKILL);
+  ::waitpid(frontEnd, nullptr, 0);
+  EXPECT_FALSE(fs::exists(work / "RC.dat"));
+  EXPECT_FALSE(WorkDirLock(work.path()).locked()) << "a rerun would start beside the engine still working";
+  // The lock ends with the engine.
+  EXPECT_TRUE(waitUntil([&] { return WorkDirLock(work.path()).locked(); }));
+  EXPECT_EQ(ReadAll(work / "RC.dat"), " 0\n");
 }
 
 TEST_F(RunEngineTest, MissingProgramIsReportedAndLeavesAFailedStatus) {

@@ -46,7 +46,9 @@ std::string readFileLimited(const std::filesystem::path& path, std::size_t limit
 // An advisory lock on a working directory for the whole of a calculation
 // (flock on the directory itself: no file is made, and the lock ends with
 // the object or the process). locked() is false when another process holds
-// it.
+// it. The engine started under the lock inherits its descriptor (fd()), so
+// the lock lasts as long as the engine works, even when the front end that
+// started it is killed.
 class WorkDirLock {
  public:
   explicit WorkDirLock(const std::filesystem::path& dir);
@@ -54,6 +56,8 @@ class WorkDirLock {
   WorkDirLock(const WorkDirLock&) = delete;
   WorkDirLock& operator=(const WorkDirLock&) = delete;
   bool locked() const { return locked_; }
+  // The descriptor that holds the lock; -1 when there is none.
+  int fd() const { return locked_ ? fd_ : -1; }
 
  private:
   int fd_ = -1;

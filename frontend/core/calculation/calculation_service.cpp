@@ -68,9 +68,17 @@ CalculationReport CalculationService::run(const CalculationRequest& r, const std
   const WorkDirLock lock(workDir_);
   if (!lock.locked()) {
     report.messages.push_back("The working directory " + workDir_.string() +
-                              " is busy: another calculation runs there.\nThe calculation is not started.");
+                              " is busy: another calculation runs there, or the engine orvex of a pelkaro that "
+                              "was ended is still working there. Wait until it has finished (or end that orvex "
+                              "process).\nThe calculation is not started.");
     return report;
   }
+  // The engines of this calculation hold the lock with it (RunEngine).
+  lockFd_ = lock.fd();
+  struct ForgetLock {
+    int& fd;
+    ~ForgetLock() { fd = -1; }
+  } forgetLock{lockFd_};
   if (!dataFileNameUsable(r, report)) return report;
   if (!constantValueAccepted(r, report)) return report;
   report.accepted = true;
@@ -265,7 +273,7 @@ bool CalculationService::runEngine(CalculationReport& report) {
   const auto cancelled = [&] { return cancel_ && cancel_->load(); };
   EngineRun run;
   if (!cancelled()) {
-    const auto work = [&] { run = RunEngine(program, exchange_, cancel_); };
+    const auto work = [&] { run = RunEngine(program, exchange_, cancel_, lockFd_); };
     if (hooks_.runBlocking)
       hooks_.runBlocking(work);
     else

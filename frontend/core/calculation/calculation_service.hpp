@@ -206,6 +206,7 @@ class CalculationService {
   std::filesystem::path engineProgram_;
   CalculationHooks hooks_;
   const std::atomic<bool>* cancel_ = nullptr;
+  int lockFd_ = -1;  // the working directory's lock while run() holds it
 };
 
 // The longest data file name the engine reads from the command file.

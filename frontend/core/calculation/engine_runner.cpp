@@ -124,7 +124,7 @@ std::string translateEngineStatus(const std::optional<std::string>& rcDat, bool 
   return "2 0\r\n" + message + "\r\n";
 }
 
-EngineRun RunEngine(const fs::path& program, ExchangeFiles& files, const std::atomic<bool>* cancel) {
+EngineRun RunEngine(const fs::path& program, ExchangeFiles& files, const std::atomic<bool>* cancel, int lockFd) {
   EngineRun run;
   const fs::path& workDir = files.workDir();
   // A status left by an earlier run must not be taken for this run's.
@@ -150,6 +150,9 @@ EngineRun RunEngine(const fs::path& program, ExchangeFiles& files, const std::at
   posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  // The copy shares the lock's open file description (a duplicate loses the
+  // close-on-exec flag): the lock ends only when both processes have ended.
+  if (lockFd >= 0) posix_spawn_file_actions_adddup2(&actions, lockFd, kEngineLockDescriptor);
 
   const auto before = files.snapshot();
   std::string arg0 = absProgram.string();

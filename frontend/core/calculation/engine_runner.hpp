@@ -55,8 +55,14 @@ struct EngineRun {
 // When `cancel` is given and becomes true while the engine runs (set from
 // another thread), the engine process is terminated by its id; the run then
 // counts as failed ("erf.tmp" status 1) and `cancelled` is set.
+// `lockFd` (WorkDirLock::fd) is handed to the engine as its descriptor 3:
+// the working directory stays locked while the engine lives, so that a run
+// started after the front end was killed does not work beside its engine.
 EngineRun RunEngine(const std::filesystem::path& program, ExchangeFiles& files,
-                    const std::atomic<bool>* cancel = nullptr);
+                    const std::atomic<bool>* cancel = nullptr, int lockFd = -1);
+
+// The descriptor under which the engine holds the working directory's lock.
+inline constexpr int kEngineLockDescriptor = 3;
 
 // The "erf.tmp" text for the "RC.dat" text of a run (nothing when there is
 // no "RC.dat"); `crashed` marks a run that ended by a signal.
