@@ -229,6 +229,10 @@ TEST_F(BatchE2ETest, FailuresAndUsage) {
       // Refused by the calculation's own checks: no engine run.
       {"--batch " + job + " --vary-mean-temperature 1073,1073,20,-100", kBatchCalculationFailed,
        "T(mean)2 must be > T(mean)1 !"},
+      {"--batch " + job + " --vary-mean-temperature -20,100,20,-100", kBatchCalculationFailed,
+       "Temperatures must be above 0 K"},
+      {"--batch " + job + " --vary-quantity Cl2,0.1,0.1000005,0.0000001", kBatchCalculationFailed,
+       "Step width below 0.000001 mmol"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Pelkaro(c.args), c.status) << c.args << "\n" << err;

@@ -56,6 +56,10 @@ TEST_F(SeriesTest, QuantityChecks) {
       {"0.01", "0.1", "0.5", "Cl2", "10.0", {"No calculation step! Please decrease step width!"}},
       {"0.01", "0.1", "0.001", "Cl2", "10.0", {"Too many calculation steps! Please increase step width !"}},
       {"0.01", "0.1", "0", "Cl2", "10.0", {"Step width must be >0!"}},
+      // Amounts are counted in 0.000001 mmol: a smaller step is no step.
+      {"0.01", "0.0100005", "0.0000001", "Cl2", "10.0",
+       {"Step width below 0.000001 mmol: the amounts of a series are counted in steps of 0.000001 mmol. Please "
+        "increase step width!"}},
       {"0.01", "", "0.01", "Cl2", "10.0", {"Wrong Numerical Value"}},
       {"0.01", "0.1", "0.01", "", "10.0", {"Calculation failed"}},
       // 10 mmol of Cl minus 2 x 10 mmol of Cl2.
@@ -99,6 +103,15 @@ TEST_F(SeriesTest, MeanTemperatureChecks) {
       {{"1073", "1083", "20", "-100"}, "10.0", "No calculation step! Please decrease step width!"},
       {{"1073", "1273", "0", "-100"}, "10.0", "Step width must be >0!"},
       {{"1073", "1273", "-20", "-100"}, "10.0", "Step width must be >0!"},
+      // The sink of the first step 50 K below a mean of 30 K.
+      {{"30", "200", "20", "-100"},
+       "10.0",
+       "Temperatures must be above 0 K: with T(mean)1 = 30 K and Delta T = -100 K the first step reaches -20 K. Give "
+       "a higher T(mean)1."},
+      {{"-40", "200", "20", "100"},
+       "10.0",
+       "Temperatures must be above 0 K: with T(mean)1 = -40 K and Delta T = 100 K the first step reaches -90 K. Give "
+       "a higher T(mean)1."},
   };
   for (const auto& c : cases) {
     auto w = Window(2);
@@ -271,7 +284,8 @@ TEST_F(SeriesTest, AStepThatFailsEndsTheSeries) {
   for (int col = 0; col < 4; ++col) w->StringGrid3.setCell(col, 1, cells[col]);
   ui.messages.clear();
   w->Button1Click();
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation failed during step 3"});
+  // The engine's code and message come with the step.
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation failed during step 3\nError code 4001: Minimisation failed."});
   EXPECT_EQ(Runs(), 3);
   EXPECT_EQ(FileLines(work / "trserie.tmp").size(), 5u);  // three header lines, two rows
   EXPECT_EQ(FileLines(work / "wserie.tmp").size(), 5u);
@@ -290,7 +304,8 @@ TEST_F(SeriesTest, NoDepositionFailsTheStep) {
   w->setCheckBox(6, true);
   ui.messages.clear();
   w->Button1Click();
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation failed during step 2"});
+  EXPECT_EQ(ui.messages,
+            std::vector<std::string>{"Calculation failed during step 2\nNo deposition at sink temperature"});
   EXPECT_EQ(FileLines(work / "trserie.tmp").size(), 4u);
 }
 

@@ -96,8 +96,11 @@ bool CalculationService::quantitySeriesInputs(const CalculationRequest& r, Serie
   // The amounts in 10^-6 mmol are whole numbers, so the step count does not
   // depend on the rounding of decimal fractions.
   const long long L = std::llround(s.lower * 1e6), W = std::llround(s.width * 1e6), U = std::llround(s.upper * 1e6);
-  s.N = W > 0 ? (U - L) / W + 1 : 0;
-  return s.N >= 1;
+  if (W <= 0)
+    return refuse("Step width below 0.000001 mmol: the amounts of a series are counted in steps of 0.000001 mmol. "
+                  "Please increase step width!");
+  s.N = (U - L) / W + 1;
+  return true;
 }
 
 void CalculationService::spezial2(const CalculationRequest& r, CalculationReport& report) {
@@ -170,6 +173,16 @@ void CalculationService::spezial1(const CalculationRequest& r, CalculationReport
     report.messages.emplace_back(failure);
     return;
   }
+  // The source and the sink of the first step (as seriesStepJob places
+  // them around T(mean)1) must both lie above 0 K.
+  const long long firstSource = s.TMean1 - s.TMeanDT / 2;
+  const long long coldest = std::min(firstSource, firstSource + s.TMeanDT);
+  if (coldest <= 0) {
+    report.messages.push_back("Temperatures must be above 0 K: with T(mean)1 = " + std::to_string(s.TMean1) +
+                              " K and Delta T = " + std::to_string(s.TMeanDT) + " K the first step reaches " +
+                              std::to_string(coldest) + " K. Give a higher T(mean)1.");
+    return;
+  }
   if (!transportGeometryValid(r, report)) return;
   s.N = (s.TMean2 - s.TMean1) / s.TMeanStep + 1;
   runSeries(r, s, report);
@@ -188,6 +201,9 @@ struct CalculationService::SeriesRun {
   double distance = 0, crossSection = 0;
   std::vector<std::string> listing;  // the listings of every step
   double largestRate = 0;            // mg/h
+  // Why the failed step failed, in the engine's words (its code and
+  // message, or its last line of output).
+  std::vector<std::string> failure;
 };
 
 // The job of step k: the amounts, the temperatures and the series quantity.
@@ -269,6 +285,11 @@ CalculationService::StepOutcome CalculationService::runSeriesStep(const Calculat
     } else {
       ok = statusKind(ReadStatusCode(workDir_)) == RunStatusKind::Success;
     }
+  }
+  if (!ok && run.failure.empty()) {
+    run.failure = statusMessage(ReadStatus(workDir_));
+    // "Calculation failed" itself is said with the step.
+    if (!run.failure.empty() && run.failure.front() == "Calculation failed") run.failure.erase(run.failure.begin());
   }
   const fs::path ausgabe = common::findExisting(workDir_, "ausgabe.txt");
   if (const auto text = ausgabe.empty() ? std::nullopt : readTextLines(ausgabe)) {
@@ -404,7 +425,11 @@ void CalculationService::runSeries(const CalculationRequest& r, SeriesSetup& s, 
 
   if (failedStep != 0) {
     report.graph = GraphAction::Clear;
-    if (!engineNotStarted) report.messages.push_back("Calculation failed during step " + std::to_string(failedStep));
+    if (!engineNotStarted) {
+      std::string message = "Calculation failed during step " + std::to_string(failedStep);
+      for (const std::string& line : run.failure) message += "\n" + line;
+      report.messages.push_back(message);
+    }
     report.seriesResults = false;
     if (s.transport && hooks_.progress) hooks_.progress(true, s.N, s.N);
     return;
