@@ -5,6 +5,7 @@
 #include "common/numbers.hpp"
 #include "engine/errors.hpp"
 
+#include <cmath>
 #include <fstream>
 
 namespace orvex {
@@ -32,9 +33,12 @@ constexpr double kMaxAmount = 1e6;
 constexpr double kMinPressureOrVolume = 1e-30;
 constexpr double kMaxPressureOrVolume = 1e30;
 
-// The temperatures of a job: absolute, above 0 K, and at most 1e5 K, far
-// above any data set of a condensed phase (the result files write a
-// temperature as an integer of kelvin, which must hold it).
+// The temperatures of a job: from 1 K (closer to 0 K the terms c/T^2 of the
+// heat capacities leave the range of numbers) to 1e5 K, far above any data
+// set of a condensed phase (the result files write a temperature as an
+// integer of kelvin, which must hold it). A temperature step is at most the
+// width of that range.
+constexpr double kMinTemperature = 1;
 constexpr double kMaxTemperature = 1e5;
 
 [[noreturn]] void badValue(int record, const char* content, int line, const std::string& what) {
@@ -43,14 +47,22 @@ constexpr double kMaxTemperature = 1e5;
                                                          what);
 }
 
-// A temperature of the job: above 0 K and at most kMaxTemperature.
+// A temperature of the job: from kMinTemperature to kMaxTemperature.
 void checkTemperature(double T, const char* name, int line) {
-  if (!(T > 0))
+  if (!(T >= kMinTemperature))
     badValue(6, "temperatures", line,
-             std::string(name) + " = " + common::num::shortest(T) + " K; temperatures are absolute and above 0 K.");
+             std::string(name) + " = " + common::num::shortest(T) + " K; temperatures are absolute and at least " +
+                 common::num::shortest(kMinTemperature) + " K.");
   if (!(T <= kMaxTemperature))
     badValue(6, "temperatures", line,
              std::string(name) + " = " + common::num::shortest(T) + " K; temperatures up to " +
+                 common::num::shortest(kMaxTemperature) + " K are possible.");
+}
+
+void checkTemperatureStep(double DT, int line) {
+  if (!(std::fabs(DT) <= kMaxTemperature))
+    badValue(6, "temperatures", line,
+             "the temperature step = " + common::num::shortest(DT) + " K; steps up to " +
                  common::num::shortest(kMaxTemperature) + " K are possible.");
 }
 
@@ -134,12 +146,14 @@ void readCommandRecords(RunState& run, std::istream& in) {
       run.DT = r.real("DT");
       checkTemperature(run.TSYS, "the first temperature", r.lineNumber());
       checkTemperature(run.TMAX, "the last temperature", r.lineNumber());
+      checkTemperatureStep(run.DT, r.lineNumber());
     } else if (run.ITYP >= 3 && run.ITYP <= 5) {
       run.TMAX = r.real("TMAX");
       run.TSYS = r.real("TSYS");
       run.DT = r.real("DT");
       checkTemperature(run.TMAX, "the source temperature", r.lineNumber());
       checkTemperature(run.TSYS, "the last sink temperature", r.lineNumber());
+      checkTemperatureStep(run.DT, r.lineNumber());
     } else {
       run.TSYS = r.real("TSYS");
       checkTemperature(run.TSYS, "the temperature", r.lineNumber());

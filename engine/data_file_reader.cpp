@@ -34,7 +34,8 @@ constexpr int kMaxStoichiometry = 1000;
 //   minutes, 100000 cycles are fifty times the front end's bound.
 constexpr int kMaxIterations = 100000;
 // Enthalpies (cal/mol), entropies, heat-capacity coefficients, temperatures
-// of the data sets and term lists.
+// of the data sets and term lists, and the parameters of the models of the
+// variable phases.
 constexpr double kMaxDataNumber = 1e15;
 // Molar masses of the condensed phases (g/mol) lie above 0, since the
 // migration rates of the deposits are amounts times molar mass, and below
@@ -214,11 +215,32 @@ void readVariableData(Engine& e, FreeFormatReader& r) {
                               ": variable phase " + std::to_string(m) + " announces " + std::to_string(s.NPARKV(m)) +
                               " model parameters; at most " + std::to_string(MaxModelParams) + " are possible.");
     r.beginRead();
-    for (int j = 1; j <= s.NPARKV(m); ++j) s.PARKV(j, m) = r.real("record 8, model parameter (PARKV)");
+    for (int j = 1; j <= s.NPARKV(m); ++j)
+      s.PARKV(j, m) = checkedDataNumber(r, r.real("record 8, model parameter (PARKV)"),
+                                        "record 8, model parameter " + std::to_string(j) + " of variable phase " +
+                                            std::to_string(m));
   }
 }
 
 bool missingReference(const DataSet& d) { return d[5] <= 1e-35 && std::fabs(d[2]) > 1e-35; }
+
+// Whether the first two lines of the definition of variable phase m
+// describe no phase: fewer than two components, no model or parameters,
+// components that are not condensed elements or are listed twice.
+bool definitionFaulty(const SystemModel& s, int m) {
+  if (s.NKOKV(m) < 2 || s.MODKV(m) < 1 || s.NPARKV(m) < 1) return true;
+  int listed = 0;
+  while (listed < s.NEC && s.IKOKV(listed + 1, m) >= 1) {
+    // A component must be one of the condensed elements, and each one is
+    // listed once: a component listed twice would count its amount twice.
+    const int c = s.IKOKV(listed + 1, m);
+    if (c > s.NEC) return true;
+    for (int j = 1; j <= listed; ++j)
+      if (s.IKOKV(j, m) == c) return true;
+    ++listed;
+  }
+  return listed != s.NKOKV(m);
+}
 
 int checkDataSets(const SystemModel& s) {
   for (int i = 1; i <= s.NG; ++i)
@@ -228,21 +250,34 @@ int checkDataSets(const SystemModel& s) {
   for (int m = 1; m <= s.NKV; ++m)
     for (int k = 1; k <= s.NEC; ++k)
       if (missingReference(s.kvData(k, m))) return 2;
-  for (int m = 1; m <= s.NKV; ++m) {
-    if (s.NKOKV(m) < 2 || s.MODKV(m) < 1 || s.NPARKV(m) < 1) return 3;
-    int listed = 0;
-    while (listed < s.NEC && s.IKOKV(listed + 1, m) >= 1) {
-      // A component must be one of the condensed elements, and each one is
-      // listed once: a component listed twice would count its amount twice.
-      const int c = s.IKOKV(listed + 1, m);
-      if (c > s.NEC) return 3;
-      for (int j = 1; j <= listed; ++j)
-        if (s.IKOKV(j, m) == c) return 3;
-      ++listed;
-    }
-    if (listed != s.NKOKV(m)) return 3;
-  }
+  for (int m = 1; m <= s.NKV; ++m)
+    if (definitionFaulty(s, m)) return 3;
   return 0;
+}
+
+std::string describeFaultyDataSet(const SystemModel& s, const std::string& fileName) {
+  const auto reference = [&](const std::string& what, const DataSet& d) {
+    return "Data file \"" + fileName + "\": the data set of " + what + " has the reference temperature " +
+           common::num::shortest(d[5]) + " K with the Cp coefficient a = " + common::num::shortest(d[2]) +
+           "; give the reference temperature (298.15 K in most tables).";
+  };
+  for (int i = 1; i <= s.NG; ++i)
+    if (missingReference(s.gasData(1, i))) return reference("gas species " + std::to_string(i), s.gasData(1, i));
+  for (int i = 1; i <= s.NKR; ++i)
+    if (missingReference(s.condData(1, i)))
+      return reference("condensed phase " + std::to_string(i), s.condData(1, i));
+  for (int m = 1; m <= s.NKV; ++m)
+    for (int k = 1; k <= s.NEC; ++k)
+      if (missingReference(s.kvData(k, m)))
+        return reference("component " + std::to_string(k) + " of variable phase " + std::to_string(m), s.kvData(k, m));
+  for (int m = 1; m <= s.NKV; ++m)
+    if (definitionFaulty(s, m))
+      return "Data file \"" + fileName + "\": variable phase " + std::to_string(m) + " has " +
+             std::to_string(s.NKOKV(m)) + " components, model " + std::to_string(s.MODKV(m)) + " and " +
+             std::to_string(s.NPARKV(m)) +
+             " parameters; it needs at least 2 components, each a different condensed element, a model from 1 "
+             "and parameters.";
+  return {};
 }
 
 // Reads `count` names in fixed columns: `perLine` fields of one blank and
@@ -609,6 +644,10 @@ int readAlternativeBlock(Engine& e, FreeFormatReader& r) {
     throw EngineFailure(input_code::DataFileRecord, std::string("Data file (alternative block) ") + err.what());
   }
   return 0;
+}
+
+std::string faultyDataSet(const SystemModel& s, const std::string& fileName) {
+  return describeFaultyDataSet(s, fileName);
 }
 
 }  // namespace orvex

@@ -27,6 +27,10 @@ namespace orvex {
 // temperature, 3 a faulty definition of a phase of variable composition.
 int readDataFile(Engine& e, common::FreeFormatReader& r);
 
+// For the codes 2 and 3 of readDataFile: the data set or definition at
+// fault, in a line that names the data file `fileName`.
+std::string faultyDataSet(const SystemModel& s, const std::string& fileName);
+
 // Records 9 and 10 and the starting amounts of the solver. Codes: 0 ok,
 // 1 gas starting amounts unreadable, 2 variable-phase amounts unreadable,
 // 3 a gas amount not positive, 4 a variable-phase amount out of range.

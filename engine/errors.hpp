@@ -66,10 +66,18 @@ class EngineFailure : public std::runtime_error {
         message_(std::move(message)) {}
   int code() const { return code_; }
   const std::string& message() const { return message_; }
+  // One more line after the message: where in the input or in the run the
+  // failure arose (the table's messages name neither).
+  const std::string& where() const { return where_; }
+  EngineFailure& at(std::string where) {
+    where_ = std::move(where);
+    return *this;
+  }
 
  private:
   int code_;
   std::string message_;
+  std::string where_;
 };
 
 class TraceAbort : public std::runtime_error {

@@ -39,7 +39,12 @@ void readData(Engine& e) {
                             ": copy the data file into the working directory (only the first 30 characters of "
                             "record 1 are read).");
   common::FreeFormatReader r(in, run.DATFIL);
-  if (int c = readDataFile(e, r)) throw EngineFailure(1000 + c);  // 10
+  if (int c = readDataFile(e, r)) {  // 10
+    // A count beyond the tables (1) leaves no data set to point at.
+    EngineFailure failure(1000 + c);
+    if (c >= 2) failure.at(faultyDataSet(e.sys, run.DATFIL));
+    throw failure;
+  }
   run.NE = e.sys.NE;  // the data file's count replaces the command file's
   if (e.sys.ITMAX > e.limits.maxIterations) e.sys.ITMAX = e.limits.maxIterations;
   if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);  // 11
@@ -82,6 +87,35 @@ void writeSeriesHeaderOnce(Engine& e) {
 // computed) in the direction of the step.
 bool beyond(double T, double last, double DT) { return DT > 0 ? T > last : T < last; }
 
+std::string withoutTrailingBlanks(std::string name) {
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+// Where a failure during an equilibrium arose: the equilibrium, and the
+// input to look at. A standard potential that is no finite number names its
+// species; otherwise the data file and the job are named.
+std::string equilibriumPointer(const Engine& e) {
+  const RunState& run = e.run;
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  const std::string T = common::num::shortest(run.TSYS) + " K";
+  const std::string which = run.transportFlag                  ? "the sink equilibrium at " + T
+                            : run.ITYP >= 3 && run.ITYP <= 5 ? "the source equilibrium at " + T
+                            : run.ITYP == 2                  ? "the equilibrium of the series at " + T
+                                                             : "the equilibrium at " + T;
+  std::string look;
+  for (int j = 1; j <= s.NG && look.empty(); ++j)
+    if (!std::isfinite(v.G0GS(j))) look = "the data set of the gas species " + withoutTrailingBlanks(s.NAMGS(v.IGS(j)));
+  for (int j = 1; j <= s.NKR && look.empty(); ++j)
+    if (!std::isfinite(v.G0KR(j))) look = "the data set of the condensed phase " + withoutTrailingBlanks(s.NAMKR(v.IKR(j)));
+  if (!look.empty())
+    return "The run stopped in " + which + ": at this temperature " + look + " in \"" + run.DATFIL +
+           "\" gives no finite Gibbs energy. Look at its numbers and at the temperatures of the job.";
+  return "The run stopped in " + which + ". Look at the data sets in \"" + run.DATFIL +
+         "\" and the amounts, pressure or volume and temperatures in \"GM.TMP\" for a value out of range.";
+}
+
 // The failure of a minimisation. Where no gas phase can exist at the given
 // pressure the message names the temperature and pressure and says what
 // helps.
@@ -91,7 +125,7 @@ EngineFailure minimisationFailure(const Engine& e, int rc) {
                                         " atm no gas phase is stable: the vapour pressure of the condensed phases "
                                         "is lower than the total pressure, so everything condenses. A lower "
                                         "pressure or a calculation at fixed volume will give the equilibrium.");
-  return EngineFailure(4000 + rc);
+  return EngineFailure(4000 + rc).at(equilibriumPointer(e));
 }
 
 void clearAdditionMemory(SolverState& v) {
@@ -217,7 +251,7 @@ void transport(Engine& e) {
     run.resetNKVA = v.NKVA;
     run.TSYS += run.DT;
     if (beyond(run.TSYS, run.TMIN, run.DT)) return;
-    if (const int c = GDAT(e)) throw EngineFailure(100 + c);
+    if (const int c = GDAT(e)) throw EngineFailure(100 + c).at(equilibriumPointer(e));
     clearAdditionMemory(v);
     rebalanceModel7(e);
     secondAmountReset(e);
@@ -325,7 +359,7 @@ bool runPass(Engine& e) {
       run.ITYP = 1;
       break;
     }
-    if (const int c = GDAT(e)) throw EngineFailure(3000 + c);            // 23
+    if (const int c = GDAT(e)) throw EngineFailure(3000 + c).at(equilibriumPointer(e));  // 23
     clearAdditionMemory(e.sol);                                          // 24
     if (run.switches.timeDependent && e.time.t > 0) resetTimeSource(e);  // 25
     if (run.ITYP == 2) {                                                 // 26
@@ -421,10 +455,13 @@ int runEngine(Engine& e) {
     return exit_status::Success;
   } catch (const EngineFailure& f) {
     e.run.IERR = f.code();
-    errorExit(e, f.code(), f.message());
+    errorExit(e, f.code(), f.message(), f.where());
     return exit_status::Failed;
   } catch (const TraceAbort& t) {
     e.out << t.what() << '\n';
+    // The trace line names the routine; the line after it the equilibrium
+    // and the input to look at.
+    if (e.run.ISTEP > 0) e.out << equilibriumPointer(e) << '\n';
     e.files.closeAll();
     return exit_status::TraceAbort;
   } catch (const ImmediateStop& s) {

@@ -141,13 +141,14 @@ std::vector<std::string> errorMessageLines(int code) {
   return {};
 }
 
-void errorExit(Engine& e, int code, const std::string& message) {
+void errorExit(Engine& e, int code, const std::string& message, const std::string& where) {
   if (!e.files.rc.is_open()) openStatusFile(e);  // a failure before the first pass
   std::ostream& rc = e.files.rc;
   rc << fmt::freeLine("1") << '\n';
   e.out << "\n\n Program interrupted, error detected: " << fmt::I(10, code) << '\n';
   rc << "Errorcode " << fmt::I(10, code) << '\n';
-  const std::vector<std::string> lines = message.empty() ? errorMessageLines(code) : std::vector<std::string>{message};
+  std::vector<std::string> lines = message.empty() ? errorMessageLines(code) : std::vector<std::string>{message};
+  if (!where.empty()) lines.push_back(where);
   for (const auto& l : lines) e.out << l << '\n';
   for (const auto& l : lines) rc << l << '\n';
   e.files.closeAll();

@@ -29,8 +29,9 @@ std::vector<std::string> errorMessageLines(int code);
 
 // The error exit: the status "1", the error report (code and message) on
 // standard output and in "RC.dat", all files closed, then the banner.
-// `message` replaces the table's message when not empty.
-void errorExit(Engine& e, int code, const std::string& message);
+// `message` replaces the table's message when not empty; `where`, when not
+// empty, follows it as one more line.
+void errorExit(Engine& e, int code, const std::string& message, const std::string& where = {});
 
 // The final status of a run that ended without the error exit; returns the
 // status written.

@@ -106,11 +106,18 @@ std::vector<BadJob> badJobs() {
        exit_status::Failed, input_code::SimulationWithoutProgress, "the time does not advance"},
       {"time run, sink temperature 1e-30 K",
        {{"GM.TMP", cuJob(3, "1273. 1e-30 -20.")}, {"cu-o-cl.dat", cu}, {"Variationen", kTimeSwitches}, {"Zeit", kZeit}},
-       exit_status::Failed, input_code::SimulationWithoutProgress, "the time does not advance"},
+       exit_status::Failed, input_code::CommandFileRecord,
+       "the last sink temperature = 1e-30 K; temperatures are absolute and at least 1 K."},
       // Model-7 search parameters that have no integer.
+      {"model 7, last decade 1D14",
+       {{"GM.TMP", "ab.dat\n0 1 2\nV \n 1e-3 2e-3\n 1.\n1200.\n"}, {"ab.dat", model7Data("1", "1D14", "0")}},
+       exit_status::Failed, input_code::ModelParameters, "last decade of the composition search 1e+14"},
+      // Model parameters beyond the range of the data sets: a mixing
+      // parameter of 1e300 ended in "nan in Matrix".
       {"model 7, last decade 1D300",
        {{"GM.TMP", "ab.dat\n0 1 2\nV \n 1e-3 2e-3\n 1.\n1200.\n"}, {"ab.dat", model7Data("1", "1D300", "0")}},
-       exit_status::Failed, input_code::ModelParameters, "last decade of the composition search 1e+300"},
+       exit_status::Failed, input_code::DataFileValue,
+       "line 11: record 8, model parameter 15 of variable phase 1 is 1e+300; numbers of the data sets lie between"},
       {"model 7, scan mode 3e9",
        {{"GM.TMP", "ab.dat\n0 1 2\nV \n 1e-3 2e-3\n 1.\n1200.\n"}, {"ab.dat", model7Data("1", "3", "3e9")}},
        exit_status::Failed, input_code::ModelParameters, "scan mode 3e+09 (parameter 16)"},
@@ -202,7 +209,18 @@ std::vector<BadJob> badJobs() {
       {"variable phase listing a component twice",
        {{"GM.TMP", "zns-x-ar.dat\n0 1 3\nP \n 0.001 0.001 0.001\n 1.\n1100.\n"},
         {"zns-x-ar.dat", znData(" 2  2  1\n", " 2  1  1\n")}},
-       exit_status::Failed, 1003, "There is a mistake in the definition of a phase of variable composition."},
+       exit_status::Failed, 1003,
+       "There is a mistake in the definition of a phase of variable composition.\n"
+       "Check the numbers in the first 2 lines of the definition.\n"
+       "Data file \"zns-x-ar.dat\": variable phase 1 has 2 components, model 1 and 15 parameters; it needs at least 2 "
+       "components, each a different condensed element"},
+      // The table's message names no species; the line after it does.
+      {"reference temperature 1e-300 K",
+       {{"GM.TMP", cuJob(1, "1273.")},
+        {"cu-o-cl.dat", cuData("      -0.515       298.1", "      -0.515       1e-300")}},
+       exit_status::Failed, 1002,
+       "Missing reference-temperature or a-value of the Cp-function of any species.\nData file \"cu-o-cl.dat\": the "
+       "data set of gas species 2 has the reference temperature 1e-300 K with the Cp coefficient a = 8.925"},
       // Values of the command file that no calculation can use.
       {"temperature 0 K",
        {{"GM.TMP", cuJob(1, "0.")}, {"cu-o-cl.dat", cu}},
@@ -239,6 +257,15 @@ std::vector<BadJob> badJobs() {
       {"series up to 1e300 K",
        {{"GM.TMP", cuJob(2, "1273. 1e300 100.")}, {"cu-o-cl.dat", cu}},
        exit_status::Failed, input_code::CommandFileRecord, "the last temperature = 1e+300 K"},
+      // The denormal temperature ended in the trace "nan in Matrix"; the step
+      // of 1e300 K cancelled the source temperature to 0 K.
+      {"temperature 1e-300 K",
+       {{"GM.TMP", cuJob(1, "1e-300")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord, "the temperature = 1e-300 K; temperatures are absolute"},
+      {"transport step 1e300 K",
+       {{"GM.TMP", cuJob(3, "1273. 1173. 1e300")}, {"cu-o-cl.dat", cu}},
+       exit_status::Failed, input_code::CommandFileRecord,
+       "line 6: the temperature step = 1e+300 K; steps up to 1e+05 K are possible."},
       {"transport from a source at 3e9 K",
        {{"GM.TMP", cuJob(3, "3e9 1173. -20.")}, {"cu-o-cl.dat", cu}},
        exit_status::Failed, input_code::CommandFileRecord, "the source temperature = 3e+09 K"},
@@ -273,6 +300,13 @@ std::vector<BadJob> badJobs() {
       {"balance of a sink missed",
        {{"GM.TMP", example("zns-x-ar-transport.gm")}, {"zns-x-ar.dat", znsWithZincComponentEnthalpy("0.")}},
        exit_status::Failed, result_code::ElementBalance, "Element balance of Zn at 1253 K"},
+      // A failure of the minimisation: the table's message, then the
+      // equilibrium and the input to look at.
+      {"entropy of -2^31",
+       {{"GM.TMP", cuJob(3, "1273. 1173. -20.")}, {"cu-o-cl.dat", cuData("-53.797", "-2147483649")}},
+       exit_status::Failed, 4001,
+       "there is a section addressing this issue.(not yet...)\nThe run stopped in the source equilibrium at 1273 K. "
+       "Look at the data sets in \"cu-o-cl.dat\""},
       {"cluster grid of 2e13 cells",
        {{"GM.TMP", cuJob(3, "1273. 1173. -20.")},
         {"cu-o-cl.dat", cu},
@@ -347,6 +381,26 @@ TEST(BadJobs, TheSoundNeighboursOfTheFixturesStillSucceed) {
     const auto r = test::runIn(dir);
     EXPECT_EQ(r.exitStatus, exit_status::Success) << c.name << "\n" << r.rc << r.out.substr(0, 2000);
   }
+}
+
+// A run that leaves the range of numbers ends on its trace line, and the
+// line after it names the equilibrium and the input to look at.
+TEST(BadJobs, ATraceNamesTheEquilibriumAndTheInput) {
+  std::string data = example("zn-cd-s-ar.dat");
+  const std::string enthalpy = "      -49230.     -13.789";
+  ASSERT_NE(data.find(enthalpy), std::string::npos);
+  data.replace(data.find(enthalpy), enthalpy.size(), " -2147483649 -13.789");
+  TempDir dir;
+  dir.write("GM.TMP", example("zn-cd-s-ar-transport.gm"));
+  dir.write("zn-cd-s-ar.dat", data);
+  const auto r = test::runIn(dir);
+  EXPECT_EQ(r.exitStatus, exit_status::TraceAbort);
+  EXPECT_NE(r.out.find("Abbruch: Algorithmus-->Initialisierung ZSYS\n"
+                       "The run stopped in the source equilibrium at 1273 K. Look at the data sets in "
+                       "\"zn-cd-s-ar.dat\""),
+            std::string::npos)
+      << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+  EXPECT_EQ(r.rc, "") << "a trace leaves no status";
 }
 
 // The exchange of phases without any old phase to replace: it must fail

@@ -427,6 +427,13 @@ std::vector<std::string> CalculationService::statusMessage(const RunStatus& stat
         // The engine's closing banner ("KVAL   Version 6.0") follows its
         // message; the message is the line before it.
         if (last.empty() || last.rfind("KVAL ", 0) == 0) continue;
+        // After a trace line the engine names the equilibrium and the input
+        // to look at: both lines are the message.
+        if (last.rfind("The run stopped in ", 0) == 0 && std::next(it) != text->rend()) {
+          lines.push_back("The engine's last message: " + trim(*std::next(it)));
+          lines.push_back(last);
+          break;
+        }
         lines.push_back("The engine's last message: " + last);
         break;
       }
