@@ -1,6 +1,7 @@
 // The program pelkaro in batch mode, run as a user's script would run it.
-#include "frontend/core/main_window/batch_mode.hpp"
 #include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/main_window/batch_mode.hpp"
+#include "frontend/core/vizidevo/vizidevo_data.hpp"
 #include "test_support.hpp"
 #include "tests/support/csv_check.hpp"
 #ifdef PELKARO_WRITES_PICTURES
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <sys/wait.h>
@@ -303,6 +305,43 @@ TEST_F(BatchE2ETest, MigrationRatesOfAVariablePhaseSystemAsCsv) {
   ASSERT_EQ(csv.size(), 6u);  // the header and the sinks 1253 ... 1173 K
   EXPECT_EQ(csv[1].substr(0, 5), "1253,");
   EXPECT_EQ(csv[5].substr(0, 5), "1173,");
+}
+
+// VizIdevo on the ".tra" copy of the mixed-crystal transport: the
+// composition y of Zn(y)Cd(1-y)S at the source and every sink is the one of
+// the engine's listing of the same run (".res": the amounts of Zn and Cd in
+// the crystal, 7 digits each; the ".tra" has 5 decimals).
+TEST_F(BatchE2ETest, VizIdevoShowsTheCompositionOfTheMixedCrystalAsTheListingHasIt) {
+  fs::copy_file(TestData("zn-cd-s-ar.dat"), data / "zn-cd-s-ar.dat");
+  WriteAll(data / "zn.jjb",
+           "zn-cd-s-ar.dat\r\n2\r\n1\r\n0.02\r\n1273\r\n1173\r\n-20\r\n4\r\nZn 1.0\r\nCd 1.0\r\nS  2.0\r\n"
+           "Ar 0.1\r\n");
+  ASSERT_EQ(Pelkaro("--batch '" + (data / "zn.jjb").string() + "' --quiet"), kBatchSucceeded) << err;
+  std::vector<double> listedY;
+  const auto res = testsupport::linesOf(data / "zn-cd-s-ar.res");
+  for (std::size_t l = 0; l + 1 < res.size(); ++l) {
+    if (res[l].find("Amounts of the components of the phases of variable composition") == std::string::npos) continue;
+    std::string amounts = res[l + 1].substr(res[l + 1].find(':') + 1);
+    std::replace(amounts.begin(), amounts.end(), 'D', 'E');
+    std::istringstream in(amounts);
+    double zn = 0, cd = 0;
+    in >> zn >> cd;
+    listedY.push_back(zn / (zn + cd));
+  }
+  ASSERT_EQ(listedY.size(), 6u) << "the source and five sinks";
+  viz::ResultSet set;
+  const viz::LoadResult r = viz::loadResultFile((data / "zn-cd-s-ar.tra").string(), set);
+  ASSERT_EQ(r.status, viz::LoadResult::Status::Loaded) << r.message;
+  ASSERT_EQ(set.rows(), 6);
+  for (int row = 0; row < 6; ++row) {
+    const auto c = viz::compositionOf(set, 0, row);
+    ASSERT_EQ(c.size(), 1u) << row;
+    EXPECT_EQ(c[0].name, "y");
+    EXPECT_NEAR(c[0].value, listedY[static_cast<std::size_t>(row)], 6e-6) << row;
+    if (row > 0) {
+      EXPECT_GT(set.rawRate[static_cast<std::size_t>(row)][2], 0) << "deposited at sink " << row;
+    }
+  }
 }
 
 // A data file under an exchange file's name in the working directory is

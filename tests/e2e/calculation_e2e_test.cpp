@@ -93,8 +93,8 @@ TEST_F(CalculationE2ETest, TransportWithAllTables) {
   const auto w_ = Rows(work / "w_cu-o-cl.dat", 2, 10, 10);
   ASSERT_EQ(w_.size(), 6u);
   for (std::size_t i = 1; i < w_[0].size(); ++i) EXPECT_EQ(w_[0][i], 0.0);
-  // The engine forms the same efficiencies from its unrounded pressures:
-  // the last line of every sink block of TRANSP.
+  // The efficiencies are the engine's, formed from its unrounded amounts:
+  // the last line of every sink block of TRANSP, to the printed digits.
   const auto transp = FileLines(work / "TRANSP");
   std::vector<std::vector<double>> engineW;
   for (std::size_t l = 12; l < transp.size(); ++l) {
@@ -109,7 +109,7 @@ TEST_F(CalculationE2ETest, TransportWithAllTables) {
   for (std::size_t r = 0; r < 5; ++r) {
     ASSERT_EQ(engineW[r].size(), 9u);
     for (std::size_t i = 0; i < 9; ++i)
-      EXPECT_NEAR(w_[r + 1][i + 1], engineW[r][i], 1e-4 + 1e-3 * std::fabs(engineW[r][i])) << r << " " << i;
+      EXPECT_EQ(w_[r + 1][i + 1], engineW[r][i]) << r << " " << i;
   }
 
   // Transport rates x 10^6 at the five sinks, and their migration rates in

@@ -4,6 +4,7 @@
 #include "frontend/core/results/result_import.hpp"
 
 #include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/base/text_format.hpp"
 #include "common/numbers.hpp"
 #include "test_support.hpp"
 
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace pelkaro::test {
 namespace {
@@ -160,23 +162,71 @@ TEST(TransportImportTest, SourceAndTwoSinks) {
     EXPECT_EQ(p[2 + r], Row(T[r], lgp[r]));
     EXPECT_EQ(l[2 + r], Row(T[r], LgLambda(lgp[r])));
   }
-  // w(i,r) = p(i,1)/S(1) - p(i,r)/S(r), S the balance pressure of Cl; the
-  // source row is 0 everywhere.
+  // The efficiencies are those of the engine's efficiency lines; the source
+  // row is 0 everywhere.
   EXPECT_EQ(w[0], "Temperatur         Cl2        CuCl      Cu3Cl3          O2");
   EXPECT_EQ(w[2], Row(1273, {0, 0, 0, 0}));
-  const auto S = [](const std::vector<double>& lg) {
-    return 2 * std::pow(10, lg[0]) + std::pow(10, lg[1]) + 3 * std::pow(10, lg[2]);
-  };
-  for (int r = 1; r < 3; ++r) {
-    std::vector<double> expected;
-    for (int i = 0; i < 4; ++i)
-      expected.push_back(std::pow(10, lgp[0][i]) / S(lgp[0]) - std::pow(10, lgp[r][i]) / S(lgp[r]));
-    EXPECT_EQ(w[2 + r], Row(T[r], expected));
-  }
+  EXPECT_EQ(w[3], Row(1253, {0.00010, 0.00722, -0.00223, -0.00030}));
+  EXPECT_EQ(w[4], Row(1233, {0.00020, 0.01383, -0.00421, -0.00061}));
   // Transport rates x 10^6 at the sinks only: 1.5E-06 becomes 1.50000.
   EXPECT_EQ(cvt[0], "Temperatur         CuO       CuCll");
   EXPECT_EQ(cvt[2], "      1253     0.00000     1.50000");
   EXPECT_EQ(cvt[3], "      1233     0.00000     2.50000");
+}
+
+// The efficiency lines of a "TRANSP" text as written: the line after the
+// empty line of the variable-phase rates in each sink block.
+std::vector<std::vector<std::string>> EfficiencyFields(const std::string& transp) {
+  std::vector<std::vector<std::string>> out;
+  std::vector<std::string> lines;
+  std::istringstream in(transp);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  for (std::size_t i = 10; i + 1 < lines.size(); ++i)
+    if (lines[i].empty()) {
+      std::istringstream fields(lines[i + 1]);
+      out.emplace_back();
+      for (std::string f; fields >> f;) out.back().push_back(f);
+    }
+  return out;
+}
+
+TEST(TransportImportTest, EfficienciesOfTheCuOClExampleAreTheEnginesToThePrintedDigits) {
+  // TRANSP of examples/cu-o-cl-transport.gm as the engine wrote it. Formed
+  // from the 5 decimals of lg p, w(O2) at 1253 K would read -6.40640.
+  const std::string transp = ReadAll(fs::path(PELKARO_TEST_DATA_DIR).parent_path().parent_path() / "graphs" / "data" /
+                                     "cu-o-cl-transport.tra");
+  ASSERT_FALSE(transp.empty());
+  const ImportDataFile data = parseImportDataFile(ReadAll(TestData("cu-o-cl.dat")), "cu-o-cl.dat", ImportVariant::Plain);
+  const auto w = Lines(convertTransport(data, transp, "TRANSP", ImportVariant::Plain).w);
+  const auto engine = EfficiencyFields(transp);
+  ASSERT_EQ(engine.size(), 5u);
+  ASSERT_EQ(w.size(), 2u + 1 + engine.size());
+  EXPECT_EQ(w[0], "Temperatur          Cu        CuCl      Cu3Cl3          Cl         Cl2          O2           O"
+                  "         OCl         CuO");
+  for (std::size_t r = 0; r < engine.size(); ++r) {
+    const std::string& row = w[3 + r];
+    ASSERT_EQ(row.size(), 10 + 12 * engine[r].size()) << row;
+    for (std::size_t i = 0; i < engine[r].size(); ++i)
+      EXPECT_EQ(trim(row.substr(10 + 12 * i, 12)), engine[r][i]) << "sink " << r + 1 << ", species " << i + 1;
+  }
+  EXPECT_EQ(trim(w[3].substr(10 + 12 * 5, 12)), "-6.40577");
+}
+
+TEST(TransportImportTest, AnEfficiencyFieldOfAsterisksIsFormedFromThePartialPressures) {
+  std::string text = ReadAll(ImportData("transp-two-sinks"));
+  text.replace(text.find("      -0.00223"), 14, "**************");
+  const auto w = Lines(convertTransport(SmallDataFile(), text, "TRANSP", ImportVariant::Plain).w);
+  // w(Cu3Cl3, 1253 K) = p(1)/S(1) - p(2)/S(2), S the balance pressure of Cl.
+  const std::vector<double> lgp[2] = {{-5, -3, -2.5, -8}, {-5.1, -3.1, -2.6, -8.2}};
+  const auto S = [](const std::vector<double>& lg) {
+    return 2 * std::pow(10, lg[0]) + std::pow(10, lg[1]) + 3 * std::pow(10, lg[2]);
+  };
+  const double formed = std::pow(10, lgp[0][2]) / S(lgp[0]) - std::pow(10, lgp[1][2]) / S(lgp[1]);
+  EXPECT_EQ(w[3], Row(1253, {0.00010, 0.00722, formed, -0.00030}));
+  EXPECT_EQ(w[4], Row(1233, {0.00020, 0.01383, -0.00421, -0.00061}));
 }
 
 TEST(TransportImportTest, NoSinkBlockMeansNoDeposition) {

@@ -8,10 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 namespace pelkaro::viz {
 namespace {
+
+std::string ReadText(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 LoadResult load(const std::string& text, const std::string& name, ResultSet& set) {
   std::istringstream in(text);
@@ -108,8 +116,10 @@ TEST(VizIdevoLoad, ExtensionDecidesTheKindExactly) {
 }
 
 TEST(VizIdevoLoad, RefusalsKeepThePreviousResultSet) {
-  std::string variable = test::kCuOClGas;
-  variable.replace(variable.find("    4    3    1    0"), 20, "    4    3    1    1");
+  std::string manyVariable = test::kCuOClGas;
+  manyVariable.replace(manyVariable.find("    4    3    1    0"), 20, "    4    3    1    4");
+  std::string manyTogether = test::kCuOClGas;
+  manyTogether.replace(manyTogether.find("    4    3    1    0"), 20, "    4    3   11    2");
   std::string manyGases = test::kCuOClGas;
   manyGases.replace(manyGases.find("    4    3    1    0"), 20, "   23    3    1    0");
   std::string manyComponents = test::kCuOClGas;
@@ -120,7 +130,8 @@ TEST(VizIdevoLoad, RefusalsKeepThePreviousResultSet) {
     std::string text;
     std::string message;
   } cases[] = {
-      {variable, "Result files with non-stoeciometric phases are not implemented yet"},
+      {manyVariable, "cuocl.gas declares 4 phases of variable composition; VizIdevo can show 3 at most"},
+      {manyTogether, "cuocl.gas declares 13 condensed phases; VizIdevo can show 12 at most"},
       {manyGases, "cuocl.gas declares 23 gas species; VizIdevo can show 22 at most"},
       {manyComponents, "cuocl.gas declares 13 components; VizIdevo can show 12 at most"},
       {manyPhases, "cuocl.gas declares 13 condensed phases; VizIdevo can show 12 at most"},
@@ -189,6 +200,158 @@ TEST(VizIdevoLoad, TransportFileWrittenByTheEngine) {
   for (int r2 = 1; r2 < 6; ++r2)
     for (int j : {0, 1, 2, 4, 5, 6})
       EXPECT_EQ(s.migration[static_cast<std::size_t>(r2)][static_cast<std::size_t>(j)], 0.0);
+}
+
+TEST(VizIdevoLoad, EfficienciesOfATransportFileAreTheEnginesWithItsSolvent) {
+  // Formed from the 5 decimals of lg p, w(O2) at 1253 K would be -6.40640;
+  // the engine formed -6.40577 from the gas amounts.
+  ResultSet s;
+  ASSERT_EQ(loadResultFile(GRAPHS_TEST_DATA "/cu-o-cl-transport.tra", s).status, LoadResult::Status::Loaded);
+  EXPECT_EQ(s.w[1], (std::vector<double>{0.0, 0.00722, -0.00223, -0.00030, -0.00011, -6.40577, 0.0, -0.0, 0.0}));
+  EXPECT_EQ(s.w[5][5], -54.92106);
+  for (double w : s.w[0]) EXPECT_EQ(w, 0.0);
+  // A field the engine filled with asterisks is formed from the pressures.
+  std::string text = ReadText(GRAPHS_TEST_DATA "/cu-o-cl-transport.tra");
+  text.replace(text.find("      -6.40577"), 14, "**************");
+  s = loaded(text, "stars.tra");
+  EXPECT_NEAR(s.w[1][5], s.p[0][5] / s.Pstar[0] - s.p[1][5] / s.Pstar[1], 1e-12);
+  EXPECT_NEAR(s.w[1][5], -6.40640, 5e-6);
+  EXPECT_EQ(s.w[1][1], 0.00722);
+}
+
+TEST(VizIdevoLoad, EfficienciesForAnotherSolventAreFormedFromThePressures) {
+  // Components Cu, Cl, I; the engine's efficiencies are those of I.
+  test::ResultFileContent f;
+  f.transport = true;
+  f.components = " 'Cu,Cl,I'";
+  f.gases = {"CuCl", "CuI", "Cl2", "I2"};
+  f.phases = {"Cu"};
+  f.molarMasses = {63.546};
+  f.T = {1100, 1000};
+  f.lgp = {{-3, -3.5, -4, -2}, {-3.2, -3.6, -4.1, -2.1}};
+  f.flags = {{1}, {}};
+  f.rates = {{0}, {1e-6}};
+  ResultSet s = loaded(test::resultFile(f), "cu.tra");
+  EXPECT_EQ(s.w[1], (std::vector<double>{0, 0, 0, 0}));  // the generated file's efficiency lines
+  setSolvent(s, 0);                                      // Cl
+  Recompute(s);
+  const auto q = [&](int r, int k) {
+    const auto& p = s.p[static_cast<std::size_t>(r)];
+    return p[static_cast<std::size_t>(k)] / (p[0] + 2 * p[2]);
+  };
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(s.w[1][static_cast<std::size_t>(k)], q(0, k) - q(1, k), 1e-12) << k;
+}
+
+// The Zn-Cd-S-Ar transport of examples/zn-cd-s-ar-transport.gm as orvex
+// wrote it: liquid Zn and Cd, and the mixed crystal Zn(y)Cd(1-y)S, the only
+// deposit at every sink.
+TEST(VizIdevoVariablePhases, TransportFileWithAMixedCrystal) {
+  ResultSet s;
+  const LoadResult r = loadResultFile(GRAPHS_TEST_DATA "/zn-cd-s-ar-transport.tra", s);
+  ASSERT_EQ(r.status, LoadResult::Status::Loaded) << r.message;
+  EXPECT_EQ(s.NKR, 2);
+  EXPECT_EQ(s.NKV, 1);
+  EXPECT_EQ(s.condensedShown, (std::vector<std::string>{"Zn (l)", "Cd (l)", "Zn(y)Cd(1-y)S"}));
+  EXPECT_EQ(s.molarMasses, (std::vector<double>{65.38, 112.411}));
+  EXPECT_EQ(s.compositionNames, (std::vector<std::vector<std::string>>{{"y"}}));
+  // Zn, Cd and S are condensed (S only in the mixed crystal); Ar is the
+  // solvent.
+  EXPECT_EQ(s.inCondensed, (std::vector<bool>{true, true, true, false}));
+  EXPECT_EQ(s.NEC, 3);
+  EXPECT_EQ(s.solvent, 3);
+  ASSERT_EQ(s.rows(), 6);
+  EXPECT_EQ(s.present[0], (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(s.lgp[5][0], -7.25952);
+  // The composition y at the source and every sink, as RES.DAT of the same
+  // run gives it from the driving force ("Composition of Zn(y)Cd(1-y)S ...:
+  // y = 0.5004268"); the result file has 5 decimals.
+  const double engineY[] = {0.5004268, 0.0378243, 0.0094489, 0.0059833, 0.0047251, 0.0041066};
+  for (int row = 0; row < 6; ++row) {
+    const auto c = compositionOf(s, 0, row);
+    ASSERT_EQ(c.size(), 1u) << row;
+    EXPECT_EQ(c[0].name, "y");
+    EXPECT_NEAR(c[0].value, engineY[row], 5e-6) << row;
+  }
+  EXPECT_EQ(compositionText(s, 0, 1), "y = 0.03782");
+  // Its raw rates; pure phases deposit nothing.
+  EXPECT_EQ(s.rawRate[1], (std::vector<double>{0, 0, 0.1737e-4}));
+  EXPECT_EQ(s.rawRate[5], (std::vector<double>{0, 0, 0.1737e-3}));
+  // Migration rates: in mol units as for any phase; in mg/h not formed (the
+  // molar mass follows the composition), the rate in 10^-6 mol/h kept.
+  ConvertMigrationRates(s, 12.0, 1.2, MigrationUnit::MolPerHourCm);
+  EXPECT_NEAR(s.migration[1][2], 17.37, 1e-9);
+  ConvertMigrationRates(s, 12.0, 1.2, MigrationUnit::MolPerHour);
+  EXPECT_NEAR(s.migration[1][2], 1.737, 1e-9);
+  ConvertMigrationRates(s, 12.0, 1.2, MigrationUnit::MgPerHour);
+  EXPECT_TRUE(std::isnan(s.migration[1][2]));
+  EXPECT_NEAR(s.migrationMolPerHour[1][2], 1.737, 1e-9);
+  EXPECT_EQ(s.migration[1][0], 0.0);
+  // The engine's efficiencies (Ar as solvent).
+  EXPECT_EQ(s.w[1], (std::vector<double>{0.00005, 0.00126, 0.0, 0.00065, 0.0}));
+  // Solubilities of Zn, Cd and S in the balance of Ar.
+  const auto& p = s.p[1];
+  EXPECT_NEAR(s.lgLambda[1][2], std::log10((p[2] + 2 * p[3]) / p[4]), 1e-12);
+}
+
+TEST(VizIdevoVariablePhases, SeriesFileWithAMixedCrystal) {
+  // GASPH of a series 1173 ... 1273 K of the same job at fixed volume.
+  ResultSet s;
+  const LoadResult r = loadResultFile(GRAPHS_TEST_DATA "/zn-cd-s-ar-series.gas", s);
+  ASSERT_EQ(r.status, LoadResult::Status::Loaded) << r.message;
+  ASSERT_EQ(s.rows(), 3);
+  EXPECT_EQ(s.T, (std::vector<double>{1173, 1223, 1273}));
+  const double engineY[] = {0.5000831, 0.5001951, 0.5004268};  // RES.DAT of that run
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(s.present[static_cast<std::size_t>(row)], (std::vector<int>{0, 0, 1}));
+    const auto c = compositionOf(s, 0, row);
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_NEAR(c[0].value, engineY[row], 5e-6);
+  }
+  EXPECT_EQ(s.lgp[2][4], -0.28202);
+}
+
+TEST(VizIdevoVariablePhases, CompositionLinesAndTheirNames) {
+  std::string text = ReadText(GRAPHS_TEST_DATA "/zn-cd-s-ar-transport.tra");
+  // Two values on the line (models 2 and 4 write x and y).
+  std::string pair = text;
+  pair.replace(pair.find("   1        0.03782"), 19, "   1        0.03782        0.50000");
+  ResultSet s = loaded(pair, "pair.tra");
+  EXPECT_EQ(compositionText(s, 0, 1), "x = 0.03782, y = 0.50000");
+  EXPECT_EQ(compositionText(s, 0, 2), "y = 0.00945");
+  // Faults in the composition lines are refused with file and line.
+  struct Case {
+    std::string from, to, expected;
+  } cases[] = {
+      {"   1        0.03782", "   2        0.03782", "does not begin with the number of a phase"},
+      {"   1        0.03782", "   1        0.0x782", "'0.0x782' is not a number"},
+      {"  0.1737E-04\n   1\n", "  0.1737E-04\n   2\n", "is not between 0 and NKV"},
+  };
+  for (const auto& k : cases) {
+    std::string bad = text;
+    bad.replace(bad.find(k.from), k.from.size(), k.to);
+    const LoadResult r = load(bad, "bad.tra", s);
+    EXPECT_EQ(r.status, LoadResult::Status::Refused) << k.to;
+    EXPECT_NE(r.message.find(k.expected), std::string::npos) << r.message;
+  }
+}
+
+TEST(VizIdevoNames, CompositionVariablesOfANameAreDropped) {
+  struct Case {
+    std::string name, without;
+    std::vector<std::string> variables;
+  } cases[] = {
+      {"Zn(y)Cd(1-y)S", "ZnCdS", {"y"}},
+      {"ZnS(x)", "ZnS", {"x"}},
+      {"A(x)B", "AB", {"x"}},
+      {"Cu(y)Fe(1-y)O(x) (s)", "CuFeO ", {"x", "y"}},  // sorted; (s) is a state mark
+      {"ZnSe-S", "ZnSe-S", {}},
+      {"Ca(OH)2", "Ca(OH)2", {}},  // a group of elements stays
+  };
+  for (const auto& k : cases) {
+    std::vector<std::string> variables;
+    EXPECT_EQ(withoutCompositionVariables(k.name, &variables), k.without) << k.name;
+    EXPECT_EQ(variables, k.variables) << k.name;
+  }
 }
 
 TEST(VizIdevoNames, ListParsing) {

@@ -342,6 +342,66 @@ TEST(VizIdevoExport, GraphDataColumnsAndUnscaledValues) {
             "Migration rates in 10^-6 mol/h");
 }
 
+// The Zn-Cd-S-Ar transport as orvex wrote it: the mixed crystal
+// Zn(y)Cd(1-y)S deposits at every sink.
+ResultSet mixedCrystalTransport() {
+  std::ifstream in(GRAPHS_TEST_DATA "/zn-cd-s-ar-transport.tra", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return load(text.str(), "zn-cd-s-ar.tra");
+}
+
+TEST(VizIdevoListing, MixedCrystalWithItsCompositionAtSourceAndSinks) {
+  ResultSet s = mixedCrystalTransport();
+  ListingOptions o;
+  o.writtenNames = true;
+  const std::vector<std::string> mg = buildListing(s, o);
+  ASSERT_EQ(mg.size(), 4u + 2 * 5 + 2);
+  EXPECT_EQ(mg[2], "  1273.0 K (Source):   Zn(y)Cd(1-y)S (y = 0.50043)  ");
+  // No molar mass for mg/h: the rate in 10^-6 mol/h, q/s = 0.1 cm, and a
+  // closing line that says so.
+  EXPECT_EQ(mg[4], "  1253.0 K:   Zn(y)Cd(1-y)S (y = 0.03782)       1.737*10^-6 mol/h  ");
+  EXPECT_EQ(mg[12], "  1173.0 K:   Zn(y)Cd(1-y)S (y = 0.00411)      17.370*10^-6 mol/h  ");
+  EXPECT_EQ(mg[14],
+            "Zn(y)Cd(1-y)S: rates in 10^-6 mol/h; its molar mass follows its composition, so the graph in "
+            "mg/h leaves it out");
+  o.unit = MigrationUnit::MolPerHourCm;
+  ConvertMigrationRates(s, 12.0, 1.2, o.unit);
+  const std::vector<std::string> mol = buildListing(s, o);
+  EXPECT_EQ(mol[4], "  1253.0 K:   Zn(y)Cd(1-y)S (y = 0.03782)      17.370*10^-6 mol/h*cm  ");
+  EXPECT_EQ(mol.size(), 4u + 2 * 5) << "no closing line";
+  // The file's names in the saved listing.
+  o.writtenNames = false;
+  EXPECT_EQ(buildListing(s, o)[4], "  1253.0 K:   ZnyCd1yS (y = 0.03782)      17.370*10^-6 mol/h*cm  ");
+  // The CSV form: the composition as a record of its own.
+  const std::vector<std::string> csv = listingCsv(s, o);
+  EXPECT_EQ(csv[1], "1273,present at the source,Zn(y)Cd(1-y)S,,");
+  EXPECT_EQ(csv[2], "1273,composition y,Zn(y)Cd(1-y)S,0.50043,");
+  EXPECT_EQ(csv[3], "1253,migration rate,Zn(y)Cd(1-y)S,17.370,1e-6 mol/(h cm)");
+  EXPECT_EQ(csv[4], "1253,composition y,Zn(y)Cd(1-y)S,0.03782,");
+}
+
+TEST(VizIdevoPrepare, MigrationRatesOfAMixedCrystalInMolUnitsOnly) {
+  ResultSet s = mixedCrystalTransport();
+  PlotState st = fullRange(s);
+  ConvertMigrationRates(s, 12.0, 1.2, MigrationUnit::MolPerHour);
+  Prepare(s, GraphMode::MigrationRates, {}, MigrationUnit::MolPerHour, st);
+  ASSERT_EQ(st.series.size(), 3u);
+  EXPECT_EQ(st.series[2].label, "Zn(y)Cd(1-y)S");
+  EXPECT_NEAR(st.series[2].values[1], 1.737, 1e-9);
+  EXPECT_EQ(st.upperLimit, "17.4");
+  EXPECT_EQ(exportGraphData(s, GraphMode::MigrationRates, MigrationUnit::MolPerHour)[2], "Temperature    ZnyCd1yS");
+  // In mg/h it has no values: neither curve nor exported column.
+  ConvertMigrationRates(s, 12.0, 1.2, MigrationUnit::MgPerHour);
+  st.resetLimits = true;
+  Prepare(s, GraphMode::MigrationRates, {}, MigrationUnit::MgPerHour, st);
+  for (std::size_t r = 1; r < st.series[2].values.size(); ++r) EXPECT_TRUE(std::isnan(st.series[2].values[r]));
+  Canvas c(kPictureWidth, kPictureHeight);
+  Draw(c, s, st);
+  EXPECT_FALSE(hasText(c, "Zn(y)Cd(1-y)S"));
+  EXPECT_EQ(exportGraphData(s, GraphMode::MigrationRates, MigrationUnit::MgPerHour)[2], "Temperature");
+}
+
 TEST(VizIdevoExport, LinesAreWrittenWithCrLf) {
   const auto path = std::filesystem::temp_directory_path() /
                     ("vizidevo_export_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");

@@ -216,10 +216,11 @@ TEST_F(VizIdevoModelTest, DecimalCommaInGeometryAndLimits) {
 TEST_F(VizIdevoModelTest, RefusedAndForeignFiles) {
   model_.Load(write("cuocl.tra", test::kCuOClTransport));
   std::string variable = test::kCuOClGas;
-  variable.replace(variable.find("    4    3    1    0"), 20, "    4    3    1    2");
+  variable.replace(variable.find("    4    3    1    0"), 20, "    4    3    1    4");
   model_.Load(write("var.gas", variable));
-  EXPECT_EQ(messages_,
-            (std::vector<std::string>{"Result files with non-stoeciometric phases are not implemented yet"}));
+  EXPECT_EQ(
+      messages_,
+      (std::vector<std::string>{"var.gas declares 4 phases of variable composition; VizIdevo can show 3 at most"}));
   EXPECT_EQ(model_.set.rows(), 3);  // the transport result stays
   EXPECT_EQ(model_.t1Items.size(), 2u);
   model_.Load(write("upper.GAS", test::kCuOClGas));

@@ -94,6 +94,39 @@ TEST_F(VizIdevoGui, OpensEmptyAndLoadsATransportFile) {
   EXPECT_GT(CountColour(Picture(), 0x008000), 50);
 }
 
+// The ".tra" of the Zn-Cd-S-Ar transport, with the mixed crystal
+// Zn(y)Cd(1-y)S: it opens, the text window gives the crystal's composition
+// at the source and at every sink, and its migration rates are drawn in
+// mol/h.
+TEST_F(VizIdevoGui, OpensATransportFileWithAMixedCrystal) {
+  ui.openAnswers.push_back(SourceDir() / "tests" / "graphs" / "data" / "zn-cd-s-ar-transport.tra");
+  Click(V<QPushButton>("Button1"));
+  ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
+  ASSERT_TRUE(viz->model().set.loaded());
+  EXPECT_EQ(V<QListWidget>("ListBox1")->count(), 5);
+  ASSERT_EQ(V<QComboBox>("ComboBox1")->count(), 1);
+  EXPECT_EQ(V<QComboBox>("ComboBox1")->currentText(), "Ar");
+  const QString memo = V<QPlainTextEdit>("Memo1")->toPlainText();
+  EXPECT_TRUE(memo.contains("1273.0 K (Source):   Zn(y)Cd(1-y)S (y = 0.50043)")) << memo.toStdString();
+  EXPECT_TRUE(memo.contains("1253.0 K:   Zn(y)Cd(1-y)S (y = 0.03782)       1.737*10^-6 mol/h")) << memo.toStdString();
+  EXPECT_TRUE(memo.contains("1173.0 K:   Zn(y)Cd(1-y)S (y = 0.00411)")) << memo.toStdString();
+
+  Click(V<QRadioButton>("RadioGroup3_1"));  // mol/h
+  Click(V<QRadioButton>("RadioGroup2_3"));  // Migration rates
+  EXPECT_EQ(viz->model().plot.axisLabel, "TR in 10^6*mol/h");
+  // The mixed crystal is the only deposit: one curve (pen width 2) and its
+  // legend entry.
+  int curveSegments = 0;
+  bool legend = false;
+  for (const auto& op : viz->model().picture.ops()) {
+    curveSegments += op.kind == DrawOp::Kind::Line && op.width == 2 ? 1 : 0;
+    legend = legend || op.text == "Zn(y)Cd(1-y)S";
+  }
+  EXPECT_EQ(curveSegments, 5) << "from the source (rate 0) through the five sinks";
+  EXPECT_TRUE(legend);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(VizIdevoGui, GraphUnitAndLimitsRedrawThePicture) {
   LoadTransport();
   const QImage pressures = Picture();

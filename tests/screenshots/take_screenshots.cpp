@@ -1,7 +1,8 @@
 // Takes the screenshots of docs/images: the main window after a transport
 // calculation of the Cu-O-Cl example with the real engine, the same window
 // after a mean-temperature series, VizIdevo with the ".tra" file that the
-// calculation left next to the data file, and Sort Components with the
+// calculation left next to the data file and with the ".tra" of the
+// Zn-Cd-S-Ar transport (a mixed crystal), and Sort Components with the
 // message of an incomplete running order in front of it.
 //
 //   gui_screenshots OUTPUT_DIR
@@ -114,6 +115,15 @@ int main(int argc, char** argv) {
   viz->findChild<QRadioButton*>("RadioGroup2_3")->click();  // migration rates
   viz->findChild<QCheckBox*>("CheckBox1")->click();         // and the solubility differences
   ok = save(viz, out / "vizidevo-transport.png") && ok;
+
+  // VizIdevo with the ".tra" of the Zn-Cd-S-Ar transport: the mixed crystal
+  // Zn(y)Cd(1-y)S with its composition at every sink, its migration rates
+  // in mol/h.
+  ui.openAnswers.push_back(source / "tests" / "graphs" / "data" / "zn-cd-s-ar-transport.tra");
+  viz->findChild<QPushButton*>("Button1")->click();
+  viz->findChild<QRadioButton*>("RadioGroup3_1")->click();  // mol/h
+  viz->findChild<QRadioButton*>("RadioGroup2_3")->click();  // migration rates
+  ok = save(viz, out / "vizidevo-mixed-crystal.png") && ok;
   viz->close();
 
   // A mean-temperature series of the same transport (mean 1173 ... 1273 K in

@@ -3,6 +3,7 @@
 #include "common/free_format_reader.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace pelkaro {
 
@@ -54,6 +55,14 @@ void ResultFileCursor::skipCharacters(int n, const char* what) {
 
 double ResultFileCursor::real(const char* what) {
   const std::string t = token(what);
+  double v = 0;
+  if (!common::FreeFormatReader::parseReal(t, v)) fail(what, "'" + t + "' is not a number");
+  return v;
+}
+
+double ResultFileCursor::realOrOverflow(const char* what) {
+  const std::string t = token(what);
+  if (t.find_first_not_of('*') == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
   double v = 0;
   if (!common::FreeFormatReader::parseReal(t, v)) fail(what, "'" + t + "' is not a number");
   return v;

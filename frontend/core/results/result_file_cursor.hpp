@@ -38,6 +38,10 @@ class ResultFileCursor {
   double real(const char* what);
   int integer(const char* what);
   std::vector<double> reals(int n, const char* what);
+  // A real of a fixed-width field that may hold asterisks (the engine's
+  // writer fills a field with them when the value does not fit): NaN for
+  // such a field, which the caller replaces by a value of its own.
+  double realOrOverflow(const char* what);
   // Values the reader does not use: only their places count.
   void skipValue(const char* what) { token(what); }
   void skipReals(int n, const char* what);

@@ -299,10 +299,12 @@ std::vector<PresentPhases> presentPhasesOfSeries(std::string_view gasph, const s
 namespace {
 
 // One sink block of "TRANSP": its temperature and partial pressures into
-// `g`, its rates (pure phases, then variable phases) into `rates`, and the
-// composition of the last present variable phase into `x`.
+// `g`, its rates (pure phases, then variable phases) into `rates`, the
+// composition of the last present variable phase into `x` and the engine's
+// transport efficiencies into `efficiencies` (NaN where the field did not
+// hold the value).
 void readSink(EngineFileCursor& c, int NGx, int NKRx, int C, bool var, GasRows& g,
-              std::vector<std::vector<double>>& rates, double& x) {
+              std::vector<std::vector<double>>& rates, double& x, std::vector<std::vector<double>>& efficiencies) {
   g.T.push_back(c.real("the sink temperature"));
   c.real("the volume or pressure");
   c.skipLine();
@@ -322,8 +324,9 @@ void readSink(EngineFileCursor& c, int NGx, int NKRx, int C, bool var, GasRows& 
     }
   }
   rates.push_back(std::move(row));
-  // The engine's own efficiencies; the front end forms w itself.
-  c.skipReals(NGx, "a transport efficiency");
+  std::vector<double> w(static_cast<std::size_t>(NGx));
+  for (double& v : w) v = c.realOrOverflow("a transport efficiency");
+  efficiencies.push_back(std::move(w));
   c.skipLine();
 }
 
@@ -335,12 +338,24 @@ struct TransportCounts {
 
 // The tables "w_" (efficiencies from the source to every sink), "CVT_"
 // (rates x 10^6) and, for a variable phase, its composition line.
+//
+// The efficiencies are the engine's (`efficiencies`, one row per sink): it
+// forms them from the gas amounts in full precision, whereas the partial
+// pressures of "TRANSP" carry 5 decimals of lg p, which moves a large w in
+// its fourth digit (-6.40640 instead of -6.40577 for O2 at the first sink
+// of the Cu-O-Cl example). Only a field the engine could not fill
+// (asterisks) is formed here from the partial pressures,
+// w(i,r) = p(i,1)/S(1) - p(i,r)/S(r). The source row is 0.
 void writeTransportTables(const ImportDataFile& data, const GasRows& g, const std::vector<std::vector<double>>& rates,
-                          const TransportCounts& n, ImportedTables& t) {
+                          const std::vector<std::vector<double>>& efficiencies, const TransportCounts& n,
+                          ImportedTables& t) {
   std::vector<std::vector<double>> w;
   for (std::size_t r = 0; r < g.p.size(); ++r) {
     std::vector<double> row(static_cast<std::size_t>(n.NGx));
-    for (std::size_t i = 0; i < row.size(); ++i) row[i] = g.p[0][i] / g.S[0] - g.p[r][i] / g.S[r];
+    for (std::size_t i = 0; i < row.size() && r > 0; ++i) {
+      const double engine = efficiencies[r - 1][i];
+      row[i] = std::isnan(engine) ? g.p[0][i] / g.S[0] - g.p[r][i] / g.S[r] : engine;
+    }
     w.push_back(std::move(row));
   }
   t.w = tableText("Temperatur", firstNames(data.gases, n.NGx), g.T, w);
@@ -377,6 +392,7 @@ ImportedTables convertTransport(const ImportDataFile& data, std::string_view tra
 
   GasRows g;
   std::vector<std::vector<double>> rates;  // sinks only: pure phases, then variable phases
+  std::vector<std::vector<double>> efficiencies;  // sinks only, as the engine wrote them
   double x = 0;                            // composition of the variable phase at the last sink
   // The source.
   g.T.push_back(c.real("the source temperature"));
@@ -393,12 +409,12 @@ ImportedTables convertTransport(const ImportDataFile& data, std::string_view tra
     return none;
   }
   // The sinks.
-  while (!c.atEnd()) readSink(c, NGx, NKRx, C, var, g, rates, x);
+  while (!c.atEnd()) readSink(c, NGx, NKRx, C, var, g, rates, x, efficiencies);
 
   deriveGasQuantities(data, g);
   ImportedTables t;
   writePressureAndSolubility(data, g, NGx, t);
-  writeTransportTables(data, g, rates, {NGx, NKRx, C, var, x}, t);
+  writeTransportTables(data, g, rates, efficiencies, {NGx, NKRx, C, var, x}, t);
   return t;
 }
 

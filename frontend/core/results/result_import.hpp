@@ -19,7 +19,11 @@
 // the engine's output limit), the balance pressure of the last element
 // S = sum_i nu(i,NE) p(i) and, for the condensed elements k = 1..NEC,
 // lambda(k) = sum_i nu(i,k) p(i) / S. Transport efficiencies compare every
-// sink with the source (row 1): w(i,r) = p(i,1)/S(1) - p(i,r)/S(r).
+// sink with the source (row 1), w(i,r) = p(i,1)/S(1) - p(i,r)/S(r); the
+// "w_" table takes them from the efficiency lines of "TRANSP", which the
+// engine forms from the gas amounts in full precision (the 5 decimals of
+// lg p would move a large w in its fourth digit), and forms w itself only
+// for a field the engine filled with asterisks. The source row is 0.
 // A value that cannot be formed (no gas species holds the last element, so
 // S = 0) is written as "Nan", "+Inf" or "-Inf"; the graphs leave such points
 // out.

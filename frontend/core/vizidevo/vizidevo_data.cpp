@@ -2,8 +2,10 @@
 
 #include "common/free_format_reader.hpp"
 #include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/base/text_format.hpp"
 #include "frontend/core/results/result_file_cursor.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -13,8 +15,6 @@
 namespace pelkaro::viz {
 
 namespace {
-
-constexpr const char* kVariablePhasesMessage = "Result files with non-stoeciometric phases are not implemented yet";
 
 using TextCursor = ResultFileCursor;
 
@@ -70,10 +70,11 @@ std::string checkLimits(const ResultSet& s, const std::string& file) {
     return file + " declares " + std::to_string(n) + " " + what + "; VizIdevo can show " + std::to_string(limit) +
            " at most";
   };
-  if (s.NG < 0 || s.NE < 0 || s.NKR < 0) return file + ", line 2: a count is negative";
+  if (s.NG < 0 || s.NE < 0 || s.NKR < 0 || s.NKV < 0) return file + ", line 2: a count is negative";
   if (s.NG > kMaxGasSpecies) return over("gas species", s.NG, kMaxGasSpecies);
   if (s.NE > kMaxComponents) return over("components", s.NE, kMaxComponents);
-  if (s.NKR > kMaxCondensed) return over("condensed phases", s.NKR, kMaxCondensed);
+  if (s.NKV > kMaxVariablePhases) return over("phases of variable composition", s.NKV, kMaxVariablePhases);
+  if (s.NKR + s.NKV > kMaxCondensed) return over("condensed phases", s.NKR + s.NKV, kMaxCondensed);
   return {};
 }
 
@@ -89,17 +90,66 @@ void readHead(TextCursor& in, ResultSet& s, const std::string& file) {
     throw ResultFileError(file + ": a name list (lines 3 to 5) holds more names than VizIdevo's tables");
   s.components = fitted(comps, s.NE);
   s.gasNames = fitted(gases, s.NG);
-  s.condensedNames = fitted(phases, s.NKR);
+  s.condensedNames = fitted(phases, s.phases());
   s.gasShown = shownNames(s.gasNames, writtenNames(gasLine));
   s.condensedShown = shownNames(s.condensedNames, writtenNames(phaseLine));
   for (int j = 0; j < s.NKR; ++j) s.molarMasses.push_back(in.real("a molar mass"));
   in.skipLine();
+  if (s.NKV > 0) {
+    // The molar data of the phases of variable composition: a line of their
+    // counts (80 a line), then each phase's numbers (30 a line).
+    std::vector<int> counts;
+    for (int v = 0; v < s.NKV; ++v) counts.push_back(in.integer("a count of molar data"));
+    in.skipLine();
+    for (int count : counts) {
+      if (count < 0 || count > 1000) in.fail("a count of molar data", std::to_string(count) + " is not a count");
+      for (int i = 0; i < count; ++i) in.skipValue("molar data of a phase of variable composition");
+      in.skipLine();
+    }
+  }
   in.skipLine();  // the mode line ("P " or "V ")
   in.skipLine();  // the pressure or volume
+  s.compositionNames.clear();
+  for (int v = 0; v < s.NKV; ++v) {
+    std::vector<std::string> names;
+    withoutCompositionVariables(s.condensedShown[static_cast<std::size_t>(s.NKR + v)], &names);
+    s.compositionNames.push_back(std::move(names));
+  }
+}
+
+// The composition lines of the phases of variable composition in a block:
+// their number m, then per present phase a line of its number (1..NKV) and
+// its composition values (none, one or two, by model).
+std::vector<std::vector<double>> readCompositions(TextCursor& in, const ResultSet& s) {
+  std::vector<std::vector<double>> out(static_cast<std::size_t>(s.NKV));
+  const int m = in.integer("the number of present phases of variable composition");
+  if (m < 0 || m > s.NKV)
+    in.fail("the number of present phases of variable composition", std::to_string(m) + " is not between 0 and NKV");
+  in.skipLine();
+  for (int i = 0; i < m; ++i) {
+    const std::string line = in.text("a composition line");
+    std::vector<std::string> fields;
+    std::istringstream words(line);
+    for (std::string w; words >> w;) fields.push_back(w);
+    int id = 0;
+    if (fields.empty() || !common::FreeFormatReader::parseInteger(fields[0], id) || id < 1 || id > s.NKV)
+      throw ResultFileError(in.file() + ": a composition line (\"" + line +
+                            "\") does not begin with the number of a phase of variable composition");
+    std::vector<double>& values = out[static_cast<std::size_t>(id - 1)];
+    for (std::size_t f = 1; f < fields.size(); ++f) {
+      double v = 0;
+      if (!common::FreeFormatReader::parseReal(fields[f], v))
+        throw ResultFileError(in.file() + ": a composition line (\"" + line + "\"): '" + fields[f] +
+                              "' is not a number");
+      values.push_back(v);
+    }
+  }
+  return out;
 }
 
 void readRows(TextCursor& in, ResultSet& s, const std::string& file) {
   const std::size_t NG = static_cast<std::size_t>(s.NG), NKR = static_cast<std::size_t>(s.NKR);
+  const std::size_t phases = static_cast<std::size_t>(s.phases());
   while (!in.atEnd()) {
     if (s.rows() == kMaxRows)
       throw ResultFileError(file + " holds more than " + std::to_string(kMaxRows) +
@@ -116,17 +166,34 @@ void readRows(TextCursor& in, ResultSet& s, const std::string& file) {
     }
     in.skipLine();
     s.lgp.push_back(std::move(lgp));
-    std::vector<int> present(NKR, 0);
-    std::vector<double> rate(NKR, 0.0);
-    if (flags)
+    std::vector<int> present(phases, 0);
+    std::vector<double> rate(phases, 0.0);
+    if (flags) {
       for (int& f : present) f = in.integer("a presence flag");
-    else
-      for (double& r : rate) r = in.real("a migration rate");
-    in.skipLine();
+      in.skipLine();
+    } else {
+      // The rates of the pure phases, then (on a line of their own, empty
+      // without phases of variable composition) those of the others.
+      for (std::size_t j = 0; j < NKR; ++j) rate[j] = in.real("a migration rate");
+      in.skipLine();
+      if (s.NKV > 0) {
+        for (std::size_t j = NKR; j < phases; ++j)
+          rate[j] = in.real("a migration rate of a phase of variable composition");
+        in.skipLine();
+      }
+    }
     s.present.push_back(std::move(present));
     s.rawRate.push_back(std::move(rate));
-    const int unused = s.kind == ResultKind::Gas ? s.NE : s.NG;
-    for (int i = 0; i < unused; ++i) in.skipValue(s.kind == ResultKind::Gas ? "a gas-phase amount" : "an efficiency");
+    s.composition.push_back(s.NKV > 0 ? readCompositions(in, s) : std::vector<std::vector<double>>{});
+    std::vector<double> efficiency(NG, 0.0);
+    if (s.kind == ResultKind::Gas) {
+      for (int i = 0; i < s.NE; ++i) in.skipValue("a gas-phase amount");
+    } else if (source) {
+      for (std::size_t i = 0; i < NG; ++i) in.skipValue("the line of zeros that closes the source block");
+    } else {
+      for (double& w : efficiency) w = in.realOrOverflow("a transport efficiency");
+    }
+    s.engineEfficiency.push_back(std::move(efficiency));
     in.skipLine();
   }
 }
@@ -139,7 +206,13 @@ void deriveStoichiometry(ResultSet& s) {
     for (double v : stoichiometryFromName(n, s.components, false)) row.push_back(static_cast<int>(v));
     s.gasStoich.push_back(std::move(row));
   }
-  for (const auto& n : s.condensedNames) s.condensedStoich.push_back(stoichiometryFromName(n, s.components, true));
+  for (int j = 0; j < s.phases(); ++j) {
+    // A phase of variable composition is read from its written name without
+    // the composition variables: Zn(y)Cd(1-y)S holds Zn, Cd and S.
+    const std::string name = s.variable(j) ? withoutCompositionVariables(s.condensedShown[static_cast<std::size_t>(j)])
+                                           : s.condensedNames[static_cast<std::size_t>(j)];
+    s.condensedStoich.push_back(stoichiometryFromName(name, s.components, true));
+  }
   s.inCondensed.assign(static_cast<std::size_t>(s.NE), false);
   s.NEC = 0;
   for (int c = 0; c < s.NE; ++c) {
@@ -201,6 +274,65 @@ std::vector<double> stoichiometryFromName(const std::string& name, const std::ve
   return coeff;
 }
 
+std::string withoutCompositionVariables(const std::string& name, std::vector<std::string>* variables) {
+  std::string out;
+  std::vector<std::string> found;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const std::size_t close = name[i] == '(' ? name.find(')', i) : std::string::npos;
+    if (close != std::string::npos) {
+      const std::string inside = name.substr(i + 1, close - i - 1);
+      int letters = 0;
+      bool onlyNumberSigns = true;
+      char letter = 0;
+      for (char ch : inside) {
+        if (isLower(ch)) {
+          ++letters;
+          letter = ch;
+        } else if (!(isDigit(ch) || ch == '-' || ch == '+' || ch == '.' || ch == ' ')) {
+          onlyNumberSigns = false;
+        }
+      }
+      if (letters == 1 && onlyNumberSigns) {
+        // l, s and g mark the state of matter ("(l)"), not a composition.
+        if (letter != 'l' && letter != 's' && letter != 'g') found.emplace_back(1, letter);
+        i = close + 1;
+        continue;
+      }
+    }
+    out += name[i++];
+  }
+  if (variables) {
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    *variables = std::move(found);
+  }
+  return out;
+}
+
+std::vector<CompositionValue> compositionOf(const ResultSet& s, int v, int r) {
+  if (r < 0 || r >= static_cast<int>(s.composition.size())) return {};
+  const auto& row = s.composition[static_cast<std::size_t>(r)];
+  if (v < 0 || v >= static_cast<int>(row.size())) return {};
+  const std::vector<double>& values = row[static_cast<std::size_t>(v)];
+  std::vector<std::string> names = v < static_cast<int>(s.compositionNames.size())
+                                       ? s.compositionNames[static_cast<std::size_t>(v)]
+                                       : std::vector<std::string>{};
+  // Without a variable in the name: the engine's listing calls a single
+  // value x, and a pair x and y.
+  if (names.size() != values.size()) names = {"x", "y"};
+  std::vector<CompositionValue> out;
+  for (std::size_t i = 0; i < values.size() && i < names.size(); ++i) out.push_back({names[i], values[i]});
+  return out;
+}
+
+std::string compositionText(const ResultSet& s, int v, int r) {
+  std::string text;
+  for (const CompositionValue& c : compositionOf(s, v, r))
+    text += (text.empty() ? "" : ", ") + c.name + " = " + formatFixed(c.value, 0, 5);
+  return text;
+}
+
 LoadResult loadResultText(std::istream& stream, const std::string& fileName, ResultSet& set) {
   const std::string file = baseName(fileName);
   TextCursor in(stream, file);
@@ -215,7 +347,6 @@ LoadResult loadResultText(std::istream& stream, const std::string& fileName, Res
   } catch (const ResultFileError& e) {
     return {LoadResult::Status::Refused, e.what()};
   }
-  if (fresh.NKV != 0) return {LoadResult::Status::Refused, kVariablePhasesMessage};
   if (std::string m = checkLimits(fresh, file); !m.empty()) return {LoadResult::Status::Refused, m};
 
   set = ResultSet{};
@@ -298,17 +429,33 @@ void Recompute(ResultSet& s) {
       s.lgLambda[r][c] = std::log10(sum / s.Pstar[r]);
     }
   }
-  // Transport efficiency against the first row (the source).
+  // Transport efficiency against the first row (the source); with the
+  // engine's solvent, the engine's own values.
+  const bool engineSolvent = s.kind == ResultKind::Transport && s.solvent == s.NE - 1;
   for (std::size_t r = 0; r < rows; ++r)
-    for (std::size_t k = 0; k < NG; ++k) s.w[r][k] = s.p[0][k] / s.Pstar[0] - s.p[r][k] / s.Pstar[r];
+    for (std::size_t k = 0; k < NG; ++k) {
+      const double engine = engineSolvent && r > 0 && r < s.engineEfficiency.size() && k < s.engineEfficiency[r].size()
+                                ? s.engineEfficiency[r][k]
+                                : NAN;
+      s.w[r][k] = std::isnan(engine) ? s.p[0][k] / s.Pstar[0] - s.p[r][k] / s.Pstar[r] : engine;
+    }
 }
 
 void ConvertMigrationRates(ResultSet& s, double distance, double crossSection, MigrationUnit unit) {
-  s.migration.assign(s.T.size(), std::vector<double>(static_cast<std::size_t>(s.NKR), 0.0));
+  const std::size_t phases = static_cast<std::size_t>(s.phases());
+  s.migration.assign(s.T.size(), std::vector<double>(phases, 0.0));
+  s.migrationMolPerHour.assign(s.T.size(), std::vector<double>(phases, 0.0));
   if (s.kind != ResultKind::Transport) return;
   for (std::size_t r = 1; r < s.T.size(); ++r)
-    for (std::size_t j = 0; j < static_cast<std::size_t>(s.NKR); ++j) {
+    for (std::size_t j = 0; j < phases; ++j) {
       const double R = s.rawRate[r][j];
+      s.migrationMolPerHour[r][j] = 1e6 * R * crossSection / distance;
+      if (s.variable(static_cast<int>(j)) && unit == MigrationUnit::MgPerHour) {
+        // The engine's rate counts formula units of the phase, whose molar
+        // mass follows its composition; the file gives no molar mass.
+        s.migration[r][j] = NAN;
+        continue;
+      }
       switch (unit) {
         case MigrationUnit::MolPerHourCm:
           s.migration[r][j] = 1e6 * R;

@@ -16,9 +16,12 @@
 namespace pelkaro::viz {
 
 // Table sizes of the viewer; a file beyond them is refused with a message.
+// kMaxCondensed counts the pure phases and the phases of variable
+// composition together; the engine has at most 3 of the latter.
 inline constexpr int kMaxGasSpecies = 22;
 inline constexpr int kMaxComponents = 12;
 inline constexpr int kMaxCondensed = 12;
+inline constexpr int kMaxVariablePhases = 3;
 inline constexpr int kMaxRows = 50;
 
 enum class ResultKind { None, Gas, Transport };
@@ -30,6 +33,9 @@ enum class MigrationUnit : int {
   MgPerHour = 2,     // mg/h
 };
 
+// A "condensed phase" j below runs over the NKR pure phases and then the
+// NKV phases of variable composition (mixed crystals, nonstoichiometric
+// phases): j = NKR + v for the phase of variable composition v.
 struct ResultSet {
   ResultKind kind = ResultKind::None;
   std::string fileName;
@@ -37,17 +43,33 @@ struct ResultSet {
   int NG = 0, NE = 0, NKR = 0, NKV = 0;
   std::vector<std::string> components;      // NE symbols of one or two letters
   std::vector<std::string> gasNames;        // NG names
-  std::vector<std::string> condensedNames;  // NKR names
-  // The names as the data file writes them ("CuCl (l)" for "CuCll"), for
-  // legends and the listing on screen; files keep the names above.
+  std::vector<std::string> condensedNames;  // NKR + NKV names
+  // The names as the data file writes them ("CuCl (l)" for "CuCll",
+  // "Zn(y)Cd(1-y)S" for "ZnyCd1yS"), for legends and the listing on screen;
+  // files keep the names above.
   std::vector<std::string> gasShown, condensedShown;
-  std::vector<double> molarMasses;          // NKR, g/mol
+  std::vector<double> molarMasses;  // NKR, g/mol (pure phases only)
+
+  // The names of the composition values of each phase of variable
+  // composition, [v]: one for a phase whose file lines carry one value
+  // (models 1, 3, 7, 8), two (x, y) for models 2 and 4. A name is the
+  // variable the phase's name writes ("y" of Zn(y)Cd(1-y)S, "x" of
+  // ZnS(x)), else "x" and "y" as the engine's listing calls them.
+  std::vector<std::vector<std::string>> compositionNames;
 
   // Rows as read.
   std::vector<double> T;                     // K
   std::vector<std::vector<double>> lgp;      // [r][k], lg p in atm; a 0 read is stored as -30
   std::vector<std::vector<int>> present;     // [r][j] presence flags (.gas rows, row 0 of .tra)
   std::vector<std::vector<double>> rawRate;  // [r][j] raw migration rate (.tra rows 1.., row 0 all 0)
+  // [r][v]: the composition of phase of variable composition v as the file
+  // gives it in row r (where the phase is present, or deposited at a sink);
+  // empty where it gives none.
+  std::vector<std::vector<std::vector<double>>> composition;
+  // [r][k]: the transport efficiencies the engine wrote (.tra rows 1..;
+  // row 0 all 0; NaN for a field of asterisks). The engine forms them from
+  // the gas amounts in full precision, for the last component as solvent.
+  std::vector<std::vector<double>> engineEfficiency;
 
   // Stoichiometry from the names.
   std::vector<std::vector<int>> gasStoich;           // [k][c]
@@ -61,10 +83,17 @@ struct ResultSet {
   std::vector<double> Pstar;                   // [r] balance pressure of the solvent
   std::vector<std::vector<double>> lgLambda;   // [r][c], c < NEC
   std::vector<std::vector<double>> w;          // [r][k] transport efficiency
-  std::vector<std::vector<double>> migration;  // [r][j] in the chosen unit (.tra only)
+  // [r][j] in the chosen unit (.tra only). A phase of variable composition
+  // has no molar mass in the file (it follows the composition): in mg/h its
+  // entries are NaN, and `migrationMolPerHour` holds its rate for the
+  // listing.
+  std::vector<std::vector<double>> migration;
+  std::vector<std::vector<double>> migrationMolPerHour;  // [r][j] in 10^-6 mol/h
 
   bool loaded() const { return kind != ResultKind::None; }
   int rows() const { return static_cast<int>(T.size()); }
+  int phases() const { return NKR + NKV; }  // pure phases and phases of variable composition
+  bool variable(int j) const { return j >= NKR; }
 };
 
 // Outcome of a load.
@@ -79,10 +108,12 @@ struct LoadResult {
 };
 
 // Loads `path` into `set`. The kind follows the extension, compared exactly
-// with ".gas" and ".tra". A file that cannot be opened, declares phases of
-// variable composition (message "Result files with non-stoeciometric phases
-// are not implemented yet") or exceeds the tables is refused and the
-// previous result set stays. Otherwise the previous set is cleared first;
+// with ".gas" and ".tra". Files with phases of variable composition open
+// like the others: their extra header lines (the molar data) are passed
+// over, and per row the presence or rate of each such phase and its
+// composition lines are read. A file that cannot be opened or exceeds the
+// tables is refused and the previous result set stays. Otherwise the
+// previous set is cleared first;
 // a malformed file then leaves it empty, with a message that names the file
 // and the line. On success the derived quantities are computed with the
 // default solvent and migration rates in mg/h for s = 12 cm, q = 1.2 cm^2.
@@ -102,12 +133,27 @@ void setSolvent(ResultSet& set, int choice);
 
 // Fills p, P*, lg lambda and w from the rows. A balance pressure of 0 (no
 // gas species holds the solvent) gives non-finite lg lambda and w in that
-// row; the plots leave such points out.
+// row; the plots leave such points out. With the last component as solvent
+// (the engine's choice) the efficiencies of a ".tra" are those the engine
+// wrote; formed from the 5 decimals of lg p they would differ in the fourth
+// digit of a large w. Another solvent, and a field of asterisks, give w
+// formed from the partial pressures.
 void Recompute(ResultSet& set);
 
 // Fills the migration-rate table in `unit` from the raw rates, the transport
-// distance s (cm), the cross-section q (cm^2) and the molar masses.
+// distance s (cm), the cross-section q (cm^2) and the molar masses of the
+// pure phases (phases of variable composition: see `migration`).
 void ConvertMigrationRates(ResultSet& set, double distance, double crossSection, MigrationUnit unit);
+
+// The composition of phase of variable composition v in row r, each value
+// with its name (see compositionNames); empty when the row gives none.
+struct CompositionValue {
+  std::string name;
+  double value = 0;
+};
+std::vector<CompositionValue> compositionOf(const ResultSet& set, int v, int r);
+// The same as a text, "y = 0.03812" (two values: "x = ..., y = ...").
+std::string compositionText(const ResultSet& set, int v, int r);
 
 // Parsing helpers, exposed for the tests.
 // Splits a name-list line at its commas; within an entry only the characters
@@ -118,5 +164,11 @@ std::vector<std::string> parseNameList(const std::string& line, NameList kind);
 // species, reals for condensed phases (which may hold "." in coefficients).
 std::vector<double> stoichiometryFromName(const std::string& name, const std::vector<std::string>& components,
                                           bool condensed);
+// The name of a phase of variable composition without its composition
+// variables: groups in parentheses that hold one small letter besides
+// digits and signs ("(y)", "(1-y)", "(x)") are dropped, so that
+// "Zn(y)Cd(1-y)S" gives "ZnCdS". Those letters, without the state marks l,
+// s and g, sorted, are its variable names (`variables`).
+std::string withoutCompositionVariables(const std::string& name, std::vector<std::string>* variables = nullptr);
 
 }  // namespace pelkaro::viz

@@ -56,7 +56,7 @@ const std::vector<std::string>& labelsOf(const ResultSet& s, GraphMode m) {
 
 std::size_t seriesCount(const ResultSet& s, GraphMode m) {
   if (m == GraphMode::Solubility) return static_cast<std::size_t>(s.NEC);
-  if (m == GraphMode::MigrationRates) return static_cast<std::size_t>(s.NKR);
+  if (m == GraphMode::MigrationRates) return static_cast<std::size_t>(s.phases());
   return static_cast<std::size_t>(s.NG);
 }
 
@@ -258,14 +258,26 @@ void Draw(Canvas& c, const ResultSet& set, const PlotState& st) {
   c.textOut(19, 85, "V");
 }
 
+// A phase of the listing: its name and, for a phase of variable
+// composition, its composition in row r ("Zn(y)Cd(1-y)S (y = 0.03812)").
+std::string phaseWithComposition(const ResultSet& s, const std::vector<std::string>& names, std::size_t j,
+                                 std::size_t r) {
+  std::string text = names[j];
+  if (s.variable(static_cast<int>(j))) {
+    const std::string composition = compositionText(s, static_cast<int>(j) - s.NKR, static_cast<int>(r));
+    if (!composition.empty()) text += " (" + composition + ")";
+  }
+  return text;
+}
+
 std::vector<std::string> buildListing(const ResultSet& s, const ListingOptions& o) {
   std::vector<std::string> out;
-  const std::size_t NKR = static_cast<std::size_t>(s.NKR);
-  const auto& names = o.writtenNames && s.condensedShown.size() == NKR ? s.condensedShown : s.condensedNames;
+  const std::size_t phases = static_cast<std::size_t>(s.phases());
+  const auto& names = o.writtenNames && s.condensedShown.size() == phases ? s.condensedShown : s.condensedNames;
   auto presentNames = [&](std::size_t r) {
     std::string line;
-    for (std::size_t j = 0; j < NKR; ++j)
-      if (s.present[r][j] == 1) line += names[j] + "  ";
+    for (std::size_t j = 0; j < phases; ++j)
+      if (s.present[r][j] == 1) line += phaseWithComposition(s, names, j, r) + "  ";
     return line;
   };
   if (s.kind == ResultKind::Gas) {
@@ -282,14 +294,29 @@ std::vector<std::string> buildListing(const ResultSet& s, const ListingOptions& 
     out.emplace_back();
     out.push_back(temperatureText(s.T[0]) + " K (Source):   " + presentNames(0));
     out.emplace_back();
+    std::vector<std::string> inMolPerHour;  // phases of variable composition listed in 10^-6 mol/h
     for (std::size_t r = 1; r < s.T.size(); ++r) {
       std::string line = temperatureText(s.T[r]) + " K:   ";
-      for (std::size_t j = 0; j < NKR; ++j) {
+      for (std::size_t j = 0; j < phases; ++j) {
         if (!(s.rawRate[r][j] > 0)) continue;
-        line += names[j] + "  ";
-        if (o.withMigrationRates) line += formatFixed(s.migration[r][j], 10, 3) + unitText[static_cast<int>(o.unit)];
+        line += phaseWithComposition(s, names, j, r) + "  ";
+        if (!o.withMigrationRates) continue;
+        if (std::isnan(s.migration[r][j])) {
+          // No molar mass for mg/h: the rate in 10^-6 mol/h instead.
+          line += formatFixed(s.migrationMolPerHour[r][j], 10, 3) + unitText[1];
+          if (std::find(inMolPerHour.begin(), inMolPerHour.end(), names[j]) == inMolPerHour.end())
+            inMolPerHour.push_back(names[j]);
+        } else {
+          line += formatFixed(s.migration[r][j], 10, 3) + unitText[static_cast<int>(o.unit)];
+        }
       }
       out.push_back(line);
+      out.emplace_back();
+    }
+    for (const std::string& name : inMolPerHour) {
+      out.push_back(name +
+                    ": rates in 10^-6 mol/h; its molar mass follows its composition, so the graph in mg/h "
+                    "leaves it out");
       out.emplace_back();
     }
   }
@@ -383,15 +410,25 @@ std::vector<std::string> exportGraphDataCsv(const ResultSet& s, GraphMode mode, 
 
 std::vector<std::string> listingCsv(const ResultSet& s, const ListingOptions& o) {
   std::vector<std::string> out = {"T [K],what,name,value,unit"};
-  const std::size_t NKR = static_cast<std::size_t>(s.NKR);
-  const auto& names = s.condensedShown.size() == NKR ? s.condensedShown : s.condensedNames;
+  const std::size_t phases = static_cast<std::size_t>(s.phases());
+  const auto& names = s.condensedShown.size() == phases ? s.condensedShown : s.condensedNames;
   const auto row = [&](double T, const std::string& what, const std::string& name, const std::string& value,
                        const std::string& unitText) {
     out.push_back(csvNumber(T) + "," + csvField(what) + "," + csvField(name) + "," + value + "," + csvField(unitText));
   };
+  // The composition of a phase of variable composition in row r, one
+  // record a value ("composition y").
+  const auto composition = [&](std::size_t r, std::size_t j) {
+    if (!s.variable(static_cast<int>(j))) return;
+    for (const CompositionValue& c : compositionOf(s, static_cast<int>(j) - s.NKR, static_cast<int>(r)))
+      row(s.T[r], "composition " + c.name, names[j], asWritten(c.value, 5), "");
+  };
   const auto present = [&](std::size_t r, const std::string& what) {
-    for (std::size_t j = 0; j < NKR && r < s.present.size() && j < s.present[r].size(); ++j)
-      if (s.present[r][j] == 1) row(s.T[r], what, names[j], "", "");
+    for (std::size_t j = 0; j < phases && r < s.present.size() && j < s.present[r].size(); ++j)
+      if (s.present[r][j] == 1) {
+        row(s.T[r], what, names[j], "", "");
+        composition(r, j);
+      }
   };
   if (s.kind == ResultKind::Gas) {
     for (std::size_t r = 0; r < s.T.size(); ++r) present(r, "present");
@@ -401,10 +438,17 @@ std::vector<std::string> listingCsv(const ResultSet& s, const ListingOptions& o)
   if (o.listTransportResults) {
     present(0, "present at the source");
     for (std::size_t r = 1; r < s.T.size(); ++r)
-      for (std::size_t j = 0; j < NKR; ++j)
-        if (s.rawRate[r][j] > 0)
-          row(s.T[r], "migration rate", names[j], asWritten(s.migration[r][j], 3),
-              kMigrationUnits[static_cast<int>(o.unit)]);
+      for (std::size_t j = 0; j < phases; ++j)
+        if (s.rawRate[r][j] > 0) {
+          // A phase of variable composition in mg/h: in 10^-6 mol/h (no
+          // molar mass), as the text window lists it.
+          if (std::isnan(s.migration[r][j]))
+            row(s.T[r], "migration rate", names[j], asWritten(s.migrationMolPerHour[r][j], 3), kMigrationUnits[1]);
+          else
+            row(s.T[r], "migration rate", names[j], asWritten(s.migration[r][j], 3),
+                kMigrationUnits[static_cast<int>(o.unit)]);
+          composition(r, j);
+        }
   }
   if (o.listSolubilityDifference)
     for (std::size_t r = 1; r < s.T.size(); ++r)
