@@ -587,6 +587,10 @@ void MainWindowView::handle(const std::function<void()>& handler) {
   }
   inHandler_ = false;
   if (!closed_) showModel();
+  // A window the user closed during the calculation, answering "Yes" to
+  // cancelling it: the run has stopped and its handler has ended, so the
+  // window closes now (the main window with its usual close).
+  if (QWidget* window = ui_.takeWindowToClose()) window->close();
 }
 
 void MainWindowView::collect() {
