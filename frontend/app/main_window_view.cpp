@@ -14,6 +14,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRadioButton>
+#include <QShortcutEvent>
+#include <QTabBar>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -73,6 +76,28 @@ class GridDelegate : public QStyledItemDelegate {
   GridDelegate(std::function<char(char)> filter, QObject* parent)
       : QStyledItemDelegate(parent), filter_(std::move(filter)) {}
 
+  // Tab and Shift+Tab in a cell finish the cell and leave the grid for the
+  // next or previous control of the window, as they do from the grid itself;
+  // the arrow keys move between the cells.
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* e = static_cast<QKeyEvent*>(event);
+      const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+      const bool back = e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier));
+      auto* editor = qobject_cast<QWidget*>(object);
+      auto* grid = qobject_cast<QAbstractItemView*>(parent());
+      if (plain && (back || e->key() == Qt::Key_Tab) && editor && grid) {
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QKeyEvent tab(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                      back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &tab);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
@@ -102,6 +127,43 @@ std::size_t signatureOf(const Canvas& canvas) {
 QString trimmed(const std::string& s) { return QString::fromStdString(s).trimmed(); }
 
 bool inside(const QWidget* container, const QWidget* w) { return w && (w == container || container->isAncestorOf(w)); }
+
+// `text` with the mnemonic mark before the first `letter` in it.
+QString withMnemonic(const QString& text, QChar letter) {
+  QString marked = text;
+  const qsizetype at = marked.indexOf(letter);
+  if (at >= 0) marked.insert(at, QLatin1Char('&'));
+  return marked;
+}
+
+// The mnemonic of a tab caption selects the page and puts the focus on the
+// page's first field (a tab bar alone would only switch the page).
+class TabMnemonics : public QObject {
+ public:
+  TabMnemonics(QTabWidget* tabs, std::map<QWidget*, QWidget*> firstFields)
+      : QObject(tabs), tabs_(tabs), firstFields_(std::move(firstFields)) {
+    tabs->tabBar()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Shortcut) return QObject::eventFilter(watched, event);
+    const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+    for (int i = 0; i < tabs_->count(); ++i) {
+      if (!tabs_->isTabVisible(i) || QKeySequence::mnemonic(tabs_->tabText(i)) != key) continue;
+      tabs_->setCurrentIndex(i);
+      const auto field = firstFields_.find(tabs_->widget(i));
+      if (field != firstFields_.end() && field->second->isEnabled())
+        field->second->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QTabWidget* tabs_;
+  std::map<QWidget*, QWidget*> firstFields_;
+};
 
 }  // namespace
 
@@ -149,6 +211,7 @@ MainWindowView::MainWindowView(QtUserInterface& ui, Environment env)
   viewfile_ = std::make_unique<ViewfileWindow>(workDir);
   about_ = new AboutDialog(this);
 
+  setKeyboardPaths();
   ui_.setCancelControls(cancel_, [this] { model_->CancelClick(); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { onFocusChanged(old, now); });
   resize(1360, 800);
@@ -191,6 +254,9 @@ QTableWidget* MainWindowView::makeGrid(const char* name, std::function<char(char
   t->setObjectName(QString::fromUtf8(name));
   t->setItemDelegate(new GridDelegate(std::move(filter), t));
   t->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab leaves the grid (the arrow keys move between its cells), so that the
+  // keyboard reaches every control after it.
+  t->setTabKeyNavigation(false);
   t->setEditTriggers(QAbstractItemView::AllEditTriggers);
   t->horizontalHeader()->setHighlightSections(false);
   t->verticalHeader()->setHighlightSections(false);
@@ -216,7 +282,7 @@ void MainWindowView::buildMenu() {
   quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   QAction* calculate =
-      menuBar()->addAction(QStringLiteral("C&alculate"), this, [this] { handle([this] { model_->Button1Click(); }); });
+      menuBar()->addAction(QStringLiteral("Calculate"), this, [this] { handle([this] { model_->Button1Click(); }); });
   calculate->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F5)});
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
@@ -228,7 +294,10 @@ void MainWindowView::buildMenu() {
   QAction* help = menuBar()->addAction(QStringLiteral("&Help"), this, [this] { showHelp(); });
   help->setShortcut(QKeySequence(Qt::Key_F1));
 
-  menuBar()->addAction(QStringLiteral("Q&uit"), this, [this] { handle([this] { model_->Button2Click(); }); });
+  // The two top-level commands repeat the Calculate and Quit buttons, whose
+  // mnemonics they would clash with: they are reached with the arrow keys
+  // from an open menu, and by their shortcuts (F5, Ctrl+R; Ctrl+Q).
+  menuBar()->addAction(QStringLiteral("Quit"), this, [this] { handle([this] { model_->Button2Click(); }); });
 }
 
 void MainWindowView::showHelp() {
@@ -253,7 +322,7 @@ void MainWindowView::showHelp() {
         "<p>Quit: Ctrl+Q.</p>"));
     text->setWordWrap(true);
     text->setTextFormat(Qt::RichText);
-    auto* close = new QPushButton(QStringLiteral("&Close"));
+    auto* close = new QPushButton(QStringLiteral("C&lose"));
     connect(close, &QPushButton::clicked, help_, &QDialog::close);
     auto* layout = new QVBoxLayout(help_);
     layout->addWidget(text);
@@ -296,7 +365,8 @@ QWidget* MainWindowView::buildJobPanel() {
 }
 
 QWidget* MainWindowView::buildElementPanel() {
-  auto* box = new QGroupBox;
+  auto* box = new QGroupBox(QStringLiteral("Elements of the s&ystem"));
+  box->setObjectName(QStringLiteral("ElementsBox"));
   auto* layout = new QVBoxLayout(box);
   grid1_ = makeGrid("StringGrid1", [this](char k) {
     collect();
@@ -316,7 +386,7 @@ QWidget* MainWindowView::buildElementPanel() {
   combo1_->setObjectName(QStringLiteral("ComboBox1"));
   combo2_ = new QComboBox;
   combo2_->setObjectName(QStringLiteral("ComboBox2"));
-  auto* ok = makeButton("Button11", "&OK");
+  auto* ok = makeButton("Button11", "O&K");
   ok->setMaximumWidth(60);
   connect(ok, &QPushButton::clicked, this, [this] { handle([this] { model_->Button11Click(); }); });
   auto* set = new QHBoxLayout;
@@ -332,12 +402,12 @@ QWidget* MainWindowView::buildElementPanel() {
 
 QWidget* MainWindowView::buildConditionsPanel() {
   auto* panel = new QWidget;
-  auto kind = radioGroup("RadioGroup1", "Calculation",
+  auto kind = radioGroup("RadioGroup1", "Ca&lculation",
                          {"One room, One temperature", "One room, Temperature series", "Chemical vapor transport"});
   radio1_ = kind.buttons;
   connect(radio1_, &QButtonGroup::idClicked, this,
           [this](int id) { handle([this, id] { model_->selectRadioGroup1(id); }); });
-  auto constant = radioGroup("RadioGroup2", "Constant", {"Pressure", "Volume"});
+  auto constant = radioGroup("RadioGroup2", "Co&nstant", {"Pressure", "Volume"});
   radio2_ = constant.buttons;
   connect(radio2_, &QButtonGroup::idClicked, this,
           [this](int id) { handle([this, id] { model_->selectRadioGroup2(id); }); });
@@ -347,10 +417,16 @@ QWidget* MainWindowView::buildConditionsPanel() {
   labeledEdit_[3] = makeEdit("LabeledEdit3", [this](char k) { return model_->LabeledEdit3KeyPress(k); });
   labeledEdit_[4] = makeEdit("LabeledEdit4", [this](char k) { return model_->LabeledEdit3KeyPress(k); });
   auto* form = new QFormLayout;
-  form->addRow(QString::fromStdString(model_->LabeledEdit1.Label), labeledEdit_[1]);
-  form->addRow(QString::fromStdString(model_->LabeledEdit2.Label), labeledEdit_[2]);
-  form->addRow(QString::fromStdString(model_->LabeledEdit3.Label), labeledEdit_[3]);
-  form->addRow(QString::fromStdString(model_->LabeledEdit4.Label), labeledEdit_[4]);
+  // Each field's label carries its mnemonic (the label's buddy is the field).
+  const Edit* edits[5] = {nullptr, &model_->LabeledEdit1, &model_->LabeledEdit2, &model_->LabeledEdit3,
+                          &model_->LabeledEdit4};
+  const char mnemonics[5] = {0, 'P', 'V', 'a', 'o'};
+  for (int i = 1; i <= 4; ++i) {
+    editLabel_[i] = new QLabel(withMnemonic(QString::fromStdString(edits[i]->Label), QLatin1Char(mnemonics[i])));
+    editLabel_[i]->setObjectName(QStringLiteral("LabeledEdit%1Label").arg(i));
+    editLabel_[i]->setBuddy(labeledEdit_[i]);
+    form->addRow(editLabel_[i], labeledEdit_[i]);
+  }
 
   auto* top = new QHBoxLayout;
   top->addWidget(kind.box, 3);
@@ -481,7 +557,8 @@ QWidget* MainWindowView::buildSeriesPanel() {
 
 QWidget* MainWindowView::buildOutputPanel() {
   auto* panel = new QWidget;
-  auto* box = new QGroupBox(QStringLiteral("Write files ?"));
+  auto* box = new QGroupBox(QStringLiteral("&Write files ?"));
+  box->setObjectName(QStringLiteral("WriteFilesBox"));
   auto* grid = new QGridLayout(box);
   for (int n : {2, 3, 4, 5, 10}) {
     auto* c = new QCheckBox;
@@ -510,8 +587,9 @@ QWidget* MainWindowView::buildGraphPanel() {
   auto* panel = new QWidget;
   graph_ = new PictureView(QSize(kGraphWidth, kGraphHeight));
   graph_->setObjectName(QStringLiteral("Image1"));
+  graph_->setHint(QStringLiteral("The graph of a calculation appears here."));
   auto graphics =
-      radioGroup("RadioGroup3", "Graphics",
+      radioGroup("RadioGroup3", "G&raphics",
                  {"Partial pressures", "Solubility of components", "Transport efficiencies", "Migration rates"}, 2);
   radio3_ = graphics.buttons;
   connect(radio3_, &QButtonGroup::idClicked, this,
@@ -539,15 +617,16 @@ QWidget* MainWindowView::buildButtonBar() {
       QStringLiteral("QPushButton { background: #2a6fdb; color: white; font-weight: bold; border-radius: 5px;"
                      " padding: 6px 18px; }"
                      "QPushButton:hover { background: #1f5fc4; }"
+                     "QPushButton:focus { border: 3px solid #f5a623; }"
                      "QPushButton:disabled { background: #9db8e6; }"));
   connect(calculate, &QPushButton::clicked, this, [this] { handle([this] { model_->Button1Click(); }); });
   row->addWidget(calculate);
   row->addSpacing(16);
-  auto* view = makeButton("Button10", "Vie&w file");
+  auto* view = makeButton("Button10", "V&iew file");
   auto* database = makeButton("Button6", "Data &base");
   auto* create = makeButton("Button7", "Cr&eate data f.");
   connect(create, &QPushButton::clicked, this, [this] { handle([this] { createDataFile(); }); });
-  auto* vizidevo = makeButton("Button8", "&VizIdevo");
+  auto* vizidevo = makeButton("Button8", "Vi&zIdevo");
   connect(view, &QPushButton::clicked, this, [this] { handle([this] { model_->Button10Click(); }); });
   connect(database, &QPushButton::clicked, this, [this] { handle([this] { model_->Button6Click(); }); });
   connect(vizidevo, &QPushButton::clicked, this, [this] { handle([this] { model_->Button8Click(); }); });
@@ -558,7 +637,7 @@ QWidget* MainWindowView::buildButtonBar() {
   row->addStretch();
   // Offered while the engine runs; the input blocker lets its clicks (and
   // Esc) through, and it reaches the model directly, not as a handler.
-  cancel_ = new QPushButton(QStringLiteral("Ca&ncel"));
+  cancel_ = new QPushButton(QStringLiteral("Cancel"));
   cancel_->setObjectName(QStringLiteral("CancelButton"));
   cancel_->setToolTip(QStringLiteral("Stop the running calculation (Esc)"));
   cancel_->setMinimumHeight(34);
@@ -587,6 +666,10 @@ void MainWindowView::handle(const std::function<void()>& handler) {
   }
   inHandler_ = false;
   if (!closed_) showModel();
+  // A window the user closed during the calculation, answering "Yes" to
+  // cancelling it: the run has stopped and its handler has ended, so the
+  // window closes now (the main window with its usual close).
+  if (QWidget* window = ui_.takeWindowToClose()) window->close();
 }
 
 void MainWindowView::collect() {
@@ -624,6 +707,10 @@ void MainWindowView::onFocusChanged(QWidget* old, QWidget* now) {
 }
 
 void MainWindowView::saveGraph() {
+  if (!model_->graphShown()) {
+    ui_.ShowMessage(kNoGraphToSave);
+    return;
+  }
   const auto chosen =
       ui_.SaveDialog({"SaveDialog2", "", "JPEG-File|*.jpg|PNG-File|*.png|SVG-File|*.svg|BMP-File|*.bmp", ".jpg", true});
   if (!chosen) return;
@@ -633,6 +720,64 @@ void MainWindowView::saveGraph() {
   const std::string error =
       render::saveCanvas(model_->Image1, path, render::formatForFile(path).value_or(render::ImageFormat::Jpeg));
   if (!error.empty()) ui_.ShowMessage(error);
+}
+
+// ---- Keyboard ---------------------------------------------------------------------
+
+// The order of Tab through the window: the job, the elements and the "Set"
+// tool, the kind and constant with their fields, the temperatures and the
+// series inputs, the special calculations, the files to write, the graph,
+// and the buttons at the bottom.
+void MainWindowView::setKeyboardPaths() {
+  std::vector<QWidget*> order = {buttons_[3], buttons_[4], buttons_[5], grid1_, combo1_, combo2_, buttons_[11]};
+  for (QButtonGroup* group : {radio1_, radio2_})
+    for (QAbstractButton* b : group->buttons()) order.push_back(b);
+  for (int i = 1; i <= 4; ++i) order.push_back(labeledEdit_[i]);
+  order.insert(order.end(), {pageControl2_->tabBar(), grid2_, grid3_, combo3_, edit_[1], edit_[2], edit_[3],
+                             pageControl1_->tabBar(), check_[9], check_[6], check_[7]});
+  for (int n : {2, 3, 4, 5, 10, 1}) order.push_back(check_[n]);
+  for (QAbstractButton* b : radio3_->buttons()) order.push_back(b);
+  order.insert(order.end(), {buttons_[9], buttons_[1], buttons_[10], buttons_[6], buttons_[7], buttons_[8], cancel_,
+                             buttons_[2]});
+  tabOrder_ = std::move(order);
+
+  new TabMnemonics(pageControl2_, {{sheet_[2], grid2_}, {sheet_[3], grid3_}, {sheet_[4], combo3_}});
+  new TabMnemonics(pageControl1_, {{sheet_[5], check_[9]}, {sheet_[1], check_[6]}});
+}
+
+// Tab and Shift+Tab follow tabOrder_ round the window, whatever the order
+// the widgets were made in: hidden and disabled controls are skipped, and a
+// radio group is entered at its checked button (the arrow keys choose
+// another). A cell editor belongs to its grid.
+bool MainWindowView::focusNextPrevChild(bool next) {
+  QWidget* focus = QApplication::focusWidget();
+  const auto n = static_cast<std::ptrdiff_t>(tabOrder_.size());
+  std::ptrdiff_t at = -1;
+  for (std::ptrdiff_t i = 0; i < n && at < 0; ++i)
+    if (inside(tabOrder_[static_cast<std::size_t>(i)], focus)) at = i;
+  if (at < 0) return QMainWindow::focusNextPrevChild(next);
+  for (std::ptrdiff_t step = 1; step < n; ++step) {
+    QWidget* w = tabOrder_[static_cast<std::size_t>((at + (next ? step : n - step)) % n)];
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    if (auto* radio = qobject_cast<QRadioButton*>(w); radio && !radio->isChecked() && radio->group() &&
+                                                      radio->group()->checkedButton())
+      continue;
+    w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return false;
+}
+
+// The caption of a tab page as the model names it, with its mnemonic: the
+// temperature input (whichever of its pages comes first) and the special
+// calculations.
+QString MainWindowView::tabCaption(int sheet) const {
+  const MainWindow& m = *model_;
+  const TabSheet* sheets[6] = {nullptr, &m.Sheet1, &m.Sheet2, &m.Sheet3, &m.Sheet4, &m.Sheet5};
+  const QString caption = QString::fromStdString(sheets[sheet]->Caption).trimmed();
+  if (sheet == 2 || (sheet == 3 && !m.Sheet2.Visible)) return withMnemonic(caption, QLatin1Char('m'));
+  if (sheet == 1 || sheet == 5) return withMnemonic(caption, QLatin1Char('u'));
+  return caption;
 }
 
 // ---- Showing the model -------------------------------------------------------------
@@ -687,7 +832,7 @@ void MainWindowView::showSheets() {
   for (int i = 1; i <= 5; ++i) {
     QTabWidget* pages = (i == 1 || i == 5) ? pageControl1_ : pageControl2_;
     const int index = pages->indexOf(sheet_[i]);
-    pages->setTabText(index, QString::fromStdString(sheets[i]->Caption).trimmed());
+    pages->setTabText(index, tabCaption(i));
     pages->setTabVisible(index, sheets[i]->Visible);
     // A special-calculation page that appears comes to the front.
     if (pages == pageControl1_ && sheets[i]->Visible && !sheetShown_[static_cast<std::size_t>(i)])
@@ -718,6 +863,7 @@ void MainWindowView::showModel() {
   checkOnly(radio2_, m.RadioGroup2.ItemIndex);
   checkOnly(radio3_, m.RadioGroup3.ItemIndex);
 
+  const MainWindow::EnabledControls enabled = m.enabledControls();
   const CheckBox* boxes[11] = {nullptr,      &m.CheckBox1, &m.CheckBox2, &m.CheckBox3, &m.CheckBox4, &m.CheckBox5,
                                &m.CheckBox6, &m.CheckBox7, &m.CheckBox8, &m.CheckBox9, &m.CheckBox10};
   for (int i = 1; i <= 10; ++i) {
@@ -726,13 +872,16 @@ void MainWindowView::showModel() {
     check_[i]->setText(QString::fromStdString(boxes[i]->Caption));
     check_[i]->setChecked(boxes[i]->Checked);
     check_[i]->setVisible(boxes[i]->Visible);
+    check_[i]->setEnabled(enabled.CheckBoxes[i]);
   }
 
-  const MainWindow::EnabledControls enabled = m.enabledControls();
   labeledEdit_[1]->setEnabled(enabled.LabeledEdit1);
   labeledEdit_[2]->setEnabled(enabled.LabeledEdit2);
   labeledEdit_[3]->setEnabled(enabled.LabeledEdit3);
   labeledEdit_[4]->setEnabled(enabled.LabeledEdit4);
+  // A field that does not apply greys out with its label, whose mnemonic then
+  // does nothing.
+  for (int i = 1; i <= 4; ++i) editLabel_[i]->setEnabled(labeledEdit_[i]->isEnabled());
   for (int i = 0; i < 4; ++i)
     if (QAbstractButton* b = radio3_->button(i)) b->setEnabled(enabled.RadioGroup3Items[i]);
   setTextIfChanged(labeledEdit_[1], m.LabeledEdit1.Text);
@@ -754,9 +903,11 @@ void MainWindowView::showModel() {
   progress2_->setRange(0, std::max(1, m.ProgressBar2.Max));
   progress2_->setValue(m.ProgressBar2.Position);
 
-  const std::size_t signature = signatureOf(m.Image1);
-  if (signature != graphSignature_) {
-    graph_->setImage(render::renderCanvas(m.Image1));
+  // Until a graph is drawn the area shows a hint instead of an empty frame.
+  const bool graphShown = m.graphShown();
+  const std::size_t signature = graphShown ? signatureOf(m.Image1) : 0;
+  if (!graphSignature_ || signature != *graphSignature_) {
+    graph_->setImage(graphShown ? render::renderCanvas(m.Image1) : QImage());
     graphSignature_ = signature;
   }
 

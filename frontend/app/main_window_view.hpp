@@ -32,8 +32,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace pelkaro::gui {
+
+// "Save graph" while the graph area holds no graph.
+inline constexpr const char* kNoGraphToSave =
+    "There is no graph to save.\nCalculate first, or choose a graph under \"Graphics\".";
 
 class MainWindowView : public QMainWindow, public WindowHost {
  public:
@@ -62,6 +68,7 @@ class MainWindowView : public QMainWindow, public WindowHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // Runs a handler of the model: the typed state into the model, the
@@ -84,6 +91,8 @@ class MainWindowView : public QMainWindow, public WindowHost {
   QLineEdit* makeEdit(const char* name, std::function<char(char)> filter);
   QTableWidget* makeGrid(const char* name, std::function<char(char)> filter);
   void onFocusChanged(QWidget* old, QWidget* now);
+  void setKeyboardPaths();
+  QString tabCaption(int sheet) const;
   void showGrid(QTableWidget* table, const StringGrid& grid, bool rowNumbersInHeader);
   void showSheets();
   void saveGraph();
@@ -96,7 +105,7 @@ class MainWindowView : public QMainWindow, public WindowHost {
   bool updating_ = false;
   bool inHandler_ = false;
   bool closed_ = false;
-  std::size_t graphSignature_ = 0;
+  std::optional<std::size_t> graphSignature_;  // of the graph on the screen; 0: none
 
   // Controls, named as the model's.
   std::map<int, QPushButton*> buttons_;  // Button1..Button11
@@ -109,6 +118,8 @@ class MainWindowView : public QMainWindow, public WindowHost {
   QButtonGroup* radio3_ = nullptr;
   QCheckBox* check_[11] = {};  // CheckBox1..CheckBox10
   QLineEdit* labeledEdit_[5] = {};
+  QLabel* editLabel_[5] = {};  // the labels of LabeledEdit1..4
+  std::vector<QWidget*> tabOrder_;  // the controls in the order of Tab
   QLineEdit* edit_[4] = {};
   QComboBox* combo1_ = nullptr;
   QComboBox* combo2_ = nullptr;

@@ -8,8 +8,11 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <exception>
 #include <map>
@@ -24,28 +27,55 @@ std::string toStdString(const QString& text) { return text.toStdString(); }
 
 // ---- Input blocking -------------------------------------------------------
 
-InputBlocker::InputBlocker(const CancelControls* cancel) : cancel_(cancel) { qApp->installEventFilter(this); }
+InputBlocker::InputBlocker(CancelControls* cancel) : cancel_(cancel) { qApp->installEventFilter(this); }
 InputBlocker::~InputBlocker() { qApp->removeEventFilter(this); }
 
-bool InputBlocker::askCancel() {
+namespace {
+
+// The widget window a close event is meant for: the widget itself, or the
+// top-level widget of a platform window.
+QWidget* closingWidget(QObject* watched) {
+  if (watched->isWidgetType()) return static_cast<QWidget*>(watched)->window();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == watched) return top;
+  return nullptr;
+}
+
+}  // namespace
+
+bool InputBlocker::askCancel(QObject* closing) {
   asking_ = true;
   QWidget* parent = QApplication::activeWindow();
   const auto answer = QMessageBox::question(parent, QStringLiteral("PELKARO"),
                                             QStringLiteral("A calculation is running.\nCancel it?"));
   asking_ = false;
-  if (answer == QMessageBox::Yes && cancel_ && cancel_->cancel) cancel_->cancel();
+  if (answer == QMessageBox::Yes && cancel_ && cancel_->cancel) {
+    cancel_->cancel();
+    cancel_->closeAfterRun = closingWidget(closing);
+  }
   return true;
+}
+
+// A click reaches the platform window of the button's window first, which
+// hands it on to the widget under the pointer; both must let it through.
+// A release ends a press begun on the button wherever the pointer is, so
+// that the button does not stay pressed.
+bool InputBlocker::reachesCancelButton(QObject* watched, QEvent* event) const {
+  if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) return false;
+  QWidget* button = cancel_ ? cancel_->button.data() : nullptr;
+  if (!button || !button->isVisible() || !button->isEnabled()) return false;
+  if (auto* w = qobject_cast<QWidget*>(watched)) return w == button || button->isAncestorOf(w);
+  if (watched != button->window()->windowHandle()) return false;
+  auto* b = qobject_cast<QAbstractButton*>(button);
+  if (event->type() == QEvent::MouseButtonRelease && b && b->isDown()) return true;
+  const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+  return button->rect().contains(button->mapFrom(button->window(), at));
 }
 
 bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
   if (asking_) return QObject::eventFilter(watched, event);  // the question box takes its input
   const bool canCancel = cancel_ && cancel_->cancel;
-  if (canCancel && cancel_->button && cancel_->button->isVisible()) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
-    if (mouse && w && (w == cancel_->button || cancel_->button->isAncestorOf(w)))
-      return QObject::eventFilter(watched, event);
-  }
+  if (canCancel && reachesCancelButton(watched, event)) return QObject::eventFilter(watched, event);
   if (canCancel && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     cancel_->cancel();
@@ -58,7 +88,7 @@ bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
     // A window closed while the engine writes its files would lose them:
     // the user is asked whether to cancel the calculation instead.
     event->ignore();
-    return askCancel();
+    return askCancel(watched);
   }
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -201,6 +231,12 @@ std::optional<std::string> QtUserInterface::InputQuery(const std::string& captio
 }
 
 // ---- Windows and waiting ------------------------------------------------------
+
+QWidget* QtUserInterface::takeWindowToClose() {
+  QWidget* window = cancel_.closeAfterRun;
+  cancel_.closeAfterRun = nullptr;
+  return window;
+}
 
 void QtUserInterface::ShowWindow(WindowId window) {
   if (host_) host_->showWindow(window);

@@ -38,13 +38,16 @@ class WindowHost {
 struct CancelControls {
   QPointer<QWidget> button;        // its clicks pass the blocker
   std::function<void()> cancel;    // Esc, the button, or "Yes" on closing
+  // The window the user closed and answered "Yes" for: it closes once the
+  // handler that ran the calculation has ended.
+  QPointer<QWidget> closeAfterRun;
 };
 
 // Swallows user input (mouse, keyboard, wheel, window close) for the whole
 // application while it is installed, except the ways to cancel.
 class InputBlocker : public QObject {
  public:
-  explicit InputBlocker(const CancelControls* cancel = nullptr);
+  explicit InputBlocker(CancelControls* cancel = nullptr);
   ~InputBlocker() override;
   InputBlocker(const InputBlocker&) = delete;
   InputBlocker& operator=(const InputBlocker&) = delete;
@@ -53,8 +56,9 @@ class InputBlocker : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool askCancel();
-  const CancelControls* cancel_;
+  bool askCancel(QObject* closing);
+  bool reachesCancelButton(QObject* watched, QEvent* event) const;
+  CancelControls* cancel_;
   bool asking_ = false;
 };
 
@@ -81,6 +85,9 @@ class QtUserInterface : public QObject, public UserInterface {
     cancel_.button = button;
     cancel_.cancel = std::move(cancel);
   }
+  // The window to close now that the calculation the user cancelled on
+  // closing it has ended (null when there is none); asked once.
+  QWidget* takeWindowToClose();
 
   void ShowMessage(const std::string& text) override;
   std::optional<std::filesystem::path> OpenDialog(const FileDialog& dialog) override;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPalette>
 
 namespace pelkaro::gui {
 
@@ -16,8 +17,18 @@ void PictureView::setImage(const QImage& image) {
   update();
 }
 
+void PictureView::setHint(const QString& hint) {
+  hint_ = hint;
+  update();
+}
+
 void PictureView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (image_.isNull()) {
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, hint_);
+    return;
+  }
   // Never larger than the picture itself: scaled up, thin lines and small
   // texts only get blurred.
   QSize scaled = image_.size();

@@ -1,9 +1,11 @@
 // Shows a graph picture. The picture keeps its pixel geometry; when the
 // widget is smaller, it is scaled down to fit (keeping the aspect ratio).
-// The picture is centred horizontally at the top of the widget.
+// The picture is centred horizontally at the top of the widget. Without a
+// picture (a null image) the widget shows its hint, if any, and no frame.
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 namespace pelkaro::gui {
@@ -14,6 +16,8 @@ class PictureView : public QWidget {
 
   void setImage(const QImage& image);
   const QImage& image() const { return image_; }
+  void setHint(const QString& hint);
+  const QString& hint() const { return hint_; }
 
   QSize sizeHint() const override { return pictureSize_; }
   QSize minimumSizeHint() const override { return pictureSize_ * 0.6; }
@@ -24,6 +28,7 @@ class PictureView : public QWidget {
  private:
   QSize pictureSize_;
   QImage image_;
+  QString hint_;
 };
 
 }  // namespace pelkaro::gui

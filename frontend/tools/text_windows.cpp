@@ -66,7 +66,8 @@ FileTextWindow::FileTextWindow(const QString& caption, std::string fileName, QSi
   setWindowTitle(caption);
   resize(size);
   text_ = makeTextControl(true, true);
-  close_ = makeButton("Button1", "&Close");
+  // Alt+L: Alt+C is the main window's Calculate.
+  close_ = makeButton("Button1", "C&lose");
   connect(close_, &QPushButton::clicked, this, &QWidget::hide);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -7,7 +7,11 @@
 #include "gui_test_support.hpp"
 #include "tests/support/picture_files.hpp"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QWindow>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -167,6 +171,12 @@ struct CancelGui : MainWindowFixture {
     pidFile = bin / "pid";
     WriteAll(bin / "orvex", "#!/bin/sh\necho $$ > '" + pidFile.string() + "'\nexec sleep 60\n");
     fs::permissions(bin / "orvex", fs::perms::owner_all);
+    Open();
+  }
+  // A new main window with the data file loaded, a temperature series of
+  // 1 mmol of each element.
+  void Open() {
+    view.reset();
     Environment env = Env();
     env.EngineProgram = bin / "orvex";
     view = std::make_unique<MainWindowView>(ui, env);
@@ -218,22 +228,150 @@ TEST_F(CancelGui, CancelButtonAndEscStopTheEngine) {
   }
 }
 
-// Closing the main window during a run asks whether to cancel; "Yes"
-// cancels the calculation and the window stays.
+// Closing a window during a run asks whether to cancel. "Yes" stops the
+// engine and, once the calculation has ended, closes the window (the main
+// window with its usual close, which writes "pelkaro.cfg"); "No" lets the
+// engine run on and keeps the window. The close comes from the widget or,
+// as from the window manager, through its platform window.
 TEST_F(CancelGui, ClosingDuringARunAsksWhetherToCancel) {
-  pid_t pid = 0;
-  MessageBoxWatcher boxes;
-  QTimer::singleShot(0, [&] {
-    pid = EnginePid();
-    view->close();
-  });
-  W<QPushButton>("Button1")->click();
-  ASSERT_EQ(boxes.seen.size(), 1u);
-  EXPECT_EQ(boxes.seen[0].text, "A calculation is running.\nCancel it?");
-  ASSERT_NE(pid, 0);
-  EXPECT_EQ(::kill(pid, 0), -1) << "the engine still runs";
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation cancelled"});
-  EXPECT_TRUE(view->isVisible());
+  struct Case {
+    const char* what;
+    bool throughPlatformWindow;
+    QMessageBox::StandardButton answer;
+  } const cases[] = {
+      {"close(), Yes", false, QMessageBox::Yes},
+      {"window manager, Yes", true, QMessageBox::Yes},
+      {"window manager, No", true, QMessageBox::No},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!view->isVisible()) Open();
+    fs::remove(pidFile);
+    fs::remove(work / "pelkaro.cfg");
+    ui.messages.clear();
+    pid_t pid = 0;
+    std::vector<std::string> questions;
+    bool runsOnAfterNo = false;
+    QTimer answerer;
+    answerer.setInterval(10);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      questions.push_back(box->text().toStdString());
+      box->button(c.answer)->click();
+    });
+    answerer.start();
+    QTimer::singleShot(0, [&] {
+      pid = EnginePid();
+      if (c.throughPlatformWindow)
+        view->windowHandle()->close();
+      else
+        view->close();
+      if (c.answer == QMessageBox::No) {
+        QTest::qWait(50);
+        runsOnAfterNo = pid != 0 && ::kill(pid, 0) == 0 && view->isVisible();
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+      }
+    });
+    W<QPushButton>("Button1")->click();
+    answerer.stop();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "A calculation is running.\nCancel it?");
+    ASSERT_NE(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), -1) << "the engine still runs";
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation cancelled"});
+    if (c.answer == QMessageBox::Yes) {
+      EXPECT_FALSE(view->isVisible());
+      EXPECT_TRUE(fs::exists(work / "pelkaro.cfg")) << "the window closed without its close";
+    } else {
+      EXPECT_TRUE(runsOnAfterNo);
+      EXPECT_TRUE(view->isVisible());
+      EXPECT_FALSE(fs::exists(work / "pelkaro.cfg"));
+    }
+    EXPECT_TRUE(fs::exists(data / "cu-o-cl.dat"));
+  }
+}
+
+// The Cancel button stops a series between its engine runs and during them.
+// Each step runs a stand-in that waits a little and then starts the real
+// engine. The button is clicked as the user clicks it, through the window
+// (its platform window first, then the button), once two steps have run.
+struct SeriesCancelGui : MainWindowFixture {
+  TempDir data, bin;
+  fs::path starts;
+
+  void SetUp() override {
+#ifndef PELKARO_ORVEX
+    GTEST_SKIP() << "orvex is not part of this build";
+#else
+    fs::copy_file(SourceDir() / "examples" / "cu-o-cl.dat", data / "cu-o-cl.dat");
+    starts = bin / "starts";
+    WriteAll(bin / "orvex", "#!/bin/sh\necho step >> '" + starts.string() + "'\nsleep 0.2\nexec '" +
+                                std::string(PELKARO_ORVEX) + "'\n");
+    fs::permissions(bin / "orvex", fs::perms::owner_all);
+    Environment env = Env();
+    env.EngineProgram = bin / "orvex";
+    view = std::make_unique<MainWindowView>(ui, env);
+    view->start();
+    Activate(view.get());
+    ui.openAnswers.push_back(data / "cu-o-cl.dat");
+    Click(W<QPushButton>("Button3"));
+    Click(W<QRadioButton>("RadioGroup1_2"));
+    auto* grid = W<QTableWidget>("StringGrid1");
+    const char* n[] = {"2.0", "1.0", "1.0"};
+    for (int r = 0; r < 3; ++r) grid->item(r, 1)->setText(n[r]);
+    Click(W<QCheckBox>("CheckBox1"));  // no Output window
+#endif
+  }
+  int Steps() {
+    const std::string text = ReadAll(starts);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  }
+};
+
+TEST_F(SeriesCancelGui, CancelButtonStopsTheSeries) {
+  struct Case {
+    const char* what;
+    const char* option;  // CheckBox6: mean temperature (11 steps); CheckBox7: quantity (10 steps)
+  } const cases[] = {{"mean temperature", "CheckBox6"}, {"quantity", "CheckBox7"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* option = W<QCheckBox>(c.option);
+    if (!option->isChecked()) Click(option);
+    if (std::string(c.option) == "CheckBox7") {
+      // Cl2 from 0.1 to 1.0 mmol in steps of 0.1: 10 steps.
+      W<QComboBox>("ComboBox3")->setCurrentText(QStringLiteral("Cl2"));
+      W<QLineEdit>("Edit1")->setText(QStringLiteral("0.1"));
+      W<QLineEdit>("Edit2")->setText(QStringLiteral("1.0"));
+      W<QLineEdit>("Edit3")->setText(QStringLiteral("0.1"));
+    }
+    fs::remove(starts);
+    ui.messages.clear();
+    bool pressed = false;
+    int stepsWhenPressed = 0;
+    QTimer presser;
+    presser.setInterval(20);
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      if (pressed || Steps() < 2) return;
+      pressed = true;
+      stepsWhenPressed = Steps();
+      auto* cancel = W<QPushButton>("CancelButton");
+      if (!cancel->isVisible()) return;
+      QTest::mouseClick(view->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        cancel->mapTo(view.get(), cancel->rect().center()));
+    });
+    presser.start();
+    W<QPushButton>("Button1")->click();
+    presser.stop();
+    ASSERT_TRUE(pressed) << "the series ended before its second step";
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation cancelled"});
+    // The step running when Cancel was pressed is the last one started.
+    EXPECT_LE(Steps(), stepsWhenPressed + 1);
+    EXPECT_LT(Steps(), 10);
+    EXPECT_FALSE(view->model().SeriesResults);
+    EXPECT_FALSE(ui.busy());
+    EXPECT_FALSE(W<QPushButton>("CancelButton")->isVisible());
+  }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <QTableWidget>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 
 namespace pelkaro::gui::test {
 namespace {
@@ -68,6 +70,12 @@ TEST_F(MainWindowGui, StartsWithTheDefaultJobAndEveryCaption) {
   QStringList menus;
   for (QAction* a : view->menuBar()->actions()) {
     menus << Shown(a->text());
+    // The top-level commands Calculate and Quit repeat the buttons of those
+    // names; a mnemonic of their own would clash with the buttons'.
+    if (Shown(a->text()) == "Calculate" || Shown(a->text()) == "Quit") {
+      EXPECT_TRUE(mnemonic(a->text()).isNull()) << a->text().toStdString();
+      continue;
+    }
     EXPECT_FALSE(mnemonic(a->text()).isNull()) << a->text().toStdString();
     EXPECT_FALSE(buttonKeys.contains(mnemonic(a->text()))) << a->text().toStdString();
     menuKeys.insert(mnemonic(a->text()));
@@ -78,7 +86,7 @@ TEST_F(MainWindowGui, StartsWithTheDefaultJobAndEveryCaption) {
           EXPECT_FALSE(mnemonic(e->text()).isNull()) << e->text().toStdString();
         }
   }
-  EXPECT_EQ(menuKeys.size(), view->menuBar()->actions().size());
+  EXPECT_EQ(menuKeys.size(), 3);  // Files, Tools, Help
   EXPECT_EQ(menus, (QStringList{"Files", "  Load data", "  Load job", "  Save job", "  About", "  Quit", "Calculate",
                                 "Tools", "  Data base", "  Create data file", "  Vizidevo", "  Molmass", "Help",
                                 "Quit"}));
@@ -227,7 +235,7 @@ TEST_F(MainWindowGui, KindAndConstantRulesShowOnTheScreen) {
   auto* special = W<QTabWidget>("PageControl1");
   EXPECT_TRUE(special->isVisibleTo(view.get()));
   EXPECT_EQ(VisibleTabs(special), QStringList{"Sheet1"});
-  EXPECT_EQ(special->tabText(special->indexOf(special->widget(1))), "Special calculations");
+  EXPECT_EQ(Shown(special->tabText(special->indexOf(special->widget(1)))), "Special calculations");
   EXPECT_EQ(W<QCheckBox>("CheckBox6")->text(), "Mean temperature");
   EXPECT_TRUE(W<QCheckBox>("CheckBox6")->isVisibleTo(view.get()));
   EXPECT_FALSE(W<QCheckBox>("CheckBox9")->isVisibleTo(view.get()));
@@ -297,7 +305,9 @@ TEST_F(MainWindowGui, LeavingTheTemperatureGridAndSeriesOptionsRunTheirRules) {
   EXPECT_GT(W<QComboBox>("ComboBox3")->count(), 3);
   // The user may bring the temperatures to the front again.
   pages->setCurrentWidget(W<QWidget>("Sheet2"));
-  Click(W<QCheckBox>("CheckBox2"));  // refused in a transport series: stays unchecked
+  // Refused in a transport series: greyed out, a click does not tick it.
+  EXPECT_FALSE(W<QCheckBox>("CheckBox2")->isEnabled());
+  QTest::mouseClick(W<QCheckBox>("CheckBox2"), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
   EXPECT_EQ(pages->currentWidget()->objectName(), "Sheet2");
   EXPECT_FALSE(W<QCheckBox>("CheckBox2")->isChecked());
 }
@@ -318,8 +328,22 @@ TEST_F(MainWindowGui, SetToolWritesThePresetAmount) {
 // it, a name without one is written as JPEG with ".jpg" added, and so is a
 // name whose extension names no picture format. The graph area of a fresh
 // window is white with its outer frame.
+// A graph on the model's drawing area: a frame, a title and a curve.
+void DrawGraph(MainWindowView& view) {
+  Canvas& c = view.model().Image1;
+  c.clear();
+  c.fillRect(0, 0, c.width(), c.height(), kWhite);
+  c.setPen(kBlack, 1);
+  c.frame(40, 10, 430, 420);
+  c.textOut(60, 20, "lg p / atm");
+  c.setPen(0x0000FF, 2);
+  c.line(40, 400, 430, 30);
+  view.refresh();
+}
+
 TEST_F(MainWindowGui, SaveGraphTakesTheFormatOfTheName) {
   Start();
+  DrawGraph(*view);
   const struct Case {
     const char* answer;
     const char* written;
@@ -355,6 +379,81 @@ TEST_F(MainWindowGui, SaveGraphTakesTheFormatOfTheName) {
   Click(W<QPushButton>("Button9"));
   EXPECT_EQ(ui.dialogs.size(), 1u);
   EXPECT_EQ(std::distance(fs::directory_iterator(work.path()), fs::directory_iterator()), before);
+}
+
+// Save graph with no graph on the screen says so and writes nothing; the
+// area shows a hint instead of an empty frame, at the first start and after
+// a restart with the saved job alike.
+TEST_F(MainWindowGui, WithoutAGraphSaveGraphIsRefusedAndTheAreaShowsAHint) {
+  const auto expectHintOnly = [this](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(view->graph()->image().isNull());
+    EXPECT_FALSE(view->graph()->hint().isEmpty());
+    const QImage shown = view->graph()->grab().toImage();
+    EXPECT_EQ(CountColour(shown, 0x000000), 0) << "a frame is drawn";
+    EXPECT_EQ(CountColour(shown, 0xb8bec6), 0) << "a picture border is drawn";
+  };
+  Start();
+  expectHintOnly("first start");
+  ui.messages.clear();
+  ui.dialogs.clear();
+  const auto before = std::distance(fs::directory_iterator(work.path()), fs::directory_iterator());
+  Click(W<QPushButton>("Button9"));
+  EXPECT_TRUE(ui.dialogs.empty());
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kNoGraphToSave});
+  EXPECT_EQ(std::distance(fs::directory_iterator(work.path()), fs::directory_iterator()), before);
+
+  // A graph replaces the hint; a kind change clears it again.
+  DrawGraph(*view);
+  EXPECT_FALSE(view->graph()->image().isNull());
+  EXPECT_GT(CountColour(view->graph()->image(), 0x0000FF), 100);
+  Click(W<QRadioButton>("RadioGroup1_2"));
+  expectHintOnly("after a kind change");
+
+  // Restart: a new window over the configuration the last one saved.
+  LoadExampleData();
+  view->close();
+  ASSERT_TRUE(fs::exists(work / "pelkaro.cfg"));
+  Start();
+  EXPECT_EQ(W<QLabel>("Label1")->text().toStdString(), (SourceDir() / "examples" / "cu-o-cl.dat").string());
+  expectHintOnly("after a restart");
+  ui.messages.clear();
+  Click(W<QPushButton>("Button9"));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kNoGraphToSave});
+}
+
+// Result tables that the calculation on the screen does not write cannot be
+// ticked: their check boxes are greyed out, as the option rules say.
+TEST_F(MainWindowGui, CheckBoxesThatDoNotApplyAreGreyedOut) {
+  Start();
+  LoadExampleData();
+  struct Case {
+    const char* what;
+    std::vector<const char*> clicks;
+    bool pressures, transport, csv;  // CheckBox2/3, CheckBox4/5, CheckBox10
+  } const cases[] = {
+      {"temperature series", {"RadioGroup1_1"}, true, false, true},
+      {"transport", {"RadioGroup1_2"}, true, true, true},
+      {"mean-temperature series", {"CheckBox6"}, false, true, true},
+      {"quantity series in transport", {"CheckBox7"}, false, true, true},
+      {"one temperature", {"RadioGroup1_0"}, false, false, false},
+      {"quantity series at one temperature", {"CheckBox9"}, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : c.clicks) Click(W<QAbstractButton>(name));
+    for (const char* box : {"CheckBox2", "CheckBox3"}) EXPECT_EQ(W<QCheckBox>(box)->isEnabled(), c.pressures) << box;
+    for (const char* box : {"CheckBox4", "CheckBox5"}) EXPECT_EQ(W<QCheckBox>(box)->isEnabled(), c.transport) << box;
+    EXPECT_EQ(W<QCheckBox>("CheckBox10")->isEnabled(), c.csv);
+    EXPECT_TRUE(W<QCheckBox>("CheckBox1")->isEnabled());
+    // An enabled box takes its tick.
+    if (c.transport) {
+      auto* rates = W<QCheckBox>("CheckBox5");
+      if (rates->isChecked()) Click(rates);
+      Click(rates);
+      EXPECT_TRUE(rates->isChecked());
+    }
+  }
 }
 
 TEST_F(MainWindowGui, SavedJobComesBackAfterEveryFieldChanged) {

@@ -10,6 +10,7 @@
 #include "frontend/core/job/settings_file.hpp"
 #include "frontend/core/base/text_format.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -369,22 +370,27 @@ void MainWindow::CheckBox1Change() {
   if (ResultsShown && CheckBox1.Checked) ui_.ShowWindow(WindowId::Output);
 }
 
-void MainWindow::CheckBox2Click() {
+bool MainWindow::pressureTablesApply() const {
   // Partial pressures and solubilities: temperature series, plain transport
   // and the quantity series at one temperature.
-  if (CheckBox6.Checked || CheckBox7.Checked) {
-    setCheckBox(2, false);
-    setCheckBox(3, false);
-  }
-  if (CalcKind() == CalculationKind::OneTemperature && !CheckBox9.Checked) {
+  if (CheckBox6.Checked || CheckBox7.Checked) return false;
+  return CalcKind() != CalculationKind::OneTemperature || CheckBox9.Checked;
+}
+
+bool MainWindow::transportTablesApply() const {
+  // Transport efficiencies and migration rates exist only in transport.
+  return CalcKind() == CalculationKind::Transport && !CheckBox9.Checked;
+}
+
+void MainWindow::CheckBox2Click() {
+  if (!pressureTablesApply()) {
     setCheckBox(2, false);
     setCheckBox(3, false);
   }
 }
 
 void MainWindow::CheckBox4Click() {
-  // Transport efficiencies and migration rates exist only in transport.
-  if (CalcKind() != CalculationKind::Transport || CheckBox9.Checked) {
+  if (!transportTablesApply()) {
     setCheckBox(5, false);
     setCheckBox(4, false);
   }
@@ -442,7 +448,17 @@ MainWindow::EnabledControls MainWindow::enabledControls() const {
   const bool transportItems = CalcKind() == CalculationKind::Transport;
   const bool otherItems = !(CalcKind() == CalculationKind::Transport && SeriesResults);
   for (int i = 0; i < 4; ++i) e.RadioGroup3Items[i] = i >= 2 ? transportItems : otherItems;
+  // The ticks the option rules would take back at once; "CSV" has nothing
+  // to convert when no table is written.
+  e.CheckBoxes[2] = e.CheckBoxes[3] = pressureTablesApply();
+  e.CheckBoxes[4] = e.CheckBoxes[5] = transportTablesApply();
+  e.CheckBoxes[10] = e.CheckBoxes[2] || e.CheckBoxes[4];
   return e;
+}
+
+bool MainWindow::graphShown() const {
+  const auto& ops = Image1.ops();
+  return std::any_of(ops.begin(), ops.end(), [](const DrawOp& op) { return op.kind == DrawOp::Kind::Text; });
 }
 
 // The number fields take a decimal comma as the decimal point: a dropped

@@ -206,8 +206,15 @@ class MainWindow {
     bool LabeledEdit3 = true;  // transport distance and cross-section
     bool LabeledEdit4 = true;  //   (transport only)
     bool RadioGroup3Items[4] = {true, true, true, true};
+    // CheckBox1..CheckBox10 by number (item 0 unused): a result table that
+    // the calculation on the screen does not write cannot be ticked.
+    bool CheckBoxes[11] = {true, true, true, true, true, true, true, true, true, true, true};
   };
   EnabledControls enabledControls() const;
+
+  // True when the graph area holds a graph (every graph has its titles and
+  // tick labels); false for the cleared area and the empty frame.
+  bool graphShown() const;
 
  private:
   // Delta T of the temperature grid before "Quantity" in transport set it to
@@ -215,6 +222,12 @@ class MainWindow {
   std::optional<std::string> DeltaTBeforeQuantity;
   // The x axis and titles of the last series, for redrawing its graphs.
   graphs::SeriesGraphInputs SeriesGraph;
+
+  // Whether the tables of partial pressures and solubilities (CheckBox2,
+  // CheckBox3) and of transport efficiencies and migration rates (CheckBox4,
+  // CheckBox5) are written by the calculation the controls describe.
+  bool pressureTablesApply() const;
+  bool transportTablesApply() const;
 
   CheckBox& checkBox(int number);
   TabSheet& sheet(int number);
