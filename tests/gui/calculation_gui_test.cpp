@@ -306,7 +306,9 @@ struct SeriesCancelGui : MainWindowFixture {
 #else
     fs::copy_file(SourceDir() / "examples" / "cu-o-cl.dat", data / "cu-o-cl.dat");
     starts = bin / "starts";
-    WriteAll(bin / "orvex", "#!/bin/sh\necho step >> '" + starts.string() + "'\nsleep 0.2\nexec '" +
+    // The pause runs without the engine's descriptor of the directory lock
+    // (3), which a cancelled stand-in would otherwise leave held by it.
+    WriteAll(bin / "orvex", "#!/bin/sh\necho step >> '" + starts.string() + "'\nsleep 0.2 3>&-\nexec '" +
                                 std::string(PELKARO_ORVEX) + "'\n");
     fs::permissions(bin / "orvex", fs::perms::owner_all);
     Environment env = Env();
@@ -363,7 +365,8 @@ TEST_F(SeriesCancelGui, CancelButtonStopsTheSeries) {
     presser.start();
     W<QPushButton>("Button1")->click();
     presser.stop();
-    ASSERT_TRUE(pressed) << "the series ended before its second step";
+    ASSERT_TRUE(pressed) << "the series ended before its second step" << "\n"
+                         << (ui.messages.empty() ? "" : ui.messages[0]);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation cancelled"});
     // The step running when Cancel was pressed is the last one started.
     EXPECT_LE(Steps(), stepsWhenPressed + 1);
