@@ -14,6 +14,10 @@
 #               other exit status
 #   impossible  a success whose result copies hold NaN or Infinity, or a
 #               negative partial pressure or amount of a phase
+#   lost        the user's data file, named as one of the programs' own
+#               files in the working directory, deleted or changed
+# It also runs a FIFO in place of the job and the data file, and kill -9 of
+# pelkaro while its engine works with an immediate rerun.
 # Usage: bench/mutate_batch.sh [PELKARO] [SECONDS_PER_RUN] [JOB_PATTERN]
 #   PELKARO defaults to build-asan/frontend/app/pelkaro (the sanitizer build,
 #   see bench/mutate_engine.sh), else build/frontend/app/pelkaro; the engine
@@ -57,7 +61,7 @@ jobs=(
   "zncd-transport|zn-cd-s-ar.dat|2|--partial-pressures --solubilities --efficiencies --migration-rates"
   "zns-x-transport|zns-x-ar.dat|2|--partial-pressures --solubilities --efficiencies --migration-rates"
 )
-specials=(nan inf -0 1e308 4.9e-324 "" 1,5 x 0 -1)
+specials=(nan inf -0 1e308 1e300 -1e300 1e-300 4.9e-324 2147483648 "" 1,5 x 0 -1)
 
 # A fresh run directory: data/ with the job and its data file, run/ the
 # working directory.
@@ -162,6 +166,8 @@ run_batch() {
     fi
   elif [ $status -eq 1 ] || [ $status -eq 2 ]; then
     if ((success)) || [ ! -s "$err" ]; then verdict=disagree; fi
+    # After a kill -9 of the front end the only failure is the busy directory.
+    if [ -n "${expect_busy_or_success:-}" ] && ! grep -q 'is busy' "$err"; then verdict=disagree; fi
   else
     verdict=disagree
   fi
@@ -267,6 +273,60 @@ for job in "${jobs[@]}"; do
       run_batch "$name: $folder/ not writable" "$dir" "$dat" "$kind" "${table_args[@]}"
     done
   fi
+done
+
+# The user's data file in the working directory under a name the programs
+# use for their own files (any case of letters): it must stay as it was.
+clash_names=(res.dat RES.DAT Transp GASPH Cluster RC.dat gm.tmp textfile erf.tmp ausgabe.txt Res.Dat)
+for job in "${jobs[@]}"; do
+  IFS='|' read -r name dat kind tables <<<"$job"
+  [ -n "$only" ] && [[ ! "$name" =~ $only ]] && continue
+  dir="$work/$name"
+  read -r -a table_args <<<"$tables"
+  for clash in "${clash_names[@]}"; do
+    fresh "$dir" "$name" "$dat"
+    cp "$ex/$dat" "$dir/run/$clash"
+    { printf '%s\r\n' "$clash"; tail -n +2 "$work/jobs/$name.jjb"; } > "$dir/run/job.jjb"
+    give_to_user "$dir"
+    forget_sanitizer_reports
+    (cd "$dir/run" && timeout "$limit" "${run_as_user[@]}" "$pelkaro" --batch job.jjb "${table_args[@]}" \
+       >"$dir/stdout.txt" 2>"$dir/stderr.txt" </dev/null)
+    status=$?
+    verdict=""
+    if [ $status -eq 124 ]; then verdict=hang
+    elif [ $status -ge 128 ] || sanitizer_report "$dir/stdout.txt" "$dir/stderr.txt"; then verdict=crash
+    elif ! cmp -s "$ex/$dat" "$dir/run/$clash"; then verdict=lost
+    elif [ $status -eq 0 ] || ! grep -q "$clash" "$dir/stderr.txt"; then verdict=disagree
+    fi
+    record "$verdict" "$name: the data file named $clash in the working directory (exit $status): $(tr '\n' ' ' < "$dir/stderr.txt" | cut -c1-160)"
+  done
+
+  # A FIFO in place of the job file and of the data file: refused at once.
+  for place in data/job.jjb "data/$dat"; do
+    fresh "$dir" "$name" "$dat"
+    rm -f "$dir/$place"
+    mkfifo "$dir/$place"
+    give_to_user "$dir"
+    run_batch "$name: a FIFO in place of $place" "$dir" "$dat" "$kind" "${table_args[@]}"
+  done
+
+  # kill -9 of pelkaro while its engine works, then at once a rerun in the
+  # same directory: it either waits for nothing and succeeds (the engine had
+  # ended) or is refused because the engine is still working, never a
+  # failure caused by the orphan.
+  for delay in 0.02 0.05 0.1; do
+    fresh "$dir" "$name" "$dat"
+    (cd "$dir/run" && exec "${run_as_user[@]}" "$pelkaro" --batch ../data/job.jjb "${table_args[@]}" \
+       >/dev/null 2>&1 </dev/null) &
+    victim=$!
+    sleep "$delay"
+    kill -9 "$victim" 2>/dev/null
+    wait "$victim" 2>/dev/null
+    expect_busy_or_success=1 run_batch "$name: kill -9 after $delay s, then a rerun" "$dir" "$dat" "$kind" \
+      "${table_args[@]}"
+    # Whatever the orphan engine still does ends before the next run.
+    sleep 1
+  done
 done
 
 cat "$findings"

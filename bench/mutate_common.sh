@@ -10,6 +10,10 @@
 #   disagree    the exit status disagrees with what the run reported
 #   impossible  a success whose results cannot be (NaN, Infinity, a negative
 #               amount)
+#   lost        a file of the user (a data file under a name the programs use
+#               for their own files) deleted or changed
+#   unexplained a failure whose message points neither at the input (file,
+#               record or line) nor at the equilibrium where it arose
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
@@ -39,7 +43,7 @@ give_to_user() {
 # Whether a file can be made unreadable or unwritable for the programs.
 permissions_hold() { [ "$(id -u)" -ne 0 ] || ((${#run_as_user[@]})); }
 
-declare -A count=([runs]=0 [crash]=0 [hang]=0 [disagree]=0 [impossible]=0)
+declare -A count=([runs]=0 [crash]=0 [hang]=0 [disagree]=0 [impossible]=0 [lost]=0 [unexplained]=0)
 findings="$work/findings.txt"
 : > "$findings"
 
@@ -84,5 +88,5 @@ replace_number() {
 
 print_summary() {
   local label=$1
-  echo "$label runs: ${count[runs]}  crashes: ${count[crash]}  hangs: ${count[hang]}  exit status disagreements: ${count[disagree]}  impossible successes: ${count[impossible]}"
+  echo "$label runs: ${count[runs]}  crashes: ${count[crash]}  hangs: ${count[hang]}  exit status disagreements: ${count[disagree]}  impossible successes: ${count[impossible]}  files lost: ${count[lost]}  failures without a pointer: ${count[unexplained]}"
 }

@@ -9,6 +9,8 @@
 #             status 0/4/5/6, exit 1 with a success status, exit 2/3 with a
 #             status)
 #   impossible  a success whose result files hold NaN or Infinity
+#   unexplained a failure or trace whose last lines name neither the input
+#               nor the equilibrium (pointer_pattern)
 # Usage: bench/mutate_engine.sh [ORVEX] [SECONDS_PER_RUN] [JOB_PATTERN] [DATA_NUMBERS_PATTERN]
 #   ORVEX defaults to build-asan/engine/orvex (configure it with
 #   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"), else build/engine/orvex.
@@ -36,7 +38,10 @@ jobs=(
   "cluster|$ex/cluster-run/GM.TMP|$ex/cu-o-cl.dat|$ex/cluster-run"
   "time|$ex/time-run/GM.TMP|$ex/cu-o-cl.dat|$ex/time-run"
 )
-specials=(0 -1 1e30 1e-30 1D300 3e9 46341 x)
+# What a failure's message must name: a file, record or line of the input,
+# the equilibrium where the run stopped, or the temperature and pressure.
+pointer_pattern='GM\.TMP\|[Dd]ata file\|line [0-9]\|record [0-9]\|The run stopped in\| K and \|Variationen\|Zeit\|Clusterparameter\|RC\.dat\|RES\.DAT\|GASPH\|TRANSP\|Partialdruecke\|Cluster\|working directory'
+specials=(0 -1 1e30 1e-30 1D300 -1e300 1e-300 4.9e-324 2147483648 3e9 46341 x)
 
 # Sets up a fresh directory for a job: its files, then the mutation.
 fresh() {
@@ -69,6 +74,8 @@ classify() {
     verdict=disagree
   elif [ $status -eq 0 ] && grep -qs 'NaN\|Infinity' "$dir/RES.DAT" "$dir/GASPH" "$dir/TRANSP" "$dir/stdout.txt"; then
     verdict=impossible
+  elif [ $status -ne 0 ] && ! tail -n 12 "$dir/stdout.txt" | grep -qs "$pointer_pattern"; then
+    verdict=unexplained
   fi
   record "$verdict" "$what (exit $status, RC.dat '$rc')"
 }

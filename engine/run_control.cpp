@@ -47,7 +47,9 @@ void readData(Engine& e) {
   }
   run.NE = e.sys.NE;  // the data file's count replaces the command file's
   if (e.sys.ITMAX > e.limits.maxIterations) e.sys.ITMAX = e.limits.maxIterations;
-  if (int c = readStartingAmounts(e, r)) throw EngineFailure(2000 + c);  // 11
+  if (int c = readStartingAmounts(e, r))  // 11
+    throw EngineFailure(2000 + c).at("Data file \"" + run.DATFIL + "\", line " + std::to_string(r.lineNumber()) +
+                                     ": the starting amounts after the data sets.");
   if (e.sys.NKV > 0) setUpVariablePhases(e);                             // 12
   if (run.switches.cluster) {                                            // 13
     if (e.cluster.steps == 0) {
@@ -58,7 +60,9 @@ void readData(Engine& e) {
   if (run.ITYP == 3) run.TSYS = run.TMAX - run.DT;  // 14
   readNameBlock(e, r);                              // 16
   if (e.sys.altInput) {
-    if (int c = readAlternativeBlock(e, r)) throw EngineFailure(8000 + c);
+    if (int c = readAlternativeBlock(e, r))
+      throw EngineFailure(8000 + c).at("Data file \"" + run.DATFIL + "\", line " + std::to_string(r.lineNumber()) +
+                                       ": the block of term lists (\"altInput_\").");
   }
 }
 
