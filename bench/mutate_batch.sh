@@ -166,8 +166,10 @@ run_batch() {
     fi
   elif [ $status -eq 1 ] || [ $status -eq 2 ]; then
     if ((success)) || [ ! -s "$err" ]; then verdict=disagree; fi
-    # After a kill -9 of the front end the only failure is the busy directory.
-    if [ -n "${expect_busy_or_success:-}" ] && ! grep -q 'is busy' "$err"; then verdict=disagree; fi
+    # After a kill -9 of the front end the only failures are the busy
+    # directory and the job's own failure (as the job fails without it).
+    if [ -n "${expect_busy_or_success:-}" ] && ! grep -q 'is busy' "$err" &&
+       ! cmp -s "$err" "$work/$(basename "$dir").plain.err"; then verdict=disagree; fi
   else
     verdict=disagree
   fi
@@ -185,6 +187,7 @@ for job in "${jobs[@]}"; do
 
   fresh "$dir" "$name" "$dat"
   run_batch "$name: as it is" "$dir" "$dat" "$kind" "${table_args[@]}"
+  cp "$dir/stderr.txt" "$work/$name.plain.err"
 
   # The job file and the data file cut after every line.
   for input in job.jjb "$dat"; do

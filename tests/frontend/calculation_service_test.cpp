@@ -81,6 +81,17 @@ TEST_F(CalculationServiceTest, RequestsRefusedBeforeTheEngineRuns) {
        false},
       {"no data file", [](CalculationRequest& r) { r.dataFilePath = r.dataFilePath.parent_path() / "gone.dat"; },
        "Data File not found\n" + (data / "gone.dat").string(), false},
+      // 17 MiB (the file is sparse): beyond what a data file can need.
+      {"a data file of 17 MiB",
+       [&](CalculationRequest& r) {
+         r.dataFilePath = data / "huge.dat";
+         fs::copy_file(TestData("cu-o-cl.dat"), r.dataFilePath, fs::copy_options::overwrite_existing);
+         fs::resize_file(r.dataFilePath, std::uintmax_t{17} << 20);
+       },
+       "The data file " + (data / "huge.dat").string() +
+           " holds 17 MiB; data files of up to 16 MiB are read (the largest system this program computes needs "
+           "less than 1 MiB).\nThe calculation is not started.",
+       false},
       {"Delta T 0", [](CalculationRequest& r) { r.temperatures[2] = "0"; }, "Delta T =0 !", true},
       {"a temperature that is no integer", [](CalculationRequest& r) { r.temperatures[1] = "1233.5"; },
        "Wrong Numerical Value", true},

@@ -68,6 +68,11 @@ TEST_F(DataFileLoading, NameBlockFromTheElementListToTheEnd) {
   WriteAll(data / "crlf.dat", "'title'\r\n 1 1\r\n'A,B'\r\nlast\r\n");
   ASSERT_TRUE(WriteNameBlockFile(data / "crlf.dat", files));
   EXPECT_EQ(ReadAll(work / "textfile"), "'A,B'\r\nlast\r\n");
+  // Mixed line ends, empty lines and a last line without its end.
+  WriteAll(data / "mixed.dat", "t\n 1\r\n\n'A'\n\r\n\nx");
+  ASSERT_TRUE(WriteNameBlockFile(data / "mixed.dat", files));
+  EXPECT_EQ(ReadAll(work / "textfile"), "'A'\r\n\r\n\r\nx\r\n");
+  EXPECT_EQ(ReadElementSymbols(data / "mixed.dat"), (std::vector<std::string>{"A"}));
   EXPECT_FALSE(WriteNameBlockFile(data / "missing.dat", files));
 }
 

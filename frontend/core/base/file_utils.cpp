@@ -89,6 +89,28 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& path) {
   return lines;
 }
 
+void requireDataFileSize(const fs::path& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec || size <= kMaxDataFileBytes) return;
+  throw FileError("The data file " + path.string() + " holds " + std::to_string(size >> 20) +
+                  " MiB; data files of up to " + std::to_string(kMaxDataFileBytes >> 20) +
+                  " MiB are read (the largest system this program computes needs less than 1 MiB).");
+}
+
+std::optional<std::vector<std::string>> readFirstTextLines(const fs::path& path, std::size_t count) {
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::string line; lines.size() < count && std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 std::optional<std::string> readFileBytes(const fs::path& path) {
   try {
     return readFileLimited(path, kMaxFileBytes);

@@ -36,6 +36,14 @@ void requireRegularFile(const std::filesystem::path& path);
 inline constexpr std::size_t kMaxFileBytes = std::size_t{512} << 20;
 // The most bytes of a job or configuration file (a few lines of text).
 inline constexpr std::size_t kMaxJobFileBytes = std::size_t{1} << 20;
+// Data files: the largest system the engine computes (80 gas species, 30
+// condensed phases with term lists) takes well under 1 MiB; 16 MiB are
+// loaded and calculated in a few seconds.
+inline constexpr std::size_t kMaxDataFileBytes = std::size_t{16} << 20;
+
+// Throws FileError when the data file holds more than kMaxDataFileBytes; the
+// message names it and its size.
+void requireDataFileSize(const std::filesystem::path& path);
 
 // The whole content of a file of at most `limit` bytes. Throws FileError
 // when it cannot be opened or read or is larger than `limit`, and
@@ -67,6 +75,11 @@ class WorkDirLock {
 // The lines of a text file without their line ends (LF or CR LF); nothing
 // when the file cannot be opened or holds more than kMaxFileBytes.
 std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& path);
+
+// The first `count` lines of a text file (fewer when it has fewer) without
+// their line ends; nothing when it cannot be opened or is no regular file.
+// Reads no further than those lines, whatever follows them.
+std::optional<std::vector<std::string>> readFirstTextLines(const std::filesystem::path& path, std::size_t count);
 
 // The whole content of a file; nothing when it cannot be opened or holds
 // more than kMaxFileBytes.

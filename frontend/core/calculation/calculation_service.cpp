@@ -63,6 +63,12 @@ CalculationReport CalculationService::run(const CalculationRequest& r, const std
     report.messages.push_back(dataFileNotFound(r.dataFilePath.string()));
     return report;
   }
+  try {
+    requireDataFileSize(r.dataFilePath);
+  } catch (const FileError& e) {
+    report.messages.push_back(std::string(e.what()) + "\nThe calculation is not started.");
+    return report;
+  }
   // One calculation at a time in a working directory: a second pelkaro (a
   // window or a batch run) would take this run's exchange files for its own.
   const WorkDirLock lock(workDir_);

@@ -15,19 +15,32 @@ namespace {
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The lines of the data file from the first line after the title that begins
-// with an apostrophe; nothing when the file cannot be opened. `found` tells
-// whether such a line exists.
-std::optional<std::vector<std::string>> nameBlock(const std::filesystem::path& dataFile, bool& found) {
+// The name block of a data file: its text from the first line after the
+// title that begins with an apostrophe to the end of the file (as it stands,
+// line ends and all); nothing when the file cannot be opened. `found` tells
+// whether such a line exists. The file is scanned once, without a copy of
+// each line: a data file with millions of lines after its names costs no
+// more than its bytes.
+std::optional<std::string> nameBlock(const std::filesystem::path& dataFile, bool& found) {
   found = false;
-  auto lines = readTextLines(dataFile);
-  if (!lines) return std::nullopt;
-  std::vector<std::string> block;
-  for (std::size_t i = 1; i < lines->size(); ++i) {
-    if (!found && !(*lines)[i].empty() && (*lines)[i][0] == '\'') found = true;
-    if (found) block.push_back((*lines)[i]);
+  auto text = readFileBytes(dataFile);
+  if (!text) return std::nullopt;
+  std::size_t pos = text->find('\n');
+  while (pos != std::string::npos && pos + 1 < text->size()) {
+    if ((*text)[pos + 1] == '\'') {
+      found = true;
+      return text->substr(pos + 1);
+    }
+    pos = text->find('\n', pos + 1);
   }
-  return block;
+  return std::string();
+}
+
+// The first line of a name block without its line end.
+std::string firstLine(std::string_view block) {
+  std::string_view line = block.substr(0, block.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return std::string(line);
 }
 
 }  // namespace
@@ -48,7 +61,7 @@ std::optional<std::vector<std::string>> ReadElementSymbols(const std::filesystem
   bool found = false;
   const auto block = nameBlock(dataFile, found);
   if (!block || !found) return std::nullopt;
-  return splitElementList(block->front().substr(1));
+  return splitElementList(firstLine(*block).substr(1));
 }
 
 ElementListResult WriteElementListFile(const std::filesystem::path& dataFile, ExchangeFiles& files) {
@@ -60,7 +73,7 @@ ElementListResult WriteElementListFile(const std::filesystem::path& dataFile, Ex
     r.status = ElementListResult::Status::NoElementList;
     return r;
   }
-  r.symbols = splitElementList(block->front().substr(1));
+  r.symbols = splitElementList(firstLine(*block).substr(1));
   r.count = static_cast<int>(r.symbols.size());
   if (r.count > kMaxElements) {
     r.status = ElementListResult::Status::TooManyElements;
@@ -77,8 +90,18 @@ bool WriteNameBlockFile(const std::filesystem::path& dataFile, ExchangeFiles& fi
   bool found = false;
   const auto block = nameBlock(dataFile, found);
   if (!block) return false;
+  // Every line of the block with the line end CR LF.
   std::string text;
-  for (const auto& line : *block) text += line + "\r\n";
+  text.reserve(block->size() + block->size() / 8);
+  std::size_t pos = 0;
+  while (pos < block->size()) {
+    std::size_t end = block->find('\n', pos);
+    if (end == std::string::npos) end = block->size();
+    std::size_t lineEnd = end;
+    if (lineEnd > pos && (*block)[lineEnd - 1] == '\r') --lineEnd;
+    text.append(*block, pos, lineEnd - pos).append("\r\n");
+    pos = end + 1;
+  }
   writeFileBytes(files.prepareForWrite("textfile"), text);
   return true;
 }

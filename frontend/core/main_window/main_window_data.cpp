@@ -64,6 +64,7 @@ bool MainWindow::datenfile() {
   const std::string& path = Job.DataFilePath;
   ElementListResult list;
   try {
+    requireDataFileSize(path);
     list = WriteElementListFile(path, Exchange);
   } catch (const FileError& e) {
     ui_.ShowMessage(e.what());

@@ -179,7 +179,7 @@ bool MainWindow::buildComponentList() {
     ui_.ShowMessage(e.what());
     return false;
   }
-  const auto lines = readTextLines(common::findExisting(WorkDir, "textfile"));
+  const auto lines = readFirstTextLines(common::findExisting(WorkDir, "textfile"), 2);
   if (!lines || lines->size() < 2) {
     ui_.ShowMessage("The data file " + path + " has no element and gas-name lists.");
     return false;

@@ -202,21 +202,24 @@ ImportDataFile parseImportDataFile(std::string_view text, const std::string& fil
 
   // The name block: the first line after the title that begins with an
   // apostrophe, then the gas names and the phase names.
-  std::vector<std::string> lines;
-  {
-    std::istringstream all{std::string(text)};
-    for (std::string l; std::getline(all, l);) {
-      if (!l.empty() && l.back() == '\r') l.pop_back();
-      lines.push_back(std::move(l));
-    }
-  }
-  std::size_t first = 1;
-  while (first < lines.size() && (lines[first].empty() || lines[first][0] != '\'')) ++first;
-  if (first + 2 >= lines.size())
+  // Scanned in place: only the three lines of the block are copied.
+  const auto lineAt = [&](std::size_t pos) {
+    std::string_view line = text.substr(pos, text.find('\n', pos) - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return std::string(line);
+  };
+  const auto nextLine = [&](std::size_t pos) {
+    const std::size_t end = text.find('\n', pos);
+    return end == std::string_view::npos ? text.size() : end + 1;
+  };
+  std::size_t first = nextLine(0);
+  while (first < text.size() && text[first] != '\'') first = nextLine(first);
+  const std::size_t second = nextLine(first), third = nextLine(second);
+  if (third >= text.size())
     throw ResultFileError(fileName + ": the name block (element, gas and phase lists) is missing");
-  d.elements = splitNameList(lines[first], NameKind::Element, variant);
-  d.gases = splitNameList(lines[first + 1], NameKind::Species, variant);
-  d.phases = splitNameList(lines[first + 2], NameKind::Phase, variant);
+  d.elements = splitNameList(lineAt(first), NameKind::Element, variant);
+  d.gases = splitNameList(lineAt(second), NameKind::Species, variant);
+  d.phases = splitNameList(lineAt(third), NameKind::Phase, variant);
   return d;
 }
 
@@ -493,7 +496,7 @@ std::optional<std::vector<std::string>> quotedNames(const std::string& line) {
 }  // namespace
 
 std::vector<std::string> writtenPhaseNames(const std::filesystem::path& workDir) {
-  const auto lines = readTextLines(common::findExisting(workDir, "textfile"));
+  const auto lines = readFirstTextLines(common::findExisting(workDir, "textfile"), 3);
   if (!lines || lines->size() < 3) return {};
   return quotedNames((*lines)[2]).value_or(std::vector<std::string>{});
 }
@@ -503,7 +506,7 @@ std::map<std::string, std::string> writtenNames(const std::filesystem::path& wor
   // phase lists as the data file writes them ('Cu,Cu (l),CuCl,...'). The
   // tables carry the squeezed forms the importers make of them.
   std::map<std::string, std::string> shown;
-  const auto lines = readTextLines(common::findExisting(workDir, "textfile"));
+  const auto lines = readFirstTextLines(common::findExisting(workDir, "textfile"), 3);
   if (!lines) return shown;
   for (std::size_t l = 1; l < 3 && l < lines->size(); ++l) {
     const std::string& line = (*lines)[l];
