@@ -175,19 +175,7 @@ struct CancelGui : MainWindowFixture {
   }
   // A new main window with the data file loaded, a temperature series of
   // 1 mmol of each element.
-  void Open() {
-    view.reset();
-    Environment env = Env();
-    env.EngineProgram = bin / "orvex";
-    view = std::make_unique<MainWindowView>(ui, env);
-    view->start();
-    Activate(view.get());
-    ui.openAnswers.push_back(data / "cu-o-cl.dat");
-    Click(W<QPushButton>("Button3"));
-    Click(W<QRadioButton>("RadioGroup1_1"));
-    auto* grid = W<QTableWidget>("StringGrid1");
-    for (int r = 0; r < 3; ++r) grid->item(r, 1)->setText("1.0");
-  }
+  void Open() { OpenWithData(bin / "orvex", data / "cu-o-cl.dat", "RadioGroup1_1", {"1.0", "1.0", "1.0"}); }
   // Waits in the event loop until the stand-in engine has started.
   pid_t EnginePid() {
     for (int i = 0; i < 1000 && ReadAll(pidFile).empty(); ++i) QTest::qWait(10);
@@ -311,17 +299,7 @@ struct SeriesCancelGui : MainWindowFixture {
     WriteAll(bin / "orvex", "#!/bin/sh\necho step >> '" + starts.string() + "'\nsleep 0.2 3>&-\nexec '" +
                                 std::string(PELKARO_ORVEX) + "'\n");
     fs::permissions(bin / "orvex", fs::perms::owner_all);
-    Environment env = Env();
-    env.EngineProgram = bin / "orvex";
-    view = std::make_unique<MainWindowView>(ui, env);
-    view->start();
-    Activate(view.get());
-    ui.openAnswers.push_back(data / "cu-o-cl.dat");
-    Click(W<QPushButton>("Button3"));
-    Click(W<QRadioButton>("RadioGroup1_2"));
-    auto* grid = W<QTableWidget>("StringGrid1");
-    const char* n[] = {"2.0", "1.0", "1.0"};
-    for (int r = 0; r < 3; ++r) grid->item(r, 1)->setText(n[r]);
+    OpenWithData(bin / "orvex", data / "cu-o-cl.dat", "RadioGroup1_2", {"2.0", "1.0", "1.0"});
     Click(W<QCheckBox>("CheckBox1"));  // no Output window
 #endif
   }

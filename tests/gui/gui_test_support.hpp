@@ -175,6 +175,23 @@ struct MainWindowFixture : ::testing::Test {
     ui.openAnswers.push_back(SourceDir() / "examples" / "cu-o-cl.dat");
     Click(W<QPushButton>("Button3"));
   }
+  // A new main window whose engine is `engine`, with `dataFile` loaded, the
+  // calculation kind of the radio button `kind` chosen and `amounts` (mmol)
+  // typed into the element grid.
+  void OpenWithData(const std::filesystem::path& engine, const std::filesystem::path& dataFile, const char* kind,
+                    const std::vector<const char*>& amounts) {
+    view.reset();
+    Environment env = Env();
+    env.EngineProgram = engine;
+    view = std::make_unique<MainWindowView>(ui, env);
+    view->start();
+    Activate(view.get());
+    ui.openAnswers.push_back(dataFile);
+    Click(W<QPushButton>("Button3"));
+    Click(W<QRadioButton>(kind));
+    auto* grid = W<QTableWidget>("StringGrid1");
+    for (std::size_t r = 0; r < amounts.size(); ++r) grid->item(static_cast<int>(r), 1)->setText(amounts[r]);
+  }
 };
 
 }  // namespace pelkaro::gui::test
