@@ -2,6 +2,7 @@
 
 #include "common/numbers.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumbra {
@@ -162,6 +163,53 @@ double entropyOverR(const TemperatureInterval& i, double T) {
 
 std::vector<GlennSpecies> readCoefficientFile(std::string_view text, const std::string& fileName) {
   return Reader(text, fileName).all();
+}
+
+namespace {
+
+std::string upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+}  // namespace
+
+std::vector<std::string> elementList(std::string_view text) {
+  std::vector<std::string> symbols;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == ',')) ++pos;
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != ' ' && text[end] != ',') ++end;
+    if (end == pos) break;
+    const std::string_view symbol = text.substr(pos, end - pos);
+    bool valid = symbol.size() <= 3 && symbol[0] >= 'A' && symbol[0] <= 'Z';
+    for (std::size_t i = 1; i < symbol.size(); ++i) valid = valid && symbol[i] >= 'a' && symbol[i] <= 'z';
+    if (!valid)
+      throw std::invalid_argument("'" + std::string(symbol) +
+                                  "' is no element symbol (a capital letter and at most two small letters)");
+    symbols.emplace_back(symbol);
+    pos = end;
+  }
+  return symbols;
+}
+
+std::vector<const GlennSpecies*> speciesOfElements(const std::vector<GlennSpecies>& all,
+                                                   const std::vector<std::string>& elements) {
+  std::vector<std::string> wanted;
+  for (const auto& e : elements) wanted.push_back(upper(e));
+  std::vector<const GlennSpecies*> found;
+  for (const GlennSpecies& s : all) {
+    bool inside = !s.formula.empty();
+    for (const auto& [symbol, count] : s.formula) {
+      const std::string u = upper(symbol);
+      if (u == "E" || std::find(wanted.begin(), wanted.end(), u) == wanted.end()) inside = false;
+    }
+    if (inside) found.push_back(&s);
+  }
+  return found;
 }
 
 }  // namespace lumbra

@@ -57,4 +57,17 @@ double entropyOverR(const TemperatureInterval& i, double T);
 // no number.
 std::vector<GlennSpecies> readCoefficientFile(std::string_view text, const std::string& fileName);
 
+// The element symbols of a list such as "Cu, O, Cl" or "Fe,Cl" (blanks and
+// commas separate them); throws std::invalid_argument naming a symbol that
+// is not one letter in capitals followed by at most two small letters.
+std::vector<std::string> elementList(std::string_view text);
+
+// The species of `all` made of the given elements only (each element need
+// not occur): gas species and condensed phases in the order of the file.
+// Ions (the electron "E" in their formula) are left out, since the engine
+// computes neutral species only. Symbols compare without regard to case
+// ("CU" of the file is Cu).
+std::vector<const GlennSpecies*> speciesOfElements(const std::vector<GlennSpecies>& all,
+                                                   const std::vector<std::string>& elements);
+
 }  // namespace lumbra

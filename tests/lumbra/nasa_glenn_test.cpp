@@ -97,6 +97,29 @@ TEST(GlennFile, CpHAndSOfTheGasesAreContinuousAtEveryIntervalBoundary) {
   EXPECT_GT(boundaries, 1000);
 }
 
+TEST(GlennFile, SearchByElements) {
+  const auto found = speciesOfElements(shipped(), elementList("Cu, O, Cl"));
+  std::vector<std::string> names;
+  for (const GlennSpecies* s : found) names.push_back(s->name);
+  for (const char* expected : {"CuCL", "Cu3CL3", "CuO", "Cu", "CL2", "O2", "CLO", "Cu(cr)", "Cu(L)", "CuCL(a)",
+                               "CuCL(L)", "CuO(cr)", "Cu2O(cr)", "CuCL2(cr)"})
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  for (const GlennSpecies* s : found)
+    for (const auto& [symbol, count] : s->formula)
+      EXPECT_TRUE(symbol == "CU" || symbol == "O" || symbol == "CL") << s->name << " holds " << symbol;
+  // Ions are left out; so is everything with another element.
+  for (const char* absent : {"Cu+", "CL-", "O-", "HCL", "e-"})
+    EXPECT_EQ(std::find(names.begin(), names.end(), absent), names.end()) << absent;
+  // One element alone: the element's own species.
+  const auto oxygen = speciesOfElements(shipped(), elementList("O"));
+  for (const GlennSpecies* s : oxygen) EXPECT_EQ(s->formula.size(), 1u) << s->name;
+  EXPECT_GE(oxygen.size(), 3u);  // O, O2, O3
+
+  EXPECT_EQ(elementList(" Fe,Cl "), (std::vector<std::string>{"Fe", "Cl"}));
+  EXPECT_TRUE(elementList("").empty());
+  for (const char* bad : {"CU", "cu", "Cu2", "Xyzw"}) EXPECT_THROW(elementList(bad), std::invalid_argument) << bad;
+}
+
 TEST(GlennFile, FaultsNameTheLine) {
   const std::string good =
       "thermo\n"
