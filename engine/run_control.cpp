@@ -26,7 +26,8 @@ namespace orvex {
 
 namespace {
 
-// Steps 9 to 17: the data file named in the command file.
+// Reads the data file named in the command file: the data sets, the starting
+// amounts, the variable phases, the cluster grid, the names and the term lists.
 void readData(Engine& e) {
   RunState& run = e.run;
   const auto path = run.DATFIL.empty() ? std::filesystem::path() : common::findExisting(e.workDir, run.DATFIL);
@@ -39,7 +40,7 @@ void readData(Engine& e) {
                             ": copy the data file into the working directory (only the first 30 characters of "
                             "record 1 are read).");
   common::FreeFormatReader r(in, run.DATFIL);
-  if (int c = readDataFile(e, r)) {  // 10
+  if (int c = readDataFile(e, r)) {  // counts, data sets, stoichiometry, models
     // A count beyond the tables (1) leaves no data set to point at.
     EngineFailure failure(1000 + c);
     if (c >= 2) failure.at(faultyDataSet(e.sys, run.DATFIL));
@@ -47,18 +48,18 @@ void readData(Engine& e) {
   }
   run.NE = e.sys.NE;  // the data file's count replaces the command file's
   if (e.sys.ITMAX > e.limits.maxIterations) e.sys.ITMAX = e.limits.maxIterations;
-  if (int c = readStartingAmounts(e, r))  // 11
+  if (int c = readStartingAmounts(e, r))  // the solver's starting amounts
     throw EngineFailure(2000 + c).at("Data file \"" + run.DATFIL + "\", line " + std::to_string(r.lineNumber()) +
                                      ": the starting amounts after the data sets.");
-  if (e.sys.NKV > 0) setUpVariablePhases(e);                             // 12
-  if (run.switches.cluster) {                                            // 13
+  if (e.sys.NKV > 0) setUpVariablePhases(e);  // model parameters of the variable phases
+  if (run.switches.cluster) {  // the cluster grid's next cell sets amounts and temperatures
     if (e.cluster.steps == 0) {
       readClusterParameters(e);
     }
     if (int c = advanceCluster(e)) throw EngineFailure(6000 + c);
   }
-  if (run.ITYP == 3) run.TSYS = run.TMAX - run.DT;  // 14
-  readNameBlock(e, r);                              // 16
+  if (run.ITYP == 3) run.TSYS = run.TMAX - run.DT;  // the first step of a transport lands on the source
+  readNameBlock(e, r);                              // element, gas and phase names
   if (e.sys.altInput) {
     if (int c = readAlternativeBlock(e, r))
       throw EngineFailure(8000 + c).at("Data file \"" + run.DATFIL + "\", line " + std::to_string(r.lineNumber()) +
