@@ -151,7 +151,8 @@ HeatCapacityFit fitHeatCapacity(const ImportedSpecies& s, double Tlow, double Th
   const double hi = std::min(Thigh, s.Tmax());
   if (s.intervals.empty() || !(hi - lo >= kNarrowestRange))
     throw std::invalid_argument(s.name + ": its data (" + common::num::shortest(s.Tmin()) + " to " +
-                                common::num::shortest(s.Tmax()) + " K) hold less than 1 K of the range " +
+                                common::num::shortest(s.Tmax()) + " K) " +
+                                (hi > lo ? "hold less than 1 K of" : "lie outside") + " the range " +
                                 common::num::shortest(Tlow) + " to " + common::num::shortest(Thigh) + " K");
   if (recordFormula(s).size() > pelkaro::kFormulaChars)
     throw std::invalid_argument(s.name + ": the formula is longer than the " +

@@ -249,8 +249,13 @@ std::vector<std::string> statusMessageLines(const RunStatus& s) {
 std::string StartDatabaseTool(const std::string& program) {
   std::string arg0 = program;
   char* argv[] = {arg0.data(), nullptr};
+  // A bare name is the tool of this installation (beside pelkaro) before one
+  // on the PATH, as for the engine.
+  std::string file = program;
+  if (program.find('/') == std::string::npos)
+    if (const auto found = findProgram(program)) file = found->string();
   pid_t pid = 0;
-  const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  const int rc = ::posix_spawnp(&pid, file.c_str(), nullptr, nullptr, argv, environ);
   if (rc == ENOENT)
     return "Cannot start the database tool " + program + ": it is not installed (no program " + program +
            " on the PATH).";

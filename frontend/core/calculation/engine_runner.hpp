@@ -110,7 +110,8 @@ int ReadStatusCode(const std::filesystem::path& workDir);
 // for success (0).
 std::vector<std::string> statusMessageLines(const RunStatus& status);
 
-// Starts `program` (searched on PATH) without arguments and without waiting.
+// Starts `program` without arguments and without waiting: a bare name is
+// looked for beside the front end's executable first, then on PATH.
 // Returns an empty text when started, else why it could not be started.
 std::string StartDatabaseTool(const std::string& program = "lumbra");
 
