@@ -35,7 +35,7 @@ class Failure : public std::runtime_error {
 struct Options {
   bool help = false, list = false, showCorrections = false;
   std::optional<std::string> elements;
-  std::optional<double> temperature;
+  std::optional<TemperatureRange> temperature;
   std::optional<std::pair<double, double>> fitRange;
   std::optional<fs::path> dataFile, recFile, thermo;
 };
@@ -44,6 +44,25 @@ double temperatureValue(const std::string& text, const std::string& option) {
   const auto v = pelkaro::parseNumber(text);
   if (!v || !(*v > 0)) throw UsageError(option + " needs a temperature above 0 K, not '" + text + "'");
   return *v;
+}
+
+// "T" (when `single` is allowed) or "LOW:HIGH" with HIGH above LOW.
+TemperatureRange temperatures(const std::string& text, const std::string& option, bool single) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) {
+    if (!single) throw UsageError(option + " needs a range LOW:HIGH in K, not '" + text + "'");
+    const double T = temperatureValue(text, option);
+    return {T, T};
+  }
+  const double lo = temperatureValue(text.substr(0, colon), option);
+  const double hi = temperatureValue(text.substr(colon + 1), option);
+  if (!(hi > lo)) throw UsageError(option + " needs a range LOW:HIGH with HIGH above LOW, not '" + text + "'");
+  return {lo, hi};
+}
+
+std::string temperatureText(const TemperatureRange& r) {
+  return r.low == r.high ? common::num::shortest(r.low) + " K"
+                         : common::num::shortest(r.low) + "-" + common::num::shortest(r.high) + " K";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -63,15 +82,10 @@ Options parseOptions(const std::vector<std::string>& args) {
     else if (a == "--elements")
       o.elements = value();
     else if (a == "--temperature")
-      o.temperature = temperatureValue(value(), a);
+      o.temperature = temperatures(value(), a, true);
     else if (a == "--fit") {
-      const std::string& range = value();
-      const auto colon = range.find(':');
-      if (colon == std::string::npos) throw UsageError("--fit needs a range LOW:HIGH in K, not '" + range + "'");
-      const double lo = temperatureValue(range.substr(0, colon), a);
-      const double hi = temperatureValue(range.substr(colon + 1), a);
-      if (!(hi > lo)) throw UsageError("--fit needs a range LOW:HIGH with HIGH above LOW, not '" + range + "'");
-      o.fitRange = std::pair{lo, hi};
+      const TemperatureRange r = temperatures(value(), a, false);
+      o.fitRange = std::pair{r.low, r.high};
     } else if (a == "--data-file")
       o.dataFile = value();
     else if (a == "--rec")
@@ -148,7 +162,7 @@ std::vector<ImportedSpecies> searchedSpecies(const Options& o, std::vector<std::
 void list(const Options& o, std::ostream& out) {
   std::vector<std::string> elements;
   for (const ImportedSpecies& s : searchedSpecies(o, elements)) {
-    if (o.temperature && s.condensed && !s.validAt(*o.temperature)) continue;
+    if (o.temperature && s.condensed && !s.validIn(o.temperature->low, o.temperature->high)) continue;
     out << pelkaro::padRight(s.name, 14) << ' ' << pelkaro::padRight(s.condensed ? "condensed" : "gas", 9) << ' '
         << rangeText(s) << '\n';
   }
@@ -159,7 +173,7 @@ void dataFile(const Options& o, std::ostream& out) {
   const auto species = speciesForDataFile(searchedSpecies(o, elements), o.temperature);
   std::string system = "System ";
   for (std::size_t i = 0; i < elements.size(); ++i) system += (i ? "-" : "") + elements[i];
-  if (o.temperature) system += " " + common::num::shortest(*o.temperature) + " K";
+  if (o.temperature) system += " " + temperatureText(*o.temperature);
   std::string text;
   try {
     text = exactDataFileText({elements, species, system});
@@ -171,6 +185,10 @@ void dataFile(const Options& o, std::ostream& out) {
   for (const ImportedSpecies& s : species) ++(s.condensed ? phases : gases);
   out << "Wrote " << o.dataFile->string() << ": " << gases << " gas species, " << phases
       << " condensed phases, NASA data in the exact term-list form.\n";
+  if (!o.temperature)
+    out << "Note: the engine takes every condensed phase at every temperature of a run, and the NASA data of a "
+           "phase are not made for use far outside its range (a solid taken above its melting point may come out "
+           "as the stable phase). With --temperature T or LOW:HIGH only the phases valid there are written.\n";
 }
 
 void fittedRecords(const Options& o, std::ostream& out, std::ostream& err) {
@@ -180,7 +198,7 @@ void fittedRecords(const Options& o, std::ostream& out, std::ostream& err) {
   out << "Fit " << common::num::shortest(lo) << "-" << common::num::shortest(hi)
       << " K; largest deviation of G/RT over the range fitted:\n";
   for (const ImportedSpecies& s : searchedSpecies(o, elements)) {
-    if (o.temperature && s.condensed && !s.validAt(*o.temperature)) continue;
+    if (o.temperature && s.condensed && !s.validIn(o.temperature->low, o.temperature->high)) continue;
     try {
       const HeatCapacityFit fit = fitHeatCapacity(s, lo, hi);
       collection.records.push_back(newRecord(fit.record));
@@ -206,13 +224,14 @@ void listCorrections(std::ostream& out) {
 
 std::string usageText() {
   return "Usage: lumbra                  the window: record collections and the NASA Glenn data\n"
-         "       lumbra --elements Fe,Cl --list [--temperature T]\n"
+         "       lumbra --elements Fe,Cl --list [--temperature T|LOW:HIGH]\n"
          "              the gas species and condensed phases of those elements with their\n"
-         "              temperature ranges (with T: the condensed phases valid at T only)\n"
-         "       lumbra --elements Fe,Cl [--temperature T] --data-file FILE.dat\n"
+         "              temperature ranges (with a temperature: the condensed phases valid there)\n"
+         "       lumbra --elements Fe,Cl [--temperature T|LOW:HIGH] --data-file FILE.dat\n"
          "              a data file with the NASA data in the exact term-list form: every gas\n"
-         "              species, and the condensed phases valid at T (all without T)\n"
-         "       lumbra --elements Fe,Cl --fit LOW:HIGH --rec FILE.rec [--temperature T]\n"
+         "              species, and the condensed phases valid at T or somewhere in LOW-HIGH\n"
+         "              (all of them without a temperature)\n"
+         "       lumbra --elements Fe,Cl --fit LOW:HIGH --rec FILE.rec [--temperature T|LOW:HIGH]\n"
          "              records in the heat-capacity form fitted over LOW-HIGH K\n"
          "       lumbra --corrections   the corrections applied to the coefficient file\n"
          "Options: --thermo FILE  another NASA Glenn coefficient file than the installed one\n"

@@ -153,10 +153,10 @@ std::vector<std::string> componentOrder(const std::vector<std::string>& elements
 }
 
 std::vector<ImportedSpecies> speciesForDataFile(const std::vector<ImportedSpecies>& all,
-                                                std::optional<double> temperature) {
+                                                std::optional<TemperatureRange> range) {
   std::vector<ImportedSpecies> out;
   for (const ImportedSpecies& s : all)
-    if (!s.condensed || !temperature || s.validAt(*temperature)) out.push_back(s);
+    if (!s.condensed || !range || s.validIn(range->low, range->high)) out.push_back(s);
   return out;
 }
 

@@ -50,10 +50,22 @@ std::vector<std::string> componentOrder(const std::vector<std::string>& elements
 // condensed phases) or a name exceeds the engine's name fields.
 std::string exactDataFileText(const ExactDataFileRequest& request);
 
+// The temperatures a data file is made for: one, or a range (a transport
+// from its source to its sinks).
+struct TemperatureRange {
+  double low = 0, high = 0;
+};
+
 // The species of `all` for a data file of the given elements: every gas
-// species, and the condensed phases valid at `temperature` (all of them when
-// none is given).
+// species, and the condensed phases valid at a temperature of `range` (all
+// of them when none is given). The engine takes a condensed phase at every
+// temperature of a run, and NASA's polynomials are not made for use far
+// outside their ranges: a solid extrapolated to above its melting point may
+// come out as the most stable phase.
 std::vector<ImportedSpecies> speciesForDataFile(const std::vector<ImportedSpecies>& all,
-                                                std::optional<double> temperature);
+                                                std::optional<TemperatureRange> range);
+inline std::vector<ImportedSpecies> speciesForDataFile(const std::vector<ImportedSpecies>& all, double T) {
+  return speciesForDataFile(all, TemperatureRange{T, T});
+}
 
 }  // namespace lumbra

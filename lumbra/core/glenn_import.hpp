@@ -71,8 +71,12 @@ struct ImportedSpecies {
   std::vector<TemperatureInterval> intervals;
   double Tmin() const { return intervals.empty() ? 0 : intervals.front().Tmin; }
   double Tmax() const { return intervals.empty() ? 0 : intervals.back().Tmax; }
-  // Whether the data hold temperature T (ends included).
-  bool validAt(double T) const { return !intervals.empty() && Tmin() <= T && T <= Tmax(); }
+  // Whether the phase is valid somewhere in [lo, hi]: its data range
+  // (Tmin, Tmax] meets it. At a transition temperature the form whose data end
+  // there counts (FeCl2(s) at 950 K, not the liquid whose data begin there),
+  // so that a data file for that temperature holds one form of the substance.
+  bool validIn(double lo, double hi) const { return !intervals.empty() && Tmin() < hi && lo <= Tmax(); }
+  bool validAt(double T) const { return validIn(T, T); }
 };
 
 // The species of `all` made of the given elements (see speciesOfElements),
