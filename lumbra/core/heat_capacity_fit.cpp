@@ -89,10 +89,17 @@ std::string numberText(double v) {
   return s;
 }
 
-// Sample temperatures of [Tlow, Thigh]: every kelvin and both ends.
+// Sample temperatures of [Tlow, Thigh]: both ends and every kelvin between
+// them, or, over a range wider than kMaxSamples kelvin, that many evenly
+// spaced.
+constexpr int kMaxSamples = 5000;
 std::vector<double> samples(double Tlow, double Thigh) {
   std::vector<double> T{Tlow};
-  for (double t = std::floor(Tlow) + 1; t < Thigh; t += 1) T.push_back(t);
+  if (Thigh - Tlow <= kMaxSamples) {
+    for (double t = std::floor(Tlow) + 1; t < Thigh; t += 1) T.push_back(t);
+  } else {
+    for (int k = 1; k < kMaxSamples; ++k) T.push_back(Tlow + (Thigh - Tlow) * k / kMaxSamples);
+  }
   if (Thigh > Tlow) T.push_back(Thigh);
   return T;
 }

@@ -37,7 +37,7 @@ HeatCapacityFit fitHeatCapacity(const ImportedSpecies& s, double Tlow, double Th
 
 // The deviation of a heat-capacity data set from a NASA species: the
 // largest |G/RT| difference over [Tlow, Thigh], sampled every kelvin (and at
-// both ends). Returns the deviation and where it is.
+// both ends; over ranges of more than 5000 K at 5000 even steps). Returns the deviation and where it is.
 std::pair<double, double> largestDeviation(const HeatCapacityData& d, const ImportedSpecies& s, double Tlow,
                                            double Thigh);
 
