@@ -3,6 +3,7 @@
 #include "common/numbers.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/base/text_format.hpp"
+#include "frontend/core/datafile/datafile_creation_steps.hpp"
 #include "lumbra/core/collection.hpp"
 #include "lumbra/core/exact_data_file.hpp"
 #include "lumbra/core/glenn_import.hpp"
@@ -212,6 +213,12 @@ void fittedRecords(const Options& o, std::ostream& out, std::ostream& err) {
   if (collection.records.empty()) throw Failure("No species of " + *o.elements + " has data in the range of the fit.");
   writeNewFile(*o.recFile, collectionBytes(collection));
   out << "Wrote " << o.recFile->string() << ": " << collection.records.size() << " records.\n";
+  int gases = 0, phases = 0;
+  for (const StoredRecord& r : collection.records) ++(r.fields.isGas() ? gases : phases);
+  if (gases > pelkaro::kCreationMaxGasSpecies || phases > pelkaro::kCreationMaxCondensed)
+    out << "Note: data file creation takes at most " << pelkaro::kCreationMaxGasSpecies << " gas species and "
+        << pelkaro::kCreationMaxCondensed << " condensed phases; this collection has " << gases << " and " << phases
+        << ". Delete records in the window (or choose a temperature) before \"Create data f.\".\n";
 }
 
 void listCorrections(std::ostream& out) {

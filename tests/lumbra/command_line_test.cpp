@@ -90,7 +90,14 @@ TEST(CommandLine, WritesFittedRecordsThatDataFileCreationReads) {
   EXPECT_NE(r.err.find("left out: Fe(l)"), std::string::npos) << r.err;
   // The price of each fit is shown.
   EXPECT_NE(r.out.find("FeCl3          FeCl3        0.0"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Note:"), std::string::npos) << r.out;
   EXPECT_EQ(run({"--elements", "Fe,Cl", "--fit", "600:1400", "--rec", rec.string()}).status, 1);
+  // More species than data file creation takes: written, with a note.
+  const Result many = run({"--elements", "C,H,O", "--fit", "298.15:1000", "--rec", (dir / "cho.rec").string()});
+  EXPECT_EQ(many.status, 0);
+  EXPECT_NE(many.out.find("Note: data file creation takes at most 22 gas species and 12 condensed phases"),
+            std::string::npos)
+      << many.out;
 }
 
 TEST(CommandLine, FailuresAndUsageErrors) {
