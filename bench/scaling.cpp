@@ -140,7 +140,11 @@ std::string commandFile(const std::string& dataFile, int components, bool pMode,
   std::ostringstream gm;
   gm << dataFile << "\n0       " << (series ? 2 : 1) << "       " << components << "\n" << (pMode ? "P " : "V ")
      << "\n";
-  for (int i = 0; i < components; ++i) gm << "  0.0010000000";
+  // Unequal amounts: equal ones can put a system exactly on a phase boundary
+  // (as much O as C leaves graphite at a trace), which is a case of its own.
+  static const char* const amounts[] = {"0.0010000000", "0.0013700000", "0.0007400000",
+                                        "0.0011100000", "0.0004800000", "0.0009300000"};
+  for (int i = 0; i < components; ++i) gm << "  " << amounts[i % 6];
   gm << "\n  " << (pMode ? "1.00000000" : "0.02000000") << "\n";
   if (series)
     gm << kLow << ".        " << kHigh << ".       1.\n";
