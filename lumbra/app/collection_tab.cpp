@@ -15,10 +15,14 @@ namespace lumbra::app {
 
 namespace {
 
-const QStringList kColumns = {QStringLiteral("No."),   QStringLiteral("Formula"),
-                              QStringLiteral("Kind"),  QStringLiteral("H (kcal/mol)"),
-                              QStringLiteral("S (cal/(mol K))"), QStringLiteral("a"),
-                              QStringLiteral("b"),     QStringLiteral("c"),
+const QStringList kColumns = {QStringLiteral("No."),
+                              QStringLiteral("Formula"),
+                              QStringLiteral("Kind"),
+                              QStringLiteral("H (kcal/mol)"),
+                              QStringLiteral("S (cal/(mol K))"),
+                              QStringLiteral("a"),
+                              QStringLiteral("b"),
+                              QStringLiteral("c"),
                               QStringLiteral("T0 (K)")};
 constexpr int kFirstNumberColumn = 3;
 
@@ -144,9 +148,9 @@ void CollectionTab::fillRow(int row, const StoredRecord& record) {
   table_->setItem(row, 1, cell(fromRecordText(f.formula)));
   table_->setItem(row, 2, cell(f.isGas() ? QStringLiteral("gas") : QStringLiteral("condensed")));
   for (int k = 0; k < kRecordNumbers; ++k)
-    table_->setItem(row, kFirstNumberColumn + k,
-                    cell(fromRecordText(pelkaro::trim(f.numbers[static_cast<std::size_t>(k)])),
-                         Qt::AlignRight | Qt::AlignVCenter));
+    table_->setItem(
+        row, kFirstNumberColumn + k,
+        cell(fromRecordText(pelkaro::trim(f.numbers[static_cast<std::size_t>(k)])), Qt::AlignRight | Qt::AlignVCenter));
   if (!record.faults.empty() || !recordValues(f)) {
     // A record with faults stands out, and says why.
     for (int c = 0; c < table_->columnCount(); ++c) {
@@ -263,7 +267,8 @@ void CollectionTab::savePicture() {
                         QStringLiteral("%1 exists already. Replace it?").arg(path)))
     return;
   const QString error = savePlotPicture(plot, path);
-  if (!error.isEmpty()) dialogs_.message(window(), UserDialogs::Severity::Warning, QStringLiteral("Save picture"), error);
+  if (!error.isEmpty())
+    dialogs_.message(window(), UserDialogs::Severity::Warning, QStringLiteral("Save picture"), error);
 }
 
 }  // namespace lumbra::app

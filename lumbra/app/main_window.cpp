@@ -17,14 +17,14 @@ namespace lumbra::app {
 
 namespace {
 
-const QStringList kCollectionFilters = {QStringLiteral("Record collections (*.rec)"),
-                                        QStringLiteral("All files (*)")};
+const QStringList kCollectionFilters = {QStringLiteral("Record collections (*.rec)"), QStringLiteral("All files (*)")};
 // A message box lists at most this many faults of a collection.
 constexpr std::size_t kFaultsShown = 30;
 
 QString faultText(const std::filesystem::path& path, const std::vector<std::string>& faults) {
-  QString text = QStringLiteral("%1 has faults. It is open all the same; faulty records and any cut-off end "
-                                "are kept and written back as they are.\n\n")
+  QString text = QStringLiteral(
+                     "%1 has faults. It is open all the same; faulty records and any cut-off end "
+                     "are kept and written back as they are.\n\n")
                      .arg(fromPath(path.filename()));
   for (std::size_t i = 0; i < std::min(faults.size(), kFaultsShown); ++i) text += qt(faults[i]) + QLatin1Char('\n');
   if (faults.size() > kFaultsShown) text += QStringLiteral("... and %1 more.\n").arg(faults.size() - kFaultsShown);
@@ -79,7 +79,8 @@ void MainWindow::makeMenus() {
     tabs_->setCurrentWidget(collectionTab_);
     collectionTab_->addRecord();
   });
-  editAction_ = add(record, QStringLiteral("&Edit..."), QKeySequence(Qt::Key_F2), [this] { collectionTab_->editRecord(); });
+  editAction_ =
+      add(record, QStringLiteral("&Edit..."), QKeySequence(Qt::Key_F2), [this] { collectionTab_->editRecord(); });
   copyAction_ = add(record, QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+D")),
                     [this] { collectionTab_->copyRecord(); });
   deleteAction_ = add(record, QStringLiteral("&Delete"), QKeySequence(QKeySequence::Delete),
@@ -101,12 +102,15 @@ void MainWindow::updateRecordActions() {
 
 bool MainWindow::mayLeaveCollection() {
   if (!document_.modified()) return true;
-  const QString name = document_.path().empty() ? QStringLiteral("The new collection")
-                                                : fromPath(document_.path().filename());
+  const QString name =
+      document_.path().empty() ? QStringLiteral("The new collection") : fromPath(document_.path().filename());
   switch (dialogs_.askSaveChanges(this, QStringLiteral("%1 has unsaved changes. Save them?").arg(name))) {
-    case UserDialogs::SaveChoice::Save: return save();
-    case UserDialogs::SaveChoice::Discard: return true;
-    case UserDialogs::SaveChoice::Cancel: return false;
+    case UserDialogs::SaveChoice::Save:
+      return save();
+    case UserDialogs::SaveChoice::Discard:
+      return true;
+    case UserDialogs::SaveChoice::Cancel:
+      return false;
   }
   return false;
 }
@@ -120,7 +124,8 @@ void MainWindow::newCollection() {
 
 void MainWindow::openCollection() {
   if (!mayLeaveCollection()) return;
-  const auto chosen = dialogs_.openFile(this, QStringLiteral("Open collection"), kCollectionFilters.join(QStringLiteral(";;")));
+  const auto chosen =
+      dialogs_.openFile(this, QStringLiteral("Open collection"), kCollectionFilters.join(QStringLiteral(";;")));
   if (!chosen) return;
   const std::filesystem::path path = toPath(*chosen);
   std::vector<std::string> faults;
@@ -190,9 +195,7 @@ void MainWindow::showAbout() {
                        .arg(QStringLiteral(LUMBRA_VERSION)));
 }
 
-void MainWindow::showUsage() {
-  dialogs_.showText(this, QStringLiteral("Usage of the command line"), qt(usageText()));
-}
+void MainWindow::showUsage() { dialogs_.showText(this, QStringLiteral("Usage of the command line"), qt(usageText())); }
 
 void fitOnScreen(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

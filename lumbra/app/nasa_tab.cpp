@@ -72,8 +72,7 @@ NasaTab::NasaTab(CollectionDocument& document, UserDialogs& dialogs, std::filesy
   table_ = new QTableWidget(0, kColumnCount);
   table_->setObjectName(QStringLiteral("species"));
   table_->setHorizontalHeaderLabels({QStringLiteral("Use"), QStringLiteral("Species"), QStringLiteral("Kind"),
-                                     QStringLiteral("Data (K)"),
-                                     QStringLiteral("Fit: largest deviation of G/RT")});
+                                     QStringLiteral("Data (K)"), QStringLiteral("Fit: largest deviation of G/RT")});
   table_->verticalHeader()->hide();
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -186,7 +185,8 @@ bool NasaTab::loadCoefficientFile() {
                             .arg(all_->size()));
     return true;
   } catch (const CoefficientFileError& e) {
-    fileLabel_->setText(QStringLiteral("Coefficient file: %1 cannot be read").arg(fromPath(coefficientFile_.filename())));
+    fileLabel_->setText(
+        QStringLiteral("Coefficient file: %1 cannot be read").arg(fromPath(coefficientFile_.filename())));
     warn(QStringLiteral("NASA data"), qt(e.what()) + QStringLiteral("\n\nThe collections can be edited all the same."));
     return false;
   }
@@ -244,7 +244,8 @@ void NasaTab::showSpecies() {
 std::vector<ImportedSpecies> NasaTab::chosenSpecies() const {
   std::vector<ImportedSpecies> out;
   for (int row = 0; row < table_->rowCount(); ++row)
-    if (table_->item(row, kUse)->checkState() == Qt::Checked) out.push_back(search_.species[static_cast<std::size_t>(row)]);
+    if (table_->item(row, kUse)->checkState() == Qt::Checked)
+      out.push_back(search_.species[static_cast<std::size_t>(row)]);
   return out;
 }
 
@@ -272,8 +273,7 @@ void NasaTab::addFittedRecords() {
     return warn(QStringLiteral("Fit"), QStringLiteral("Choose the species to fit with their check boxes."), table_);
   const auto low = temperatureValue(fitFrom_->text().toStdString());
   const auto high = temperatureValue(fitTo_->text().toStdString());
-  if (!low)
-    return warn(QStringLiteral("Fit"), QStringLiteral("Fit from: give a temperature above 0 K."), fitFrom_);
+  if (!low) return warn(QStringLiteral("Fit"), QStringLiteral("Fit from: give a temperature above 0 K."), fitFrom_);
   if (!high || !(*high > *low))
     return warn(QStringLiteral("Fit"), QStringLiteral("Fit up to: give a temperature above that of 'Fit from'."),
                 fitTo_);
@@ -301,8 +301,8 @@ void NasaTab::addFittedRecords() {
 void NasaTab::writeDataFile() {
   const auto chosen = chosenSpecies();
   if (chosen.empty())
-    return warn(QStringLiteral("Data file"), QStringLiteral("Choose the species of the data file with their check boxes."),
-                table_);
+    return warn(QStringLiteral("Data file"),
+                QStringLiteral("Choose the species of the data file with their check boxes."), table_);
   std::string text;
   try {
     text = exactDataFileText({search_.elements, chosen, dataFileTitle(search_.elements, search_.temperature)});

@@ -22,10 +22,14 @@ double roundStep(double rough) {
 
 double valueOf(const ThermoPoint& p, Quantity q) {
   switch (q) {
-    case Quantity::HeatCapacity: return p.Cp;
-    case Quantity::EnthalpyIncrement: return p.HminusH298 / 1000.0;  // kcal/mol as the record's H
-    case Quantity::Entropy: return p.S;
-    case Quantity::GibbsOverRT: return p.GoverRT;
+    case Quantity::HeatCapacity:
+      return p.Cp;
+    case Quantity::EnthalpyIncrement:
+      return p.HminusH298 / 1000.0;  // kcal/mol as the record's H
+    case Quantity::Entropy:
+      return p.S;
+    case Quantity::GibbsOverRT:
+      return p.GoverRT;
   }
   return 0;
 }

@@ -33,9 +33,9 @@ inline constexpr double kPlotDefaultLow = 298.15;
 inline constexpr double kPlotDefaultHigh = 1500.0;
 
 struct Axis {
-  double min = 0, max = 1;     // the ends of the axis (the outer ticks)
-  std::vector<double> ticks;   // from min to max
-  int decimals = 0;            // of the tick labels
+  double min = 0, max = 1;    // the ends of the axis (the outer ticks)
+  std::vector<double> ticks;  // from min to max
+  int decimals = 0;           // of the tick labels
 };
 
 // An axis around [lo, hi] with ticks at round steps (1, 2 or 5 times a
@@ -47,12 +47,12 @@ Axis niceAxis(double lo, double hi, int maxTicks = 8);
 std::string tickLabel(double value, int decimals);
 
 struct PlotData {
-  std::string title;            // "ZnS: Cp"
+  std::string title;  // "ZnS: Cp"
   std::string xLabel = "T (K)";
   std::string yLabel;
   std::vector<std::pair<double, double>> points;  // (T, value); empty with a note
   Axis x, y;
-  std::string note;             // why there is no curve
+  std::string note;  // why there is no curve
 };
 
 // The plot of quantity `q` of a record from `Tlow` to `Thigh` (nothing: the

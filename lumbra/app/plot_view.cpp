@@ -136,16 +136,15 @@ QString savePlotPicture(const PlotData& plot, const QString& path, QSize size) {
   }
   buffer.close();
   try {
-    pelkaro::replaceFileSafely(toPath(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    pelkaro::replaceFileSafely(toPath(path),
+                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   } catch (const pelkaro::FileError& e) {
     return qt(e.what());
   }
   return {};
 }
 
-PlotView::PlotView(QWidget* parent) : QWidget(parent) {
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
+PlotView::PlotView(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding); }
 
 void PlotView::setPlot(PlotData plot) {
   plot_ = std::move(plot);

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <filesystem>
-
 #include <string>
 
 namespace lumbra::app {

@@ -14,8 +14,8 @@ namespace {
 
 // The labels of the six numbers with their mnemonics (Alt+H, Alt+S, ...).
 constexpr std::array<const char*, kRecordNumbers> kNumberLabels = {
-    "&H (kcal/mol):", "&S (cal/(mol K)):", "&a (cal/(mol K)):", "&b (1e-3 cal/(mol K^2)):",
-    "&c (1e5 cal K/mol):", "&T0 (K):"};
+    "&H (kcal/mol):",           "&S (cal/(mol K)):",   "&a (cal/(mol K)):",
+    "&b (1e-3 cal/(mol K^2)):", "&c (1e5 cal K/mol):", "&T0 (K):"};
 
 }  // namespace
 
@@ -46,8 +46,9 @@ RecordDialog::RecordDialog(const CollectionRecord& start, UserDialogs& dialogs, 
     label->setBuddy(numbers_[k]);
     form->addRow(label, numbers_[k]);
   }
-  auto* note = new QLabel(QStringLiteral("Cp = a + b 1e-3 T + c 1e5 T^-2; numbers of at most 10 characters, "
-                                         "with a point or a comma."));
+  auto* note =
+      new QLabel(QStringLiteral("Cp = a + b 1e-3 T + c 1e5 T^-2; numbers of at most 10 characters, "
+                                "with a point or a comma."));
   note->setWordWrap(true);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

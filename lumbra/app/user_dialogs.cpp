@@ -44,9 +44,9 @@ bool QtDialogs::confirm(QWidget* parent, const QString& title, const QString& te
 }
 
 UserDialogs::SaveChoice QtDialogs::askSaveChanges(QWidget* parent, const QString& text) {
-  const auto answer = QMessageBox::warning(parent, QStringLiteral("lumbra"), text,
-                                           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                           QMessageBox::Save);
+  const auto answer =
+      QMessageBox::warning(parent, QStringLiteral("lumbra"), text,
+                           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   if (answer == QMessageBox::Save) return SaveChoice::Save;
   if (answer == QMessageBox::Discard) return SaveChoice::Discard;
   return SaveChoice::Cancel;

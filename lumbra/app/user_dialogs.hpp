@@ -18,8 +18,8 @@ class UserDialogs {
   enum class SaveChoice { Save, Discard, Cancel };
   struct SaveRequest {
     QString caption;
-    QStringList filters;      // "PNG picture (*.png)", ...; the first is chosen at the start
-    QString suggestedName;    // a file name or path to start with
+    QStringList filters;    // "PNG picture (*.png)", ...; the first is chosen at the start
+    QString suggestedName;  // a file name or path to start with
     bool confirmOverwrite = true;
   };
   struct ChosenFile {

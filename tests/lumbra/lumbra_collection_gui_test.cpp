@@ -1,9 +1,8 @@
 // The Collection tab driven as a user does: open, edit, copy, delete and
 // add records, save, and the questions about unsaved changes. The bytes of
 // the files written are compared with those read.
-#include "lumbra_gui_support.hpp"
-
 #include "lumbra/app/record_dialog.hpp"
+#include "lumbra_gui_support.hpp"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,6 @@
 // The open collection without its window: what an edit changes, what it
 // leaves, and when the collection counts as changed.
 #include "lumbra/app/collection_document.hpp"
-
 #include "tests/support/temp_files.hpp"
 
 #include <gtest/gtest.h>

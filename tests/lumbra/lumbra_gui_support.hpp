@@ -3,9 +3,8 @@
 // repository's coefficient file and a temporary directory.
 #pragma once
 
-#include "tests/support/temp_files.hpp"
-
 #include "lumbra/app/main_window.hpp"
+#include "tests/support/temp_files.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

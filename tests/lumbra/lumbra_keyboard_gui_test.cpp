@@ -1,8 +1,7 @@
 // lumbra with the keyboard alone: the Tab walk of each tab, mnemonics that
 // differ, the shortcuts of the menus, and the window on a laptop screen.
-#include "lumbra_gui_support.hpp"
-
 #include "lumbra/app/record_dialog.hpp"
+#include "lumbra_gui_support.hpp"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -108,8 +107,8 @@ TEST_F(KeyboardGui, ShortcutsOfTheMenusAndTheRecordDialog) {
   RecordDialog* d = window->findChild<RecordDialog*>();
   ASSERT_NE(d, nullptr);
   Activate(d);
-  const std::pair<Qt::Key, const char*> fields[] = {{Qt::Key_F, "formula"}, {Qt::Key_H, "number1"},
-                                                    {Qt::Key_A, "number3"}, {Qt::Key_T, "number6"}};
+  const std::pair<Qt::Key, const char*> fields[] = {
+      {Qt::Key_F, "formula"}, {Qt::Key_H, "number1"}, {Qt::Key_A, "number3"}, {Qt::Key_T, "number6"}};
   for (const auto& [key, name] : fields) {
     QTest::keyClick(d, key, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(d, name)) << name;
@@ -156,8 +155,8 @@ struct LumbraSmallScreen : LumbraWindowFixture {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect frame = w->frameGeometry();
-    EXPECT_TRUE(area.contains(frame)) << w->objectName().toStdString() << " at " << frame.x() << "," << frame.y()
-                                      << " " << frame.width() << " x " << frame.height();
+    EXPECT_TRUE(area.contains(frame)) << w->objectName().toStdString() << " at " << frame.x() << "," << frame.y() << " "
+                                      << frame.width() << " x " << frame.height();
   }
 };
 

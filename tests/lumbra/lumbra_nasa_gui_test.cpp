@@ -1,9 +1,8 @@
 // The NASA data tab driven as a user does: search by elements, choose
 // species, fit them to records of the collection, write an exact-form data
 // file, and a coefficient file that cannot be read.
-#include "lumbra_gui_support.hpp"
-
 #include "common/numbers.hpp"
+#include "lumbra_gui_support.hpp"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -130,8 +129,7 @@ TEST_F(NasaGui, FittedRecordsJoinTheCollectionWithThePriceOfEachFit) {
   const auto& report = dialogs.asked.back();
   EXPECT_EQ(report.kind, "text");
   EXPECT_EQ(report.parent, window.get());
-  EXPECT_NE(report.text.find("1 CuCl (CuCl, 700-1400 K): " + cuclDeviation), std::string::npos)
-      << report.text;
+  EXPECT_NE(report.text.find("1 CuCl (CuCl, 700-1400 K): " + cuclDeviation), std::string::npos) << report.text;
   EXPECT_NE(report.text.find("2 CuCl(l)"), std::string::npos) << report.text;
   const std::size_t notFitted = report.text.find("Not fitted:");
   ASSERT_NE(notFitted, std::string::npos) << report.text;

@@ -1,9 +1,8 @@
 // The plot of the selected record: its curve, the axes, the note instead of
 // a curve, and the pictures saved as PNG and SVG.
-#include "lumbra_gui_support.hpp"
-
 #include "lumbra/app/plot_view.hpp"
 #include "lumbra/core/record_functions.hpp"
+#include "lumbra_gui_support.hpp"
 
 #include <QComboBox>
 #include <QImage>
