@@ -41,29 +41,18 @@ struct Options {
   std::optional<fs::path> dataFile, recFile, thermo;
 };
 
-double temperatureValue(const std::string& text, const std::string& option) {
-  const auto v = pelkaro::parseNumber(text);
-  if (!v || !(*v > 0)) throw UsageError(option + " needs a temperature above 0 K, not '" + text + "'");
-  return *v;
-}
 
 // "T" (when `single` is allowed) or "LOW:HIGH" with HIGH above LOW.
 TemperatureRange temperatures(const std::string& text, const std::string& option, bool single) {
-  const auto colon = text.find(':');
-  if (colon == std::string::npos) {
-    if (!single) throw UsageError(option + " needs a range LOW:HIGH in K, not '" + text + "'");
-    const double T = temperatureValue(text, option);
-    return {T, T};
+  const auto range = parseTemperatureRange(text);
+  if (!range) {
+    if (text.find(':') != std::string::npos)
+      throw UsageError(option + " needs a range LOW:HIGH in K with HIGH above LOW, not '" + text + "'");
+    throw UsageError(option + " needs a temperature above 0 K, not '" + text + "'");
   }
-  const double lo = temperatureValue(text.substr(0, colon), option);
-  const double hi = temperatureValue(text.substr(colon + 1), option);
-  if (!(hi > lo)) throw UsageError(option + " needs a range LOW:HIGH with HIGH above LOW, not '" + text + "'");
-  return {lo, hi};
-}
-
-std::string temperatureText(const TemperatureRange& r) {
-  return r.low == r.high ? common::num::shortest(r.low) + " K"
-                         : common::num::shortest(r.low) + "-" + common::num::shortest(r.high) + " K";
+  if (!single && range->low == range->high)
+    throw UsageError(option + " needs a range LOW:HIGH in K, not '" + text + "'");
+  return *range;
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -105,17 +94,6 @@ Options parseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-std::string rangeText(const ImportedSpecies& s) {
-  std::string out;
-  for (std::size_t k = 0; k < s.intervals.size(); ++k) {
-    // Intervals that join form one range; a gap starts another.
-    if (k == 0 || s.intervals[k].Tmin != s.intervals[k - 1].Tmax)
-      out += (k ? ", " : "") + common::num::shortest(s.intervals[k].Tmin) + "-";
-    if (k + 1 == s.intervals.size() || s.intervals[k + 1].Tmin != s.intervals[k].Tmax)
-      out += common::num::shortest(s.intervals[k].Tmax) + " K";
-  }
-  return out;
-}
 
 // The file must not exist: a run never replaces a file the user has.
 void refuseExisting(const fs::path& path) {
@@ -165,16 +143,14 @@ void list(const Options& o, std::ostream& out) {
   for (const ImportedSpecies& s : searchedSpecies(o, elements)) {
     if (o.temperature && s.condensed && !s.validIn(o.temperature->low, o.temperature->high)) continue;
     out << pelkaro::padRight(s.name, 14) << ' ' << pelkaro::padRight(s.condensed ? "condensed" : "gas", 9) << ' '
-        << rangeText(s) << '\n';
+        << dataRangeText(s) << '\n';
   }
 }
 
 void dataFile(const Options& o, std::ostream& out) {
   std::vector<std::string> elements;
   const auto species = speciesForDataFile(searchedSpecies(o, elements), o.temperature);
-  std::string system = "System ";
-  for (std::size_t i = 0; i < elements.size(); ++i) system += (i ? "-" : "") + elements[i];
-  if (o.temperature) system += " " + temperatureText(*o.temperature);
+  const std::string system = dataFileTitle(elements, o.temperature);
   std::string text;
   try {
     text = exactDataFileText({elements, species, system});

@@ -220,4 +220,34 @@ std::string exactDataFileText(const ExactDataFileRequest& request) {
   return text;
 }
 
+std::optional<TemperatureRange> parseTemperatureRange(std::string_view text) {
+  const auto value = [](std::string_view t) -> std::optional<double> {
+    std::string s(t);
+    std::replace(s.begin(), s.end(), ',', '.');
+    const auto v = pelkaro::parseNumber(s);
+    if (!v || !(*v > 0)) return std::nullopt;
+    return v;
+  };
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos) {
+    const auto T = value(text);
+    if (!T) return std::nullopt;
+    return TemperatureRange{*T, *T};
+  }
+  const auto lo = value(text.substr(0, colon)), hi = value(text.substr(colon + 1));
+  if (!lo || !hi || !(*hi > *lo)) return std::nullopt;
+  return TemperatureRange{*lo, *hi};
+}
+
+std::string temperatureRangeText(const TemperatureRange& r) {
+  return r.low == r.high ? common::num::shortest(r.low) + " K"
+                         : common::num::shortest(r.low) + "-" + common::num::shortest(r.high) + " K";
+}
+
+std::string dataFileTitle(const std::vector<std::string>& elements, std::optional<TemperatureRange> range) {
+  std::string title = "System " + joined(elements, "-");
+  if (range) title += " " + temperatureRangeText(*range);
+  return title;
+}
+
 }  // namespace lumbra

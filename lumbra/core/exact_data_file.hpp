@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumbra {
@@ -67,5 +68,17 @@ std::vector<ImportedSpecies> speciesForDataFile(const std::vector<ImportedSpecie
 inline std::vector<ImportedSpecies> speciesForDataFile(const std::vector<ImportedSpecies>& all, double T) {
   return speciesForDataFile(all, TemperatureRange{T, T});
 }
+
+// A temperature as the user types it: "850" or a range "750:800" (a point or
+// a comma as decimal separator). Nothing when it is not a temperature above
+// 0 K or a range whose upper end lies above its lower one.
+std::optional<TemperatureRange> parseTemperatureRange(std::string_view text);
+
+// "850 K" or "750-800 K".
+std::string temperatureRangeText(const TemperatureRange& r);
+
+// The title of a data file: "System Cu-O-Cl", with the temperatures when
+// given: "System Cu-O-Cl 900 K".
+std::string dataFileTitle(const std::vector<std::string>& elements, std::optional<TemperatureRange> range);
 
 }  // namespace lumbra

@@ -145,6 +145,17 @@ std::vector<ImportedSpecies> importSpecies(const std::vector<GlennSpecies>& all,
   return out;
 }
 
+std::string dataRangeText(const ImportedSpecies& s) {
+  std::string out;
+  const auto& iv = s.intervals;
+  for (std::size_t k = 0; k < iv.size(); ++k) {
+    // Intervals that join form one range; a gap starts another.
+    if (k == 0 || iv[k].Tmin != iv[k - 1].Tmax) out += (k ? ", " : "") + common::num::shortest(iv[k].Tmin) + "-";
+    if (k + 1 == iv.size() || iv[k + 1].Tmin != iv[k].Tmax) out += common::num::shortest(iv[k].Tmax) + " K";
+  }
+  return out;
+}
+
 double heatCapacityOverR(const ImportedSpecies& s, double T) { return heatCapacityOverR(intervalOf(s, T), T); }
 double enthalpyOverRT(const ImportedSpecies& s, double T) { return enthalpyOverRT(intervalOf(s, T), T); }
 double entropyOverR(const ImportedSpecies& s, double T) { return entropyOverR(intervalOf(s, T), T); }

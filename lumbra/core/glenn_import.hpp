@@ -79,6 +79,10 @@ struct ImportedSpecies {
   bool validAt(double T) const { return validIn(T, T); }
 };
 
+// The temperatures the data of a species hold: "200-6000 K", ranges with a
+// gap between them apart ("200-1042 K, 1100-1184 K").
+std::string dataRangeText(const ImportedSpecies& s);
+
 // The species of `all` made of the given elements (see speciesOfElements),
 // in the order of the file, with the records of one phase joined and in
 // chemical notation. Species without intervals (a value at one temperature

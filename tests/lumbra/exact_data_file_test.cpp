@@ -120,7 +120,7 @@ TEST_P(ExactDataFiles, HoldTheDataOfTheSeparateGenerator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NasaData, ExactDataFiles, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.dir); });
+                         [](const ::testing::TestParamInfo<EquilibriumCase>& c) { return std::string(c.param.dir); });
 
 std::string afterFirstLine(const std::string& text) { return text.substr(text.find('\n') + 1); }
 
