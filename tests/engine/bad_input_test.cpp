@@ -3,10 +3,10 @@
 // small fixture here (a working directory of a few files, mostly an example
 // with one number changed), and each must end with status 1, its code and a
 // message that says what to fix, in bounded time.
-#include "engine/engine.hpp"
-#include "engine/errors.hpp"
-#include "engine/phase_changes.hpp"
-#include "engine/run_control.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/equilibrium/phase_changes.hpp"
+#include "engine/run/run_control.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,8 @@
 // fixtures) and the reference solver of tests/reference, on chosen and on
 // random systems. Where no gas phase can exist the run ends with code 4004
 // and says why.
-#include "engine/careful_minimisation.hpp"
-#include "engine/condensation_limit.hpp"
-#include "engine/minimisation.hpp"
-#include "engine/potentials.hpp"
+#include "engine/equilibrium/failure_codes.hpp"
+#include "engine/models/gdat.hpp"
 #include "engine_comparison.hpp"
 #include "random_systems.hpp"
 #include "reference_equilibrium.hpp"

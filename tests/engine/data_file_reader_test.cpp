@@ -1,8 +1,8 @@
 // The data file in its layouts: codes of the reader and of the starting
 // amounts, the limits, the name splitting and the alternative block.
-#include "engine/data_file_reader.hpp"
+#include "engine/input/data_file_reader.hpp"
 
-#include "engine/errors.hpp"
+#include "engine/core/errors.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 // that includes them: the first run gains the warning lines and nothing
 // else, the second none.
 #include "common/numbers.hpp"
-#include "engine/data_ranges.hpp"
-#include "engine/potentials.hpp"
+#include "engine/models/gdat.hpp"
+#include "engine/potentials/data_ranges.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,9 @@
 // Physics of single equilibria, each compared with a value computed
 // independently in the test from the same data: a gas dissociation in P and
 // V mode, a vapour pressure, and an assemblage that must change.
-#include "engine/errors.hpp"
-#include "engine/minimisation.hpp"
-#include "engine/minimisation_steps.hpp"
-#include "engine/potentials.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/equilibrium/iteration_steps.hpp"
+#include "engine/potentials/potentials.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/linear_solver.hpp"
+#include "engine/numerics/linear_solver.hpp"
 
 #include <gtest/gtest.h>
 

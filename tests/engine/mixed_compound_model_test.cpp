@@ -4,10 +4,11 @@
 // equilibrium at that fixed composition). Also the start of the search,
 // the scans that write to standard output, and a scan without any solvable
 // composition.
-#include "engine/errors.hpp"
-#include "engine/minimisation.hpp"
-#include "engine/potentials.hpp"
-#include "engine/solution_models.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/equilibrium/composition_search.hpp"
+#include "engine/equilibrium/standard_iteration.hpp"
+#include "engine/models/gdat.hpp"
+#include "engine/models/mixed_compounds.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

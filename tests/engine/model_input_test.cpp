@@ -3,7 +3,7 @@
 // does not offer and parameters that do not fit are refused before the run
 // starts; a wrong number of components and an unknown model number end the
 // run where the long-standing codes say.
-#include "engine/errors.hpp"
+#include "engine/core/errors.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Transport of a phase of variable composition: the rate and the
 // composition values that "TRANSP" carries for each model, against the
 // formulas computed here from the sink amounts and the rate factor.
-#include "engine/result_writers.hpp"
-#include "engine/transport.hpp"
+#include "engine/output/result_writers.hpp"
+#include "engine/transport/transport.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The engine tests run against the library built with checked indices: an
 // index outside an array must stop the program, not reach a neighbour.
-#include "engine/one_based_arrays.hpp"
+#include "engine/core/one_based_arrays.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The single steps that change the assemblage, on hand-made solver states.
-#include "engine/phase_changes.hpp"
+#include "engine/equilibrium/phase_changes.hpp"
 
 #include "test_support.hpp"
 

@@ -1,10 +1,10 @@
 // Standard potentials in the three data forms, checked against values
 // computed independently in the test (direct formulas or numerical
 // integration of the heat capacity).
-#include "engine/potentials.hpp"
-
-#include "engine/data_ranges.hpp"
-#include "engine/errors.hpp"
+#include "engine/potentials/potentials.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/models/gdat.hpp"
+#include "engine/potentials/data_ranges.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

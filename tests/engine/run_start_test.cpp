@@ -1,8 +1,8 @@
 // The start of a run: the command file, the switch file, the status file
 // and the error report as a user sees them.
-#include "engine/command_file.hpp"
-#include "engine/errors.hpp"
-#include "engine/status_file.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/input/command_file.hpp"
+#include "engine/run/status_file.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The switch file, the inert gas and its variation ladder, the mixing
 // variation, the cluster grid and the time-dependent simulation.
-#include "engine/cluster.hpp"
-#include "engine/data_file_reader.hpp"
-#include "engine/variations.hpp"
+#include "engine/input/data_file_reader.hpp"
+#include "engine/run/cluster.hpp"
+#include "engine/run/variations.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,9 @@
 // the phase is present from the start or has to enter through the addition
 // test (GDiff). An ideal solution is also checked against Raoult's law, and
 // jobs far from the design that were refused before find their equilibria.
-#include "engine/potentials.hpp"
-#include "engine/solution_models.hpp"
+#include "engine/models/composition_routines.hpp"
+#include "engine/models/gdat.hpp"
+#include "engine/models/mixed_compounds.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,10 @@
 // an ideal and a regular solution against potentials computed here.
 // Also the warning lines, the wrong number of components, POTMAT and the
 // temperature steps.
-#include "engine/linear_solver.hpp"
-#include "engine/potentials.hpp"
-#include "engine/solution_models.hpp"
+#include "engine/models/composition_routines.hpp"
+#include "engine/models/gdat.hpp"
+#include "engine/models/solution_models.hpp"
+#include "engine/potentials/potentials.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // says, and at every sink report the rate as the deposited amount times the
 // rate factor of the step, recomputed here from the values the listing
 // prints (source and sink temperatures, p/n ratios, total pressure).
-#include "engine/transport.hpp"
+#include "engine/transport/transport.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,6 @@
 // Runs of whole jobs: the temperatures a series and a transport compute,
 // the result files and their layout, and the physics of the transport.
-#include "engine/transport.hpp"
-
-#include "engine/minimisation.hpp"
-#include "engine/potentials.hpp"
+#include "engine/transport/transport.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

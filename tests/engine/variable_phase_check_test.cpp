@@ -13,9 +13,8 @@
 //    equilibria and transports: every job must end with success and every
 //    listed equilibrium must pass the check.
 #include "variable_phase_check.hpp"
-
 #include "common/fixed_format.hpp"
-#include "engine/potentials.hpp"
+#include "engine/models/gdat.hpp"
 #include "test_support.hpp"
 #include "variable_phase_jobs.hpp"
 
