@@ -90,7 +90,7 @@ struct RunState {
   int resetNKRA = 0;
   int resetNKVA = 0;
   double savedPVSYS = 0;     // PVSYS kept for the inert-gas variation
-  double ratio = 0;          // p/n ratio r of the source gas phase (step 37)
+  double ratio = 0;          // p/n ratio r of the source gas phase (source step)
   double complementary = 0;  // vapour volume (P mode) or pressure (V mode) of the last equilibrium
   InertGasState inert;
   MixingState mixing;

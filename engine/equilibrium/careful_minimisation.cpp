@@ -207,7 +207,7 @@ struct Converge {
   int code = 0;  // model failure code
 };
 
-// Step 1: Newton cycles for the present assemblage until the amounts have
+// Converging an assemblage: Newton cycles for the present assemblage until the amounts have
 // settled. A phase that runs out leaves on the way.
 Converge convergeAssemblage(Engine& e, int& cycles) {
   const SystemModel& s = e.sys;
@@ -324,7 +324,7 @@ int positionOf(const Engine& e, const Candidate& c) {
   return 0;
 }
 
-// Step 2: the absent phase with the most negative driving force at the
+// The next candidate: the absent phase with the most negative driving force at the
 // converged potentials, held-back phases aside. `rc` receives a model
 // failure of the driving-force search of a variable phase.
 bool bestCandidate(Engine& e, const std::array<bool, kKeys>& held, const std::array<bool, kKeys>& excluded,
@@ -536,7 +536,7 @@ bool recoverable(int code) {
 
 namespace {
 
-// Steps 2 to 4 from a converged state: phases enter at converged potentials
+// The search over assemblages from a converged state: phases enter at converged potentials
 // until no absent phase has a negative driving force. Returns 0 with the
 // equilibrium in the solver state, a model failure (with its base) or -1
 // when the search ends without the equilibrium.
@@ -580,7 +580,7 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
       continue;
     }
     if (!any) return heldWorst < kDrivingForceLimit ? -1 : 0;
-    // Step 3: the candidate enters, alone or in place of a present phase.
+    // The candidate enters, alone or in place of a present phase.
     // With the trial compositions of the driving-force searches.
     if (current) {
       *current = v;
@@ -625,7 +625,7 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
     if (compositionsIndependent(e, 0, c)) attempt(0);
     if (!improved)
       for (int j = 0; j < n; ++j) attempt(keys[static_cast<std::size_t>(j)]);
-    // Step 4: keep the new assemblage, or hold the candidate back.
+    // Keep the new assemblage where its energy is lower, or hold the candidate back.
     if (improved) {
       uphillRound = false;
       v = *trial;

@@ -14,7 +14,7 @@ namespace {
 bool mixedCompound(int model) { return model == 7 || model == 8; }
 }  // namespace
 
-// Step 3: gas amounts, their sum and the gas part of every balance.
+// Gas amounts, their sum and the gas part of every balance.
 void gasTotals(Engine& e) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;
@@ -30,7 +30,7 @@ void gasTotals(Engine& e) {
   }
 }
 
-// Step 4: gas potentials and their mean.
+// Gas potentials and their mean.
 void gasPotentials(Engine& e) {
   SolverState& v = e.sol;
   const bool pMode = e.run.PMODUS;
@@ -44,7 +44,7 @@ void gasPotentials(Engine& e) {
   v.GGSM = g / v.NGSUM;
 }
 
-// Step 5: totals, potentials and mean potentials of the present phases of
+// Totals, potentials and mean potentials of the present phases of
 // variable composition. Returns a model failure code (without the base).
 int variablePhasePotentials(Engine& e) {
   const SystemModel& s = e.sys;
@@ -71,7 +71,7 @@ int variablePhasePotentials(Engine& e) {
   return 0;
 }
 
-// Steps 6 and 7: the linear system, column j holding the coefficients of
+// The linear system of the cycle, column j holding the coefficients of
 // unknown j: POTK(1..NE), the gas total U, the totals of the present
 // variable phases, the amounts of the present pure phases.
 void buildSystem(Engine& e, int N) {
@@ -135,7 +135,7 @@ void buildSystem(Engine& e, int N) {
   for (int i = 1; i <= v.NKRA; ++i) C(NE + 1 + v.NKVA + i, rhs) = v.G0KR(i);
 }
 
-// Step 8: a place that is not a number, infinite, or so large that adding 1
+// The check of the linear system: a place that is not a number, infinite, or so large that adding 1
 // is lost makes the linearisation meaningless. Only the N x (N + 1) block of
 // this cycle's system is looked at: buildSystem sets every other place to 0.
 bool numbersAreUsable(const SolverState& v, int N) {
@@ -151,7 +151,7 @@ void checkNumbers(SolverState& v, int N) {
   if (!numbersAreUsable(v, N)) throw TraceAbort("Abbruch: Algorithmus-->nan in Matrix");
 }
 
-// Step 11: the new amounts from the solution.
+// The new amounts from the solution.
 void newAmounts(Engine& e) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;
@@ -190,7 +190,7 @@ void newAmounts(Engine& e) {
   for (int i = 1; i <= v.NKRA; ++i) v.YKRN(i) = v.XVEKT(NE + 1 + v.NKVA + i);
 }
 
-// Step 13: is every new amount positive?
+// The test of the step: is every new amount positive?
 bool stepIsAdmissible(const Engine& e) {
   const SolverState& v = e.sol;
   for (int i = 1; i <= v.NGA; ++i)
@@ -206,7 +206,7 @@ bool stepIsAdmissible(const Engine& e) {
   return true;
 }
 
-// Step 16: take the new amounts over.
+// Take the new amounts over.
 void acceptNewAmounts(Engine& e) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;

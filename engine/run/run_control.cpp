@@ -69,7 +69,7 @@ void readData(Engine& e) {
   }
 }
 
-// Step 15 (and 18): the result files of the pass.
+// The result files of the pass ("GASPH" or "TRANSP", "Partialdruecke.dat").
 void openResultFiles(Engine& e) {
   RunState& run = e.run;
   if (run.ITYP == 2) openResultFile(e, e.files.series, "GASPH");
@@ -82,7 +82,7 @@ void openResultFiles(Engine& e) {
   }
 }
 
-// Step 31: the header of "GASPH"/"TRANSP", at the first equilibrium of the
+// The header of "GASPH"/"TRANSP", at the first equilibrium of the
 // pass that opened the file.
 void writeSeriesHeaderOnce(Engine& e) {
   if (!e.files.seriesHeaderDue) return;
@@ -151,13 +151,14 @@ void countEquilibrium(Engine& e) {
                           " K). Give a larger temperature step in record 6 of \"GM.TMP\" or split the job.");
 }
 
-// Step 26 again before the retry of a step of a temperature series.
+// A step of a temperature series starts again from its starting amounts
+// before a retry.
 void repeatSeriesStart(Engine& e) {
   e.run.amountStep = 1;
   firstAmountReset(e);
 }
 
-// Steps 27 and 28: the minimisation and, after a failure, the automatic
+// The minimisation and, after a failure, the automatic
 // variations that prepare a retry. Returns the final code.
 int minimiseWithVariations(Engine& e, bool series) {
   for (;;) {
@@ -219,7 +220,7 @@ void checkElementBalances(const Engine& e) {
   }
 }
 
-// Step 30: what follows a successful minimisation.
+// What follows a successful minimisation.
 void afterSuccess(Engine& e) {
   checkElementBalances(e);
   clearVariationState(e);  // the minimisation has advanced the amount step counter
@@ -241,7 +242,7 @@ void writeEquilibriumSummary(Engine& e) {
     writePartialPressureLine(e);
 }
 
-// Steps 36 to 42: the source step and the sink equilibria.
+// The transport: the source step and the sink equilibria.
 void transport(Engine& e) {
   RunState& run = e.run;
   SolverState& v = e.sol;
@@ -250,10 +251,10 @@ void transport(Engine& e) {
     writeZeroTransportLine(e, e.files.series);
     run.ITYP = 4;
   }
-  if (run.switches.timeDependent) saveTimeSource(e);  // 38
-  sourceStep(e);                                      // 37, 39, 40
+  if (run.switches.timeDependent) saveTimeSource(e);
+  sourceStep(e);
   for (;;) {
-    // 41
+    // The next sink: its temperature, potentials and the source state.
     run.resetNKRA = v.NKRA;
     run.resetNKVA = v.NKVA;
     run.TSYS += run.DT;
@@ -273,7 +274,7 @@ void transport(Engine& e) {
       throw minimisationFailure(e, rc);
     }
     afterSuccess(e);
-    // 42
+    // The sink equilibrium, its transport rates and their lines.
     writeEquilibriumSummary(e);
     evaluateTransport(e);
     if (!run.switches.cluster) writeTransportBlock(e, e.out);
@@ -318,7 +319,7 @@ void checkStepCount(const Engine& e) {
 
 void startPass(Engine& e) {
   RunState& run = e.run;
-  if (!openStatusFile(e))  // 3
+  if (!openStatusFile(e))
     throw EngineFailure(input_code::ResultFileNotWritten,
                         "Status file \"RC.dat\" cannot be created in the working directory " + e.workDir.string() +
                             ": make the directory writable or remove what stands under that name.");
@@ -329,7 +330,7 @@ void startPass(Engine& e) {
   e.hooks.scanPointFailed = [](Engine& en, int rc) {
     if (en.run.switches.inertGas) inertGasVariation(en, rc);
   };
-  readCommandFile(e);                                            // 5
+  readCommandFile(e);
   // The time-dependent simulation moves matter from a source to a sink: a
   // job without a sink (one equilibrium, a series, or any type outside 1..5,
   // which is one equilibrium) would start its pass again and again.
@@ -341,14 +342,17 @@ void startPass(Engine& e) {
                             " in record 2 of \"GM.TMP\" computes no sink. Give type 3 with the source and the "
                             "last sink temperature in record 6.");
   checkStepCount(e);
-  if (run.switches.timeDependent) run.DT = run.TMIN - run.TMAX;  // 6
-  run.TSYS = run.TMIN - run.DT;                                  // 7
+  // The time-dependent simulation takes a single sink step from the source;
+  // the first step of the pass lands on the first temperature.
+  if (run.switches.timeDependent) run.DT = run.TMIN - run.TMAX;
+  run.TSYS = run.TMIN - run.DT;
   if (run.ITYP == 3) run.TSYS = run.TMAX;
-  readData(e);  // 8 to 17; the identity maps (4) come with the starting amounts
+  readData(e);  // the identity position maps come with the starting amounts
   openResultFiles(e);
-  if (run.switches.inertGas) findInertGas(e);                                          // 19
-  if (run.switches.timeDependent && !e.time.initialised) initialiseTimeSimulation(e);  // 20
-  run.resetNKRA = e.sol.NKRA;                                                          // 21
+  if (run.switches.inertGas) findInertGas(e);
+  if (run.switches.timeDependent && !e.time.initialised) initialiseTimeSimulation(e);
+  // The counts of present phases that the amount resets return to.
+  run.resetNKRA = e.sol.NKRA;
   run.resetNKVA = e.sol.NKVA;
   run.savedPVSYS = run.PVSYS;
 }
@@ -358,7 +362,8 @@ bool runPass(Engine& e) {
   RunState& run = e.run;
   bool anyEquilibrium = false;
   for (;;) {
-    ++run.ISTEP;  // 22
+    // The next equilibrium of the pass at its temperature.
+    ++run.ISTEP;
     if (run.ITYP != 1) run.TSYS += run.DT;
     if (run.ITYP == 2 && std::fabs(run.DT) >= 1e-4 && beyond(run.TSYS, run.TMAX, run.DT)) {
       // A step that leads away from the last temperature leaves the series
@@ -371,36 +376,38 @@ bool runPass(Engine& e) {
       run.ITYP = 1;
       break;
     }
-    if (const int c = GDAT(e)) throw EngineFailure(error_stage::Potentials + c).at(equilibriumPointer(e));  // 23
-    clearAdditionMemory(e.sol);                                          // 24
-    if (run.switches.timeDependent && e.time.t > 0) resetTimeSource(e);  // 25
-    if (run.ITYP == 2) {                                                 // 26
+    if (const int c = GDAT(e)) throw EngineFailure(error_stage::Potentials + c).at(equilibriumPointer(e));
+    clearAdditionMemory(e.sol);
+    if (run.switches.timeDependent && e.time.t > 0) resetTimeSource(e);
+    // Every step of a series starts from the starting amounts.
+    if (run.ITYP == 2) {
       run.amountStep = 1;
       firstAmountReset(e);
     }
     countEquilibrium(e);
-    const int rc = minimiseWithVariations(e, run.ITYP == 2);  // 27, 28
-    if (rc != 0) {                                            // 29
+    const int rc = minimiseWithVariations(e, run.ITYP == 2);
+    if (rc != 0) {  // ends the run, or in a cluster simulation the cell (a line of "Cluster")
       if (!run.switches.cluster) throw minimisationFailure(e, rc);
       recordClusterSourceFailure(e);
       break;
     }
-    afterSuccess(e);  // 30
+    afterSuccess(e);
     anyEquilibrium = true;
-    writeSeriesHeaderOnce(e);                                  // 31
-    writeEquilibriumSummary(e);                                // 32
-    if (run.ITYP == 1 || std::fabs(run.DT) < 1e-4) {           // 33
+    writeSeriesHeaderOnce(e);
+    writeEquilibriumSummary(e);
+    // One equilibrium (or a step too small to move on) ends the pass here.
+    if (run.ITYP == 1 || std::fabs(run.DT) < 1e-4) {
       restoreInertGasAfterOutput(e);
       break;
     }
-    openListing(e);  // 34
+    openListing(e);
     writeListing(e, e.files.res, e.files.series, false);
     restoreInertGasAfterOutput(e);
-    if (run.ITYP == 2) continue;  // 35
+    if (run.ITYP == 2) continue;  // the next step of the series
     transport(e);
     break;
   }
-  // 43: a pass without a single equilibrium (a cluster cell whose source
+  // The end of the pass: a pass without a single equilibrium (a cluster cell whose source
   // failed) still leaves a file that begins with its header.
   writeSeriesHeaderOnce(e);
   closeResultFile(e, e.files.res, "RES.DAT");
@@ -450,14 +457,14 @@ int runEngine(Engine& e) {
     e.cluster = ClusterState{};
     e.time = TimeState{};
     e.sol.inertGasPosition = 0;
-    if (readSwitches(e) != 0) throw EngineFailure(error_stage::SwitchesUnreadable);  // 1, 2
+    if (readSwitches(e) != 0) throw EngineFailure(error_stage::SwitchesUnreadable);
     for (;;) {
       const int stepsBefore = e.time.steps;
       if (!runPass(e)) break;
       checkTimeProgress(e, stepsBefore);
     }
     closeResultFile(e, e.files.partial, "Partialdruecke.dat");
-    writeFinalStatus(e);  // 44
+    writeFinalStatus(e);
     if (e.files.rc.fail()) {
       // Nothing can report this in "RC.dat" itself; the exit status does.
       e.out << "Status file \"RC.dat\" could not be written completely in " << e.workDir.string() << '\n';

@@ -12,13 +12,12 @@ namespace orvex {
 // files of the working directory.
 int runEngine(Engine& e);
 
-// One pass from opening "RC.dat" to the end of its equilibria (steps 3 to
-// 43). Returns true when a driver (cluster, time-dependent) asks for
+// One pass from opening "RC.dat" to the end of its equilibria. Returns true when a driver (cluster, time-dependent) asks for
 // another pass.
 bool runPass(Engine& e);
 
 // The start of a pass: "RC.dat", the command file, the data file and the
-// starting amounts, the result files (steps 3 to 21).
+// starting amounts, the result files.
 void startPass(Engine& e);
 
 }  // namespace orvex

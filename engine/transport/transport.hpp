@@ -21,7 +21,7 @@ struct GasPhase {
 // and the summaries its single-precision value.
 GasPhase gasPhase(const Engine& e, bool exactConstant);
 
-// Steps 37 to 40 of a transport run: the p/n ratio of the source gas phase,
+// The source step of a transport run: the p/n ratio of the source gas phase,
 // the sink system made of it, P mode at the source pressure, and the saved
 // source state.
 void sourceStep(Engine& e);
