@@ -61,10 +61,11 @@ void clusterCounts(ClusterState& c) {
   c.NCYC = static_cast<int>(std::max<long long>(cells, -kTooManyCells));
 }
 
-int readClusterParameters(Engine& e) {
-  const SystemModel& s = e.sys;
-  ClusterState& c = e.cluster;
-  c = ClusterState{};
+namespace {
+
+// The three records of "Clusterparameter". A missing file and a record that
+// cannot be read end the run with their own codes.
+ClusterParameters readGrid(const Engine& e) {
   const auto path = common::findExisting(e.workDir, "Clusterparameter");
   std::ifstream in;
   if (!path.empty()) in.open(path);
@@ -72,7 +73,7 @@ int readClusterParameters(Engine& e) {
     throw EngineFailure(error_stage::Cluster + 2,
                         "\"Clusterparameter\" not found in the working directory " + e.workDir.string() +
                             ": a cluster simulation (position 3 of \"Variationen\") takes its grid from that file.");
-  ClusterParameters& p = c.p;
+  ClusterParameters p;
   try {
     common::FreeFormatReader r(in, "Clusterparameter");
     r.beginRead();
@@ -97,17 +98,25 @@ int readClusterParameters(Engine& e) {
                                   "; \"Clusterparameter\" holds three records of numbers: TQMIN TQMAX TQSTEP TDSTEP "
                                   "TDIFF (integers), X1 X2 DX XSCALE NOBS, N1 N2 Nschritt KH.");
   }
-  e.run.ITYP = 3;  // a cluster simulation is always a transport
-  if (p.TDSTEP == 0) refuse("TDSTEP = 0 gives the sink temperatures no direction; give the step in K with its sign.");
+  return p;
+}
 
-  // The agent: a gas species, or a pure condensed phase after the gas species.
+// The composition of the transport agent KH: a gas species, or a pure
+// condensed phase after the gas species.
+void setAgent(const SystemModel& s, ClusterState& c) {
+  const ClusterParameters& p = c.p;
   c.agent.fill(0.0);
   if (p.KH >= 1 && p.KH <= s.NG) {
     for (int k = 1; k <= s.NE; ++k) c.agent(k) = s.AGS(p.KH, k);
   } else if (p.KH > s.NG && p.KH <= s.NG + s.NKR) {
     for (int k = 1; k <= s.NEC; ++k) c.agent(k) = s.AKR(p.KH - s.NG, k);
   }
-  clusterCounts(c);
+}
+
+// Refuses a grid that cannot be computed: too many cells or equilibria, an
+// axis that runs against its step, a temperature at or below 0 K.
+void checkGrid(const Engine& e, const ClusterState& c) {
+  const ClusterParameters& p = c.p;
   if (c.NCYC > kMaxClusterCells || c.Tzyklus > kMaxClusterCells || c.Xzyklus > kMaxClusterCells ||
       c.Nzyklus > kMaxClusterCells)
     refuse("the grid has more than " + std::to_string(kMaxClusterCells) +
@@ -135,21 +144,41 @@ int readClusterParameters(Engine& e) {
     refuse("the grid reaches " + common::num::shortest(coldest) +
            " K (source temperatures from TQMIN, sinks TDIFF below them); every temperature must lie above 0 K: give "
            "TQMIN and TDIFF in \u00B0C so that the coldest sink stays above -273 \u00B0C.");
+}
+
+// Creates "Cluster" with the header of its lines: with the composition of
+// the observed phase where that is a model-7 phase.
+void openClusterFile(Engine& e) {
+  openResultFile(e, e.files.cluster, "Cluster");
+  if (e.cluster.observedModel7)
+    e.files.cluster << "T source [\u00B0C];T sink [\u00B0C];element relation;transport agent amount [mol];x;transport "
+                       "rate var. phase [mol/(h*cm)];byproducts\n";
+  else
+    e.files.cluster << "T source [\u00B0C];T sink [\u00B0C];transport agent amount [mol];transport rate "
+                       "[mol/(h*cm);byproducts\n";
+}
+
+}  // namespace
+
+void readClusterParameters(Engine& e) {
+  const SystemModel& s = e.sys;
+  ClusterState& c = e.cluster;
+  c = ClusterState{};
+  c.p = readGrid(e);
+  e.run.ITYP = 3;  // a cluster simulation is always a transport
+  if (c.p.TDSTEP == 0) refuse("TDSTEP = 0 gives the sink temperatures no direction; give the step in K with its sign.");
+  setAgent(s, c);
+  clusterCounts(c);
+  checkGrid(e, c);
   c.continueFlag = true;
   const int m = lastModel7Position(e);
   if (m != 0) {
     c.b1 = e.run.BKOMP(s.IKOKV(1, m));
     c.b2 = e.run.BKOMP(s.IKOKV(2, m));
   }
-  c.observedModel7 = p.NOBS > s.NKR && p.NOBS <= s.NKR + s.NKV && s.MODKV(p.NOBS - s.NKR) == 7;
-  openResultFile(e, e.files.cluster, "Cluster");
-  if (c.observedModel7)
-    e.files.cluster << "T source [\u00B0C];T sink [\u00B0C];element relation;transport agent amount [mol];x;transport "
-                       "rate var. phase [mol/(h*cm)];byproducts\n";
-  else
-    e.files.cluster << "T source [\u00B0C];T sink [\u00B0C];transport agent amount [mol];transport rate "
-                       "[mol/(h*cm);byproducts\n";
-  return 0;
+  const int observed = c.p.NOBS;
+  c.observedModel7 = observed > s.NKR && observed <= s.NKR + s.NKV && s.MODKV(observed - s.NKR) == 7;
+  openClusterFile(e);
 }
 
 int advanceCluster(Engine& e) {

@@ -12,12 +12,13 @@ inline constexpr int kMaxClusterCells = 1000000;
 // A grid count beyond kMaxClusterCells, kept without overflowing.
 inline constexpr int kTooManyCells = kMaxClusterCells + 1;
 
-// Reads "Clusterparameter" (first pass only) and sets ITYP := 3; returns 0.
+// Reads "Clusterparameter" (first pass only), sets ITYP := 3 and creates
+// "Cluster" with its header.
 // A missing file ends the run with code 6002, a record that cannot be read
 // with 6003, each with a message naming the file and what it must hold. A
 // step TDSTEP = 0, a grid axis with a negative number of points or a grid
 // of more than kMaxClusterCells cells is refused with a message (code 6004).
-int readClusterParameters(Engine& e);
+void readClusterParameters(Engine& e);
 
 // Moves the grid on by one cell for this pass: the amounts of the observed
 // phase and the agent, the source and sink temperatures.
