@@ -2,12 +2,12 @@
 // data file, one equilibrium from the starting amounts, a 50-temperature
 // series and a transport with 50 sink steps (without file output).
 #include "common/free_format_reader.hpp"
-#include "engine/amount_resets.hpp"
-#include "engine/data_file_reader.hpp"
-#include "engine/engine.hpp"
-#include "engine/minimisation.hpp"
-#include "engine/potentials.hpp"
-#include "engine/transport.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/equilibrium/amount_resets.hpp"
+#include "engine/equilibrium/minimisation.hpp"
+#include "engine/input/data_file_reader.hpp"
+#include "engine/models/gdat.hpp"
+#include "engine/transport/transport.hpp"
 
 #include <benchmark/benchmark.h>
 

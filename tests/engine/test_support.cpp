@@ -1,14 +1,15 @@
 #include "test_support.hpp"
 
 #include "common/numbers.hpp"
-#include "engine/amount_resets.hpp"
-#include "engine/data_file_reader.hpp"
-#include "engine/engine.hpp"
-#include "engine/minimisation.hpp"
-#include "engine/potentials.hpp"
-#include "engine/run_control.hpp"
-#include "engine/solution_models.hpp"
-#include "engine/transport.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/equilibrium/amount_resets.hpp"
+#include "engine/equilibrium/minimisation.hpp"
+#include "engine/input/data_file_reader.hpp"
+#include "engine/models/composition_routines.hpp"
+#include "engine/models/gdat.hpp"
+#include "engine/models/solution_models.hpp"
+#include "engine/run/run_control.hpp"
+#include "engine/transport/transport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // captures its standard output and "RC.dat".
 #pragma once
 
-#include "engine/system_model.hpp"
+#include "engine/core/system_model.hpp"
 
 #include <filesystem>
 #include <string>
@@ -95,7 +95,7 @@ RunResult runIn(const TempDir& dir);
 
 }  // namespace orvex::test
 
-#include "engine/engine.hpp"
+#include "engine/core/engine.hpp"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the command-file reader.
-#include "engine/command_file.hpp"
-#include "engine/errors.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/input/command_file.hpp"
 
 #include <cstddef>
 #include <cstdint>

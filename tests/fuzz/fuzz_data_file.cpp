@@ -1,8 +1,8 @@
 // Feeds arbitrary text to the data-file reader in all three layouts (the
 // first byte chooses the layout). Every outcome must be a code or an
 // EngineFailure; nothing may crash, hang or read out of bounds.
-#include "engine/data_file_reader.hpp"
-#include "engine/errors.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/input/data_file_reader.hpp"
 
 #include <cstddef>
 #include <cstdint>

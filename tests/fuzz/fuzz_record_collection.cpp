@@ -4,12 +4,12 @@
 // data file text back: whatever the creation writes, the engine must read
 // as written (counts, data sets, stoichiometry, molar masses). Nothing may
 // crash, hang or read out of bounds.
-#include "engine/data_file_reader.hpp"
-#include "engine/errors.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/input/data_file_reader.hpp"
 #include "frontend/core/datafile/datafile_creation_steps.hpp"
 #include "frontend/core/datafile/datafile_text.hpp"
-#include "frontend/core/element_table/element_table.hpp"
 #include "frontend/core/datafile/record_collection.hpp"
+#include "frontend/core/element_table/element_table.hpp"
 
 #include <cmath>
 #include <cstddef>

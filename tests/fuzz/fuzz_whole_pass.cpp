@@ -6,12 +6,11 @@
 // equilibria, short iterations) so that each input takes milliseconds;
 // every end of a run must be one of the engine's own: a status and an exit
 // status, never a crash, a hang or undefined behaviour.
-#include "engine/engine.hpp"
-#include "engine/run_control.hpp"
-
-#include <unistd.h>
+#include "engine/core/engine.hpp"
+#include "engine/run/run_control.hpp"
 
 #include <atomic>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 

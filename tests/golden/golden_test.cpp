@@ -8,8 +8,8 @@
 // the test writes the files it got into expected/ instead of comparing
 // (tests/golden/regenerate); review every changed line by eye before
 // committing them.
-#include "engine/engine.hpp"
-#include "engine/run_control.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/run/run_control.hpp"
 #include "support/temp_files.hpp"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 
 #include "common/free_format_reader.hpp"
 #include "common/numbers.hpp"
-#include "engine/amount_resets.hpp"
-#include "engine/data_file_reader.hpp"
-#include "engine/engine.hpp"
-#include "engine/minimisation.hpp"
-#include "engine/potentials.hpp"
-#include "engine/solution_models.hpp"
-#include "engine/transport.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/equilibrium/amount_resets.hpp"
+#include "engine/equilibrium/minimisation.hpp"
+#include "engine/input/data_file_reader.hpp"
+#include "engine/models/gdat.hpp"
+#include "engine/models/solution_models.hpp"
+#include "engine/transport/transport.hpp"
 
 #include <cmath>
 #include <stdexcept>

@@ -3,11 +3,13 @@
 #include "common/case_insensitive_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "common/numbers.hpp"
-#include "engine/data_file_reader.hpp"
-#include "engine/engine.hpp"
-#include "engine/potentials.hpp"
-#include "engine/run_control.hpp"
-#include "engine/solution_models.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/input/data_file_reader.hpp"
+#include "engine/models/composition_routines.hpp"
+#include "engine/models/gdat.hpp"
+#include "engine/models/model_parameters.hpp"
+#include "engine/potentials/potentials.hpp"
+#include "engine/run/run_control.hpp"
 
 #include <charconv>
 #include <cmath>
