@@ -324,10 +324,25 @@ int positionOf(const Engine& e, const Candidate& c) {
   return 0;
 }
 
+// Why a candidate is held back from the addition for now.
+enum class Held : std::uint8_t {
+  No,
+  // Its entry converged to no better assemblage: its negative driving force
+  // says the equilibrium is not reached yet.
+  Tried,
+  // Alone it ran out again at once: the amount it would take is below the
+  // rounding of the element balances. A gas whose potential of an element
+  // is fixed by traces (as much O as C, all of it as CO, leaves the carbon
+  // potential to C, CH and C2 at 1e-40 mol) shows a driving force of graphite
+  // of many RT, while the graphite of the equilibrium is 1e-17 mol: the
+  // assemblage without the phase is the equilibrium within the balances.
+  RunsOut,
+};
+
 // The next candidate: the absent phase with the most negative driving force at the
 // converged potentials, held-back phases aside. `rc` receives a model
 // failure of the driving-force search of a variable phase.
-bool bestCandidate(Engine& e, const std::array<bool, kKeys>& held, const std::array<bool, kKeys>& excluded,
+bool bestCandidate(Engine& e, const std::array<Held, kKeys>& held, const std::array<bool, kKeys>& excluded,
                    Candidate& best, double& heldWorst, int& rc) {
   const SystemModel& s = e.sys;
   SolverState& v = e.sol;
@@ -335,8 +350,8 @@ bool bestCandidate(Engine& e, const std::array<bool, kKeys>& held, const std::ar
   heldWorst = 0;
   auto consider = [&](bool variable, int key, double D) {
     if (!(D < kDrivingForceFloor) || excluded[static_cast<std::size_t>(key)]) return;
-    if (held[static_cast<std::size_t>(key)]) {
-      heldWorst = std::min(heldWorst, D);
+    if (held[static_cast<std::size_t>(key)] != Held::No) {
+      if (held[static_cast<std::size_t>(key)] == Held::Tried) heldWorst = std::min(heldWorst, D);
       return;
     }
     if (!found || D < best.D) best = {variable, key, D}, found = true;
@@ -546,7 +561,7 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
   // enter: a converged result that no phase joins (the refinement of a
   // standard result, nearly always) needs none.
   std::unique_ptr<SolverState> current, trial;
-  std::array<bool, kKeys> held{};
+  std::array<Held, kKeys> held{};
   // The assemblages reached so far: none is entered twice, so the search
   // cannot go round in a circle.
   std::array<std::uint64_t, 256> visited{};
@@ -576,7 +591,7 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
       // uphill to an assemblage not reached before.
       ++uphill;
       uphillRound = true;
-      held.fill(false);
+      held.fill(Held::No);
       continue;
     }
     if (!any) return heldWorst < kDrivingForceLimit ? -1 : 0;
@@ -595,13 +610,15 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
     // Gibbs energy that is not higher (within rounding: a trace element
     // changes the energy by less than its last digit); the lowest wins.
     bool improved = false;
+    bool ranOut = false;  // alone, it left again at once, at the energy of now
+    const std::uint64_t here = assemblageOf(e);
     double bestEnergy = uphillRound ? HUGE_VAL : now + 1e-12 * std::fabs(now);
     auto attempt = [&](int leaving) {
       if (!compositionsIndependent(e, leaving, c)) return;
       if (leaving != 0) removeByKey(e, leaving);
       enter(e, c);
       Outcome outcome = convergeAssemblage(e, cycles).outcome;
-      if ((outcome == Outcome::Singular && leaving != 0) || outcome == Outcome::NoGas) {
+      if (outcome == Outcome::Singular || outcome == Outcome::NoGas) {
         // The gas of the old assemblage may hold only traces of the
         // elements the leaving phase gives back, or the first steps may
         // overshoot and condense all of it: start the gas afresh.
@@ -611,6 +628,9 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
         restartTheGas(e);
         outcome = convergeAssemblage(e, cycles).outcome;
       }
+      if (leaving == 0 && outcome == Outcome::Converged && assemblageOf(e) == here &&
+          std::fabs(energy(e) - now) <= 1e-12 * std::fabs(now))
+        ranOut = true;
       if (outcome == Outcome::Converged && energy(e) <= bestEnergy && !seen(assemblageOf(e))) {
         bestEnergy = energy(e);
         *trial = v;
@@ -630,9 +650,9 @@ int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& exc
       uphillRound = false;
       v = *trial;
       remember(assemblageOf(e));
-      held.fill(false);
+      held.fill(Held::No);
     } else {
-      held[static_cast<std::size_t>(c.key)] = true;
+      held[static_cast<std::size_t>(c.key)] = ranOut ? Held::RunsOut : Held::Tried;
     }
   }
   return -1;
@@ -762,7 +782,7 @@ bool pureCandidateExists(Engine& e) {
   Candidate c;
   double heldWorst = 0;
   int rc = 0;
-  return bestCandidate(e, std::array<bool, kKeys>{}, std::array<bool, kKeys>{}, c, heldWorst, rc) || rc != 0;
+  return bestCandidate(e, std::array<Held, kKeys>{}, std::array<bool, kKeys>{}, c, heldWorst, rc) || rc != 0;
 }
 
 }  // namespace

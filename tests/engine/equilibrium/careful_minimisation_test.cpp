@@ -392,5 +392,46 @@ INSTANTIATE_TEST_SUITE_P(RobustnessSequence, MissedEquilibria,
                            return "seed" + std::to_string(i.param.seed) + "equilibrium" + std::to_string(i.param.index);
                          });
 
+// As much O as C, all of it as CO: the gas alone leaves the potential of
+// carbon to C, CH and C2 at about 1e-40 mol, where graphite shows a driving
+// force of about -22 RT, while the equilibrium holds graphite at 1e-17 mol.
+// Entering graphite, the phase runs out at once. The equilibrium is the gas
+// within the rounding of the balances, and the engine finds it as the
+// reference does (it ended with 4012 or 4053). NASA data of C, H, O (and N)
+// with graphite and one liquid that stays absent.
+struct BoundaryCase {
+  const char* file;
+  bool constantPressure;
+  double pv;
+  double T;
+};
+
+class GraphiteAtTheBoundary : public ::testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(GraphiteAtTheBoundary, IsFoundAsTheReferenceFindsIt) {
+  const BoundaryCase& c = GetParam();
+  ref::EngineSystem eng(test::readFile(kCases / "graphite_boundary" / c.file));
+  const std::vector<double> b(static_cast<std::size_t>(eng.engine().sys.NE), 0.001);
+  ref::EngineResult got;
+  ASSERT_NO_THROW(got = eng.equilibrium(b, c.constantPressure, c.pv, c.T));
+  ASSERT_EQ(got.code, 0);
+  const ref::Problem p = ref::problemOf(eng.engine());
+  const ref::Equilibrium reference = ref::solve(p);
+  ASSERT_TRUE(reference.found) << reference.note;
+  const ref::Agreement a = ref::compare(p, reference, got);
+  EXPECT_TRUE(a.ok(1e-6)) << a.detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(EqualCarbonAndOxygen, GraphiteAtTheBoundary,
+                         ::testing::Values(BoundaryCase{"c-h-o.dat", true, 1.0, 800},
+                                           BoundaryCase{"c-h-o.dat", true, 1.0, 1150},
+                                           BoundaryCase{"c-h-o.dat", false, 0.02, 807},
+                                           BoundaryCase{"c-h-o-n.dat", true, 1.0, 801},
+                                           BoundaryCase{"c-h-o-n.dat", false, 0.02, 1000}),
+                         [](const ::testing::TestParamInfo<BoundaryCase>& i) {
+                           return std::string(i.param.file[6] == 'n' ? "CHON" : "CHO") +
+                                  (i.param.constantPressure ? "_P_" : "_V_") + std::to_string(int(i.param.T)) + "K";
+                         });
+
 }  // namespace
 }  // namespace orvex
