@@ -10,6 +10,7 @@
 #include "engine/models/solution_models.hpp"
 #include "engine/numerics/linear_solver.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -551,111 +552,142 @@ bool recoverable(int code) {
 
 namespace {
 
-// The search over assemblages from a converged state: phases enter at converged potentials
-// until no absent phase has a negative driving force. Returns 0 with the
-// equilibrium in the solver state, a model failure (with its base) or -1
-// when the search ends without the equilibrium.
-int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& excluded) {
-  SolverState& v = e.sol;
-  // Copies of the solver state for the trials, made when a phase is to
-  // enter: a converged result that no phase joins (the refinement of a
-  // standard result, nearly always) needs none.
-  std::unique_ptr<SolverState> current, trial;
-  std::array<Held, kKeys> held{};
-  // The assemblages reached so far: none is entered twice, so the search
-  // cannot go round in a circle.
-  std::array<std::uint64_t, 256> visited{};
-  std::size_t nVisited = 0;
-  auto seen = [&](std::uint64_t a) {
-    for (std::size_t i = 0; i < nVisited; ++i)
-      if (visited[i] == a) return true;
-    return false;
-  };
-  auto remember = [&](std::uint64_t a) {
-    if (nVisited < visited.size()) visited[nVisited++] = a;
-  };
-  remember(assemblageOf(e));
-  const int limit = 50 + 10 * (e.sys.NKR + e.sys.NKV);
-  int uphill = 0;            // rounds in which an exchange may raise the energy
-  bool uphillRound = false;  // this round's exchange may
-  for (int round = 0; round < limit; ++round) {
-    Candidate c;
-    double heldWorst = 0;
-    int rc = 0;
-    const bool any = bestCandidate(e, held, excluded, c, heldWorst, rc);
-    if (rc != 0) return rc + min_code::ModelBase;
-    if (!any && heldWorst < kDrivingForceLimit && uphill < kUphillMoves) {
-      // Every candidate is held back: each single exchange converges to a
-      // higher energy, although a phase still has a negative driving force.
-      // The equilibrium lies two exchanges away; the next exchange may go
-      // uphill to an assemblage not reached before.
-      ++uphill;
-      uphillRound = true;
-      held.fill(Held::No);
-      continue;
+// The search over assemblages from a converged state: phases enter at
+// converged potentials until no absent phase has a negative driving force.
+class AssemblageSearch {
+ public:
+  AssemblageSearch(Engine& e, int& cycles, const std::array<bool, kKeys>& excluded)
+      : e_(e), v_(e.sol), cycles_(cycles), excluded_(excluded) {}
+
+  // Returns 0 with the equilibrium in the solver state, a model failure
+  // (with its base) or -1 when the search ends without the equilibrium.
+  int run() {
+    remember(assemblageOf(e_));
+    const int limit = 50 + 10 * (e_.sys.NKR + e_.sys.NKV);
+    for (int round = 0; round < limit; ++round) {
+      Candidate c;
+      double heldWorst = 0;
+      int rc = 0;
+      const bool any = bestCandidate(e_, held_, excluded_, c, heldWorst, rc);
+      if (rc != 0) return rc + min_code::ModelBase;
+      if (!any && heldWorst < kDrivingForceLimit && uphill_ < kUphillMoves) {
+        // Every candidate is held back: each single exchange converges to a
+        // higher energy, although a phase still has a negative driving
+        // force. The equilibrium lies two exchanges away; the next exchange
+        // may go uphill to an assemblage not reached before.
+        ++uphill_;
+        uphillRound_ = true;
+        held_.fill(Held::No);
+        continue;
+      }
+      if (!any) return heldWorst < kDrivingForceLimit ? -1 : 0;
+      const Trial t = tryCandidate(c);
+      // Keep the new assemblage where its energy is lower, or hold the
+      // candidate back.
+      if (t.improved) {
+        uphillRound_ = false;
+        v_ = *trial_;
+        remember(assemblageOf(e_));
+        held_.fill(Held::No);
+      } else {
+        held_[static_cast<std::size_t>(c.key)] = t.ranOut ? Held::RunsOut : Held::Tried;
+      }
     }
-    if (!any) return heldWorst < kDrivingForceLimit ? -1 : 0;
-    // The candidate enters, alone or in place of a present phase.
-    // With the trial compositions of the driving-force searches.
-    if (current) {
-      *current = v;
+    return -1;
+  }
+
+ private:
+  struct Trial {
+    bool improved = false;  // a better assemblage is in trial_
+    bool ranOut = false;    // alone, the candidate left again at once, at the energy of now
+    double bestEnergy = 0;
+  };
+
+  // The candidate enters, alone or in place of a present phase, with the
+  // trial compositions of the driving-force searches. Alone where the
+  // compositions allow; in place of a present phase where they do not, or
+  // where the phase alone does not converge (a gas of nearly one species
+  // fixes its element's potential: two condensed phases of the same two
+  // elements cannot both stand beside it).
+  Trial tryCandidate(const Candidate& c) {
+    // Copies of the solver state for the trials, made when a phase first
+    // enters: a converged result that no phase joins (the refinement of a
+    // standard result, nearly always) needs none.
+    if (current_) {
+      *current_ = v_;
     } else {
-      current = std::make_unique<SolverState>(v);
-      trial = std::make_unique_for_overwrite<SolverState>();
+      current_ = std::make_unique<SolverState>(v_);
+      trial_ = std::make_unique_for_overwrite<SolverState>();
     }
-    const double now = energy(e);
+    now_ = energy(e_);
+    here_ = assemblageOf(e_);
     int n = 0;
-    const auto keys = presentKeys(e, n);
+    const auto keys = presentKeys(e_, n);
     // A trial counts when it converges to an assemblage not seen before at a
     // Gibbs energy that is not higher (within rounding: a trace element
     // changes the energy by less than its last digit); the lowest wins.
-    bool improved = false;
-    bool ranOut = false;  // alone, it left again at once, at the energy of now
-    const std::uint64_t here = assemblageOf(e);
-    double bestEnergy = uphillRound ? HUGE_VAL : now + 1e-12 * std::fabs(now);
-    auto attempt = [&](int leaving) {
-      if (!compositionsIndependent(e, leaving, c)) return;
-      if (leaving != 0) removeByKey(e, leaving);
-      enter(e, c);
-      Outcome outcome = convergeAssemblage(e, cycles).outcome;
-      if (outcome == Outcome::Singular || outcome == Outcome::NoGas) {
-        // The gas of the old assemblage may hold only traces of the
-        // elements the leaving phase gives back, or the first steps may
-        // overshoot and condense all of it: start the gas afresh.
-        v = *current;
-        if (leaving != 0) removeByKey(e, leaving);
-        enter(e, c);
-        restartTheGas(e);
-        outcome = convergeAssemblage(e, cycles).outcome;
-      }
-      if (leaving == 0 && outcome == Outcome::Converged && assemblageOf(e) == here &&
-          std::fabs(energy(e) - now) <= 1e-12 * std::fabs(now))
-        ranOut = true;
-      if (outcome == Outcome::Converged && energy(e) <= bestEnergy && !seen(assemblageOf(e))) {
-        bestEnergy = energy(e);
-        *trial = v;
-        improved = true;
-      }
-      v = *current;
-    };
-    // Alone where the compositions allow; in place of a present phase where
-    // they do not, or where the phase alone does not converge (a gas of
-    // nearly one species fixes its element's potential: two condensed
-    // phases of the same two elements cannot both stand beside it).
-    if (compositionsIndependent(e, 0, c)) attempt(0);
-    if (!improved)
-      for (int j = 0; j < n; ++j) attempt(keys[static_cast<std::size_t>(j)]);
-    // Keep the new assemblage where its energy is lower, or hold the candidate back.
-    if (improved) {
-      uphillRound = false;
-      v = *trial;
-      remember(assemblageOf(e));
-      held.fill(Held::No);
-    } else {
-      held[static_cast<std::size_t>(c.key)] = ranOut ? Held::RunsOut : Held::Tried;
-    }
+    Trial t;
+    t.bestEnergy = uphillRound_ ? HUGE_VAL : now_ + 1e-12 * std::fabs(now_);
+    if (compositionsIndependent(e_, 0, c)) attempt(c, 0, t);
+    if (!t.improved)
+      for (int j = 0; j < n; ++j) attempt(c, keys[static_cast<std::size_t>(j)], t);
+    return t;
   }
-  return -1;
+
+  // One trial: the candidate enters in place of the phase `leaving` (a key;
+  // 0 for none) and the assemblage converges. The solver state is the
+  // current one again afterwards.
+  void attempt(const Candidate& c, int leaving, Trial& t) {
+    if (!compositionsIndependent(e_, leaving, c)) return;
+    if (leaving != 0) removeByKey(e_, leaving);
+    enter(e_, c);
+    Outcome outcome = convergeAssemblage(e_, cycles_).outcome;
+    if (outcome == Outcome::Singular || outcome == Outcome::NoGas) {
+      // The gas of the old assemblage may hold only traces of the elements
+      // the leaving phase gives back, or the first steps may overshoot and
+      // condense all of it: start the gas afresh.
+      v_ = *current_;
+      if (leaving != 0) removeByKey(e_, leaving);
+      enter(e_, c);
+      restartTheGas(e_);
+      outcome = convergeAssemblage(e_, cycles_).outcome;
+    }
+    if (leaving == 0 && outcome == Outcome::Converged && assemblageOf(e_) == here_ &&
+        std::fabs(energy(e_) - now_) <= 1e-12 * std::fabs(now_))
+      t.ranOut = true;
+    if (outcome == Outcome::Converged && energy(e_) <= t.bestEnergy && !seen(assemblageOf(e_))) {
+      t.bestEnergy = energy(e_);
+      *trial_ = v_;
+      t.improved = true;
+    }
+    v_ = *current_;
+  }
+
+  // The assemblages reached so far: none is entered twice, so the search
+  // cannot go round in a circle.
+  bool seen(std::uint64_t a) const {
+    return std::find(visited_.begin(), visited_.begin() + nVisited_, a) != visited_.begin() + nVisited_;
+  }
+  void remember(std::uint64_t a) {
+    if (nVisited_ < visited_.size()) visited_[nVisited_++] = a;
+  }
+
+  Engine& e_;
+  SolverState& v_;
+  int& cycles_;
+  const std::array<bool, kKeys>& excluded_;
+  std::unique_ptr<SolverState> current_, trial_;
+  std::array<Held, kKeys> held_{};
+  std::array<std::uint64_t, 256> visited_{};
+  std::size_t nVisited_ = 0;
+  int uphill_ = 0;            // rounds in which an exchange may raise the energy
+  bool uphillRound_ = false;  // this round's exchange may
+  double now_ = 0;            // the energy of the assemblage a candidate joins
+  std::uint64_t here_ = 0;    // that assemblage
+};
+
+int searchAssemblages(Engine& e, int& cycles, const std::array<bool, kKeys>& excluded) {
+  return AssemblageSearch(e, cycles, excluded).run();
 }
 
 void finish(Engine& e, int cycles, RecoveryNote note) {
