@@ -121,39 +121,32 @@ void saveTimeSource(Engine& e) {
   for (int k = 1; k <= e.sys.NEC; ++k) e.time.sourceInventory(k) = e.run.BKOMP(k);
 }
 
-void timeStep(Engine& e) {
+namespace {
+
+// A deposit of one step as an element vector per formula unit: a pure phase
+// by its stoichiometry, a mixed compound (model 7) by its composition value
+// and the fixed numbers of its further components.
+struct Deposit {
+  int id;  // position in the list of rates (pure phases, then variable phases)
+  double rate;
+  Vec1<double, MaxNEC> elements;
+};
+using Deposits = std::array<Deposit, MaxNKR + MaxNKV>;
+
+// The simulation stops when nothing deposits or nothing moves any more.
+void requireTransport(const Engine& e) {
+  if (e.sol.NKRA == 0 && e.sol.NKVA == 0) throw ImmediateStop("Keine Transport beobachtet, Simulation beendet");
+  bool moving = false;
+  for (int j = 1; j <= e.sys.NKR + e.sys.NKV; ++j)
+    if (static_cast<float>(e.transport.RATE(j)) > 1e-10f) moving = true;
+  if (!moving) throw ImmediateStop("Kein weiterer Transport beobachtet, Simulation beendet");
+}
+
+// The phases deposited at the sink with a positive rate; returns how many.
+int collectDeposits(Engine& e, Deposits& deposits) {
   const SystemModel& s = e.sys;
   const SolverState& v = e.sol;
-  TimeState& t = e.time;
   const TransportState& tr = e.transport;
-  if (t.MODE != 1) {
-    // Other modes take no time step: the simulation ends with this pass.
-    e.out << "Time mode " << t.MODE << " takes no time step: the simulation ends after one pass.\n";
-    t.finished = true;
-    return;
-  }
-  ++t.steps;
-  if (v.NKRA == 0 && v.NKVA == 0) throw ImmediateStop("Keine Transport beobachtet, Simulation beendet");
-  bool moving = false;
-  for (int j = 1; j <= s.NKR + s.NKV; ++j)
-    if (static_cast<float>(tr.RATE(j)) > 1e-10f) moving = true;
-  if (!moving) throw ImmediateStop("Kein weiterer Transport beobachtet, Simulation beendet");
-  // A steady transport is reported once; matter goes on moving until the
-  // end time or until the source has nothing more to give.
-  if (t.t > 0 && !t.stationary && stationary(e)) {
-    e.out << "Station\u00E4rer Zustand erkannt\n";
-    t.stationary = true;
-  }
-
-  // The deposits of this step as element vectors per formula unit: the
-  // pure phases by their stoichiometry, a mixed compound (model 7) by its
-  // composition value and the fixed numbers of its further components.
-  struct Deposit {
-    int id;  // position in the list of rates (pure phases, then variable phases)
-    double rate;
-    Vec1<double, MaxNEC> elements;
-  };
-  std::array<Deposit, MaxNKR + MaxNKV> deposits{};
   int n = 0;
   for (int i = 1; i <= v.NKRA; ++i) {
     Deposit& d = deposits[static_cast<std::size_t>(n)];
@@ -178,33 +171,69 @@ void timeStep(Engine& e) {
     for (int k = 3; k <= v.NKOKV(m); ++k) d.elements(v.IKOKV(k, m)) = v.PKV(5 + k, m);
     ++n;
   }
-  // At most what the source holds moves; a little is left so that its gas
-  // phase stays defined.
+  return n;
+}
+
+// Moves the matter of one time step from the source to the sink: at most
+// what the source holds; a little is left so that its gas phase stays
+// defined.
+void moveMatter(Engine& e, const Deposits& deposits, int n) {
+  TimeState& t = e.time;
+  const int NEC = e.sys.NEC;
   Vec1<double, MaxNEC> take;
   take.fill(0.0);
   for (int j = 0; j < n; ++j)
-    for (int k = 1; k <= s.NEC; ++k)
+    for (int k = 1; k <= NEC; ++k)
       take(k) +=
           perStep(t, deposits[static_cast<std::size_t>(j)].rate) * deposits[static_cast<std::size_t>(j)].elements(k);
   double scale = 1.0;
-  for (int k = 1; k <= s.NEC; ++k)
+  for (int k = 1; k <= NEC; ++k)
     if (take(k) > 0) scale = std::min(scale, 0.999999 * t.sourceInventory(k) / take(k));
   for (int j = 0; j < n; ++j) {
     const Deposit& d = deposits[static_cast<std::size_t>(j)];
     const double units = scale * perStep(t, d.rate);
-    for (int k = 1; k <= s.NEC; ++k) {
+    for (int k = 1; k <= NEC; ++k) {
       t.sourceInventory(k) -= units * d.elements(k);
       t.sinkInventory(k) += units * d.elements(k);
     }
     t.deposited(d.id) += units;
   }
+}
 
-  t.t += t.DTIME;
+// One line of "Zeitverlauf": the time, the first rate, the source's and the
+// sink's element inventories.
+void writeTimeCourse(Engine& e) {
+  const TimeState& t = e.time;
   std::ostream& z = e.files.timeCourse;
-  z << fmt::listDirected(t.t) << fmt::listDirected(s.NKR >= 1 ? tr.RATE(1) : 0.0);
-  for (int k = 1; k <= s.NEC; ++k) z << fmt::listDirected(t.sourceInventory(k));
-  for (int k = 1; k <= s.NEC; ++k) z << fmt::listDirected(t.sinkInventory(k));
+  z << fmt::listDirected(t.t) << fmt::listDirected(e.sys.NKR >= 1 ? e.transport.RATE(1) : 0.0);
+  for (int k = 1; k <= e.sys.NEC; ++k) z << fmt::listDirected(t.sourceInventory(k));
+  for (int k = 1; k <= e.sys.NEC; ++k) z << fmt::listDirected(t.sinkInventory(k));
   z << '\n';
+}
+
+}  // namespace
+
+void timeStep(Engine& e) {
+  TimeState& t = e.time;
+  if (t.MODE != 1) {
+    // Other modes take no time step: the simulation ends with this pass.
+    e.out << "Time mode " << t.MODE << " takes no time step: the simulation ends after one pass.\n";
+    t.finished = true;
+    return;
+  }
+  ++t.steps;
+  requireTransport(e);
+  // A steady transport is reported once; matter goes on moving until the
+  // end time or until the source has nothing more to give.
+  if (t.t > 0 && !t.stationary && stationary(e)) {
+    e.out << "Station\u00E4rer Zustand erkannt\n";
+    t.stationary = true;
+  }
+  Deposits deposits{};
+  const int n = collectDeposits(e, deposits);
+  moveMatter(e, deposits, n);
+  t.t += t.DTIME;
+  writeTimeCourse(e);
   recordSink(e);
   if (t.steps >= kMaxTimeSteps && t.t < t.TEND) {
     e.out << "Time step limit of " << kMaxTimeSteps << " steps reached at t = " << t.t << " min: simulation ended.\n";

@@ -141,6 +141,42 @@ int inertGasVariation(Engine& e, int rc) {
   return 0;
 }
 
+namespace {
+
+// The first split of a mixing variation follows from the start amounts of
+// the two end members: all of the one that is 0 in the job, the other, or
+// half and half.
+void startMixing(MixingState& mx) {
+  mx.S = mx.a1Start + mx.a2Start;
+  if (mx.a1Start == 0)
+    mx.state = 1;
+  else if (mx.a2Start == 0)
+    mx.state = 2;
+  else if (mx.S * 0.5 == mx.a1Start)
+    mx.state = 3;
+  else
+    mx.state = 4;
+  mx.f0 = mx.a1Start / mx.S;
+}
+
+// Back to a starting point for the new split: the amounts of the first
+// step at fixed volume; at constant pressure in a transport, the second
+// reset, with the inert gas at the amount its gas species holds now.
+void restartForNewSplit(Engine& e) {
+  SolverState& v = e.sol;
+  if (!e.run.PMODUS && e.run.amountStep == 1) {
+    firstAmountReset(e);
+  } else if (e.run.PMODUS && e.run.amountStep > 1 && e.run.transportFlag) {
+    secondAmountReset(e);
+    const InertGasState& ig = e.run.inert;
+    if (ig.species != 0)
+      e.run.BKOMP(ig.component) = e.sys.AGS(ig.species, ig.component) * v.YGS(gasPosition(v, ig.species));
+    followPressure(e);
+  }
+}
+
+}  // namespace
+
 int mixingVariation(Engine& e, int rc) {
   const int m = lastModel7Position(e);
   if (m == 0) return rc;
@@ -149,18 +185,7 @@ int mixingVariation(Engine& e, int rc) {
   const int c1 = v.IKOKV(1, m), c2 = v.IKOKV(2, m);
   double& a1 = v.YKV0(c1, m);
   double& a2 = v.YKV0(c2, m);
-  if (mx.counter == 0) {
-    mx.S = mx.a1Start + mx.a2Start;
-    if (mx.a1Start == 0)
-      mx.state = 1;
-    else if (mx.a2Start == 0)
-      mx.state = 2;
-    else if (mx.S * 0.5 == mx.a1Start)
-      mx.state = 3;
-    else
-      mx.state = 4;
-    mx.f0 = mx.a1Start / mx.S;
-  }
+  if (mx.counter == 0) startMixing(mx);
   const double S = mx.S;
   int code = 0;
   bool gaveUp = false;
@@ -211,16 +236,7 @@ int mixingVariation(Engine& e, int rc) {
   ++mx.counter;
   if (gaveUp) return code;
 
-  // Back to a starting point for the new split.
-  if (!e.run.PMODUS && e.run.amountStep == 1) {
-    firstAmountReset(e);
-  } else if (e.run.PMODUS && e.run.amountStep > 1 && e.run.transportFlag) {
-    secondAmountReset(e);
-    const InertGasState& ig = e.run.inert;
-    if (ig.species != 0)
-      e.run.BKOMP(ig.component) = e.sys.AGS(ig.species, ig.component) * v.YGS(gasPosition(v, ig.species));
-    followPressure(e);
-  }
+  restartForNewSplit(e);
   const double X = v.PKV(7, m);
   v.Yaktuell = (a1 + a2) > 0 ? X * a1 / (a1 + a2) : 0.0;
   resplitModel7(e, m);
