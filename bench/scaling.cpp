@@ -15,7 +15,9 @@
 // With ORVEX_SCALING_KEEP set, every job stays in its directory (named on
 // standard error).
 // Prints a Markdown table; with PLOT.svg also draws the cost over the number
-// of species, one line per number of elements and mode.
+// of species, one line per number of elements and mode. Series in which the
+// careful path found most equilibria (the standard iteration failed) are in
+// the table only: they cost ten times more and would hide the rest.
 #include "lumbra/core/exact_data_file.hpp"
 
 #include <spawn.h>
@@ -50,6 +52,7 @@ struct Run {
   double cpu = 0;       // s
   double iterations = 0;  // mean per equilibrium
   int equilibria = 0;
+  int careful = 0;  // equilibria the careful path found
 };
 
 // Runs orvex in `dir` and measures its CPU time.
@@ -74,6 +77,7 @@ Run runOrvex(const std::string& orvex, const fs::path& dir) {
   std::ifstream in(out);
   double sum = 0;
   for (std::string line; std::getline(in, line);) {
+    if (line.find("Careful path: the standard iteration failed") != std::string::npos) ++r.careful;
     const auto at = line.find("Minimum reached after");
     if (at == std::string::npos) continue;
     std::istringstream w(line.substr(at + 21));
@@ -158,6 +162,7 @@ struct Row {
   bool pMode = true;
   bool ok = false;
   double microseconds = 0, iterations = 0;
+  int careful = 0;
   std::string system;
 };
 
@@ -203,6 +208,7 @@ Row measure(const std::string& orvex, const System& sys, bool pMode, int repeats
   row.ok = series.equilibria == kSteps;
   row.microseconds = (best[1] - best[0]) / (kSteps - 1) * 1e6;
   row.iterations = series.iterations;
+  row.careful = series.careful;
   return row;
 }
 
@@ -211,8 +217,9 @@ Row measure(const std::string& orvex, const System& sys, bool pMode, int repeats
 void plot(const std::vector<Row>& rows, const std::string& file) {
   const double W = 640, H = 420, left = 60, right = 150, top = 20, bottom = 50;
   double xmax = 110, ymax = 0;
+  const auto drawn = [](const Row& r) { return r.ok && r.careful < kSteps / 2; };
   for (const Row& r : rows)
-    if (r.ok) ymax = std::max(ymax, r.microseconds);
+    if (drawn(r)) ymax = std::max(ymax, r.microseconds);
   ymax = std::max(10.0, 1.1 * ymax);
   const auto X = [&](double n) { return left + n / xmax * (W - left - right); };
   const auto Y = [&](double us) { return H - bottom - us / ymax * (H - top - bottom); };
@@ -235,7 +242,7 @@ void plot(const std::vector<Row>& rows, const std::string& file) {
     for (bool p : {true, false}) {
       std::string points;
       for (const Row& r : rows)
-        if (r.ok && r.elements == e && r.pMode == p)
+        if (drawn(r) && r.elements == e && r.pMode == p)
           points += std::to_string(X(r.gas + r.condensed)) + "," + std::to_string(Y(r.microseconds)) + " ";
       if (points.empty()) continue;
       const char* colour = colours[(e - 2) % 5];
@@ -262,7 +269,8 @@ int main(int argc, char** argv) {
   const auto all = lumbra::loadCoefficientFile(lumbra::installedCoefficientFile());
   const char* sets[] = {"C,H", "C,H,O", "C,H,O,N", "C,H,O,N,Cl", "C,H,O,N,Cl,Si"};
   std::vector<Row> rows;
-  std::cout << "| elements | gas | condensed | mode | µs per equilibrium | iterations |\n|---|---|---|---|---|---|\n";
+  std::cout << "| elements | gas | condensed | mode | µs per equilibrium | iterations | careful path |\n"
+               "|---|---|---|---|---|---|---|\n";
   for (const char* set : sets) {
     const auto elements = lumbra::elementList(set);
     const auto species = lumbra::importSpecies(all, elements);
@@ -276,9 +284,9 @@ int main(int argc, char** argv) {
         rows.push_back(r);
         std::cout << "| " << r.system << " | " << r.gas << " | " << r.condensed << " | " << (p ? "P" : "V") << " | ";
         if (r.ok)
-          std::printf("%.1f | %.1f |\n", r.microseconds, r.iterations);
+          std::printf("%.1f | %.1f | %d of %d |\n", r.microseconds, r.iterations, r.careful, kSteps);
         else
-          std::printf("failed | |\n");
+          std::printf("failed | | |\n");
         std::fflush(stdout);
       }
     }
