@@ -4,7 +4,7 @@
 #pragma once
 
 #include "frontend/core/base/file_utils.hpp"
-#include "test_support.hpp"
+#include "tests/support/window_fixture.hpp"
 
 #include <gtest/gtest.h>
 
