@@ -324,7 +324,7 @@ TEST_F(VizIdevoGui, QuitReleasesTheWindowAndTheNextOpeningStartsEmpty) {
   LoadTransport();
   Click(V<QPushButton>("Button3"));
   EXPECT_EQ(view->vizIdevoWindow(), nullptr);
-  EXPECT_FALSE(view->model().VizIdevoExists);
+  EXPECT_FALSE(view->model().state().VizIdevoExists);
   QApplication::processEvents();  // the released window is deleted
   Click(W<QPushButton>("Button8"));
   ASSERT_NE(view->vizIdevoWindow(), nullptr);

@@ -12,7 +12,7 @@ CommandFileInput TransportInput() {
   in.DataFileName = "cu-o-cl.dat";
   in.ITYP = 3;
   in.ConstantKind = 1;
-  in.PressureOrVolumeText = "0.02";
+  in.PressureOrVolume = 0.02;
   in.AmountsMol = {0.002, 0.001, 0.001};
   in.T1 = 1273;
   in.T2 = 1173;
@@ -39,7 +39,7 @@ TEST(CommandFile, FieldWidthsAndKinds) {
   };
   CommandFileInput pressure = TransportInput();
   pressure.ConstantKind = 0;
-  pressure.PressureOrVolumeText = "1.5";
+  pressure.PressureOrVolume = 1.5;
   pressure.ITYP = 1;
   pressure.T1 = 1173;
   pressure.AmountsMol = {1.2345, 12345.678};  // 1234.5 mmol fits, 12345678 mmol does not
@@ -48,13 +48,13 @@ TEST(CommandFile, FieldWidthsAndKinds) {
   series.T1 = 1173;
   series.T2 = 1273;
   series.DT = 10;
-  series.PressureOrVolumeText = "not a number";
+  series.PressureOrVolume = 123.456789123;  // fills the field
   series.AmountsMol = {0.01};
   const Case cases[] = {
       {"pressure, one temperature, a number too wide", pressure,
        "cu-o-cl.dat\r\n0       1       2\r\nP \r\n  1.234500000012345.6780000000\r\n  1.50000000\r\n1173.\r\n"},
-      {"series, a volume that is not a number", series,
-       "cu-o-cl.dat\r\n0       2       1\r\nV \r\n  0.0100000000\r\n  0.00000000\r\n1173.       1273.       10.\r\n"},
+      {"series, a volume as wide as its field", series,
+       "cu-o-cl.dat\r\n0       2       1\r\nV \r\n  0.0100000000\r\n123.45678912\r\n1173.       1273.       10.\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatCommandFile(c.input), c.expected) << c.what;
 }

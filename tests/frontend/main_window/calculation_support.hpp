@@ -24,7 +24,7 @@ struct CalculationFixture : WindowFixture, StandInEngine {
     ui.openAnswers.push_back(dataFile);
     w->Button3Click();
     w->selectRadioGroup1(kind);
-    w->setCheckBox(1, false);
+    w->setCheckBox(Box::ShowListing, false);
     ui.messages.clear();
     ui.windows.clear();
     return w;
@@ -33,21 +33,21 @@ struct CalculationFixture : WindowFixture, StandInEngine {
   static void Temperatures(MainWindow& w, const std::string& t1, const std::string& t2 = "",
                            const std::string& dt = "") {
     // The grid of a one-temperature calculation has T1 only.
-    w.StringGrid2.setCell(0, 1, t1);
-    if (w.StringGrid2.colCount() < 3) return;
-    w.StringGrid2.setCell(1, 1, t2);
-    w.StringGrid2.setCell(2, 1, dt);
+    w.controls().StringGrid2.setCell(0, 1, t1);
+    if (w.controls().StringGrid2.colCount() < 3) return;
+    w.controls().StringGrid2.setCell(1, 1, t2);
+    w.controls().StringGrid2.setCell(2, 1, dt);
   }
 
   // Curves are drawn with pens of width 2.
   static bool HasCurves(const MainWindow& w) {
-    const auto& ops = w.Image1.ops();
+    const auto& ops = w.controls().Image1.ops();
     return std::any_of(ops.begin(), ops.end(),
                        [](const DrawOp& op) { return op.kind == DrawOp::Kind::Line && op.width == 2; });
   }
   // The area cleared: one filled rectangle and nothing else.
   static bool Cleared(const MainWindow& w) {
-    return w.Image1.ops().size() == 1 && w.Image1.ops()[0].kind == DrawOp::Kind::FillRect;
+    return w.controls().Image1.ops().size() == 1 && w.controls().Image1.ops()[0].kind == DrawOp::Kind::FillRect;
   }
 
 };

@@ -92,12 +92,12 @@ TEST_F(CalculationTest, JobsRefusedBeforeTheEngineRuns) {
     SCOPED_TRACE(c.what);
     auto w = Window(c.kind);
     Temperatures(*w, c.t1, c.t2, c.dt);
-    w->StringGrid1.setCell(2, 2, c.amountOfO);
-    w->LabeledEdit3.Text = c.distance;
+    w->controls().StringGrid1.setCell(2, 2, c.amountOfO);
+    w->controls().LabeledEdit3.Text = c.distance;
     w->Button1Click();
     EXPECT_EQ(ui.messages, c.messages);
     EXPECT_EQ(Runs(), 0);
-    EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+    EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
     // A job refused for its amounts keeps the command file and the copy.
     EXPECT_EQ(fs::exists(work / "gm.tmp"), c.commandFileWritten);
     EXPECT_EQ(fs::exists(work / "small.dat"), c.commandFileWritten);
@@ -108,6 +108,17 @@ TEST_F(CalculationTest, JobsRefusedBeforeTheEngineRuns) {
 
 // A pressure or volume that is no number (a pasted decimal comma) is
 // refused with the field's name instead of running at another value.
+TEST_F(CalculationTest, OutputWindowShownWhenResultsExist) {
+  Succeeds("transp-two-sinks", "TRANSP");
+  auto w = Window(2);
+  Temperatures(*w, "1273", "1233", "-20");
+  w->Button1Click();
+  ASSERT_TRUE(w->state().ResultsShown);
+  ui.windows.clear();
+  w->setCheckBox(Box::ShowListing, true);
+  EXPECT_EQ(ui.windows, (std::vector<std::pair<std::string, WindowId>>{{"show", WindowId::Output}}));
+}
+
 TEST_F(CalculationTest, PressureOrVolumeThatIsNoNumberIsRefused) {
   struct Case {
     int constant;
@@ -125,7 +136,7 @@ TEST_F(CalculationTest, PressureOrVolumeThatIsNoNumberIsRefused) {
     auto w = Window(0);
     Temperatures(*w, "1173");
     w->selectRadioGroup2(c.constant);
-    (c.constant == 0 ? w->LabeledEdit1 : w->LabeledEdit2).Text = c.text;
+    (c.constant == 0 ? w->controls().LabeledEdit1 : w->controls().LabeledEdit2).Text = c.text;
     ui.messages.clear();
     w->Button1Click();
     EXPECT_EQ(ui.messages, std::vector<std::string>{c.field + ": \"" + c.text +
@@ -133,7 +144,7 @@ TEST_F(CalculationTest, PressureOrVolumeThatIsNoNumberIsRefused) {
                                                     "The calculation is not started."});
     EXPECT_EQ(Runs(), 0);
     EXPECT_FALSE(fs::exists(work / "gm.tmp"));
-    EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+    EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
   }
 }
 
@@ -144,26 +155,26 @@ TEST_F(CalculationTest, EngineThatCannotBeStartedEndsTheCalculation) {
     SCOPED_TRACE(series ? "quantity series" : "temperature series");
     auto w = Window(series ? 0 : 1);
     fs::remove(engine / "orvex");
-    w->setCheckBox(1, true);
+    w->setCheckBox(Box::ShowListing, true);
     if (series) {
       Temperatures(*w, "1173");
-      w->setCheckBox(9, true);
-      w->ComboBox3.ItemIndex = 3;  // Cl2
-      w->Edit1.Text = "0.01";
-      w->Edit2.Text = "0.03";
-      w->Edit3.Text = "0.01";
+      w->setCheckBox(Box::QuantityOneTemperature, true);
+      w->controls().ComboBox3.ItemIndex = 3;  // Cl2
+      w->controls().Edit1.Text = "0.01";
+      w->controls().Edit2.Text = "0.03";
+      w->controls().Edit3.Text = "0.01";
     } else {
       Temperatures(*w, "1173", "1273", "50");
     }
-    w->Image1.line(40, 10, 430, 400);  // a graph of an earlier calculation
+    w->controls().Image1.line(40, 10, 430, 400);  // a graph of an earlier calculation
     ui.messages.clear();
     ui.windows.clear();
     w->Button1Click();
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Cannot start " + (engine / "orvex").string() +
                                                     ": no such program."});
-    EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
-    EXPECT_FALSE(w->ResultsShown);
-    EXPECT_FALSE(w->SeriesResults);
+    EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
+    EXPECT_FALSE(w->state().ResultsShown);
+    EXPECT_FALSE(w->state().SeriesResults);
     EXPECT_TRUE(Cleared(*w));
     EXPECT_EQ(std::count(ui.windows.begin(), ui.windows.end(), std::make_pair(std::string("show"), WindowId::Output)),
               0);
@@ -173,7 +184,7 @@ TEST_F(CalculationTest, EngineThatCannotBeStartedEndsTheCalculation) {
 // The drawing of the graph area, one text per operation.
 std::vector<std::string> Drawing(const MainWindow& w) {
   std::vector<std::string> out;
-  for (const DrawOp& op : w.Image1.ops())
+  for (const DrawOp& op : w.controls().Image1.ops())
     out.push_back(std::to_string(static_cast<int>(op.kind)) + " " + std::to_string(op.x1) + " " +
                   std::to_string(op.y1) + " " + std::to_string(op.x2) + " " + std::to_string(op.y2) + " " +
                   std::to_string(op.colour) + " " + std::to_string(op.width) + " " + op.text);
@@ -204,25 +215,25 @@ TEST_F(CalculationTest, CancelRestoresTheStateBeforeTheRun) {
   };
   const auto quantitySeries = [](MainWindow& w) {
     Temperatures(w, "1173");
-    w.setCheckBox(9, true);
-    w.ComboBox3.ItemIndex = 3;  // Cl2
-    w.Edit1.Text = "0.01";
-    w.Edit2.Text = "0.03";
-    w.Edit3.Text = "0.01";
-    w.StringGrid1.setCell(2, 3, "1.0");
+    w.setCheckBox(Box::QuantityOneTemperature, true);
+    w.controls().ComboBox3.ItemIndex = 3;  // Cl2
+    w.controls().Edit1.Text = "0.01";
+    w.controls().Edit2.Text = "0.03";
+    w.controls().Edit3.Text = "0.01";
+    w.controls().StringGrid1.setCell(2, 3, "1.0");
   };
   const auto meanTemperatureSeries = [](MainWindow& w) {
-    w.setCheckBox(6, true);
+    w.setCheckBox(Box::MeanTemperature, true);
     const std::string cells[] = {"1073", "1113", "20", "-101"};
-    for (int col = 0; col < 4; ++col) w.StringGrid3.setCell(col, 1, cells[col]);
+    for (int col = 0; col < 4; ++col) w.controls().StringGrid3.setCell(col, 1, cells[col]);
   };
   const Case cases[] = {
-      {"temperature series, then a temperature series", 1,
-       [](MainWindow& w) { Temperatures(w, "1173", "1273", "50"); }, [](MainWindow&) {}, 2, 1},
-      {"quantity series, then a quantity series cancelled at its second step", 0, quantitySeries,
-       [](MainWindow&) {}, 5, 1},
+      {"temperature series, then a temperature series", 1, [](MainWindow& w) { Temperatures(w, "1173", "1273", "50"); },
+       [](MainWindow&) {}, 2, 1},
+      {"quantity series, then a quantity series cancelled at its second step", 0, quantitySeries, [](MainWindow&) {}, 5,
+       1},
       {"mean-temperature series, then another cancelled at its second step", 2, meanTemperatureSeries,
-       [](MainWindow& w) { w.StringGrid3.setCell(1, 1, "1153"); }, 5, 2},
+       [](MainWindow& w) { w.controls().StringGrid3.setCell(1, 1, "1153"); }, 5, 2},
       // Ticking the series option clears the graph; the transport's tables
       // stay and are drawn again.
       {"transport, then a mean-temperature series cancelled at its second step", 2,
@@ -240,11 +251,11 @@ TEST_F(CalculationTest, CancelRestoresTheStateBeforeTheRun) {
     auto w = Window(c.kind);
     c.earlier(*w);
     w->Button1Click();
-    ASSERT_EQ(w->LastCalculation, CalculationOutcome::Succeeded) << ui.messages.back();
+    ASSERT_EQ(w->state().LastCalculation, CalculationOutcome::Succeeded) << ui.messages.back();
     c.next(*w);
 
     // The earlier calculation as the user sees it, and its other graph.
-    const int shownGraph = w->RadioGroup3.ItemIndex;
+    const int shownGraph = w->controls().RadioGroup3.ItemIndex;
     ui.messages.clear();
     w->selectRadioGroup3(c.otherGraph);
     ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
@@ -253,8 +264,9 @@ TEST_F(CalculationTest, CancelRestoresTheStateBeforeTheRun) {
     w->selectRadioGroup3(shownGraph);
     ASSERT_TRUE(HasCurves(*w));
     const auto drawing = Drawing(*w);
-    const bool resultsShown = w->ResultsShown, seriesMode = w->SeriesMode, seriesResults = w->SeriesResults;
-    const int graphChoice = w->GraphChoice;
+    const bool resultsShown = w->state().ResultsShown, seriesMode = w->state().SeriesMode,
+               seriesResults = w->state().SeriesResults;
+    const int graphChoice = w->state().GraphChoice;
     const auto userFiles = Files(data.path());
     const std::string listing = ReadAll(work / "ausgabe.txt");
     ASSERT_FALSE(listing.empty());
@@ -275,8 +287,8 @@ TEST_F(CalculationTest, CancelRestoresTheStateBeforeTheRun) {
     w->Button1Click();
     ui.whileRunning = nullptr;
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation cancelled"});
-    EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
-    EXPECT_TRUE(w->LastRunCancelled);
+    EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
+    EXPECT_TRUE(w->state().LastRunCancelled);
     EXPECT_EQ(Runs(), c.hangingRun);
     const std::string pidText = ReadAll(PidFile());
     ASSERT_FALSE(pidText.empty());
@@ -284,11 +296,11 @@ TEST_F(CalculationTest, CancelRestoresTheStateBeforeTheRun) {
     EXPECT_EQ(::kill(pid, 0), -1) << "the engine still runs";
 
     EXPECT_EQ(Drawing(*w), drawing);
-    EXPECT_EQ(w->ResultsShown, resultsShown);
-    EXPECT_EQ(w->SeriesMode, seriesMode);
-    EXPECT_EQ(w->SeriesResults, seriesResults);
-    EXPECT_EQ(w->GraphChoice, graphChoice);
-    EXPECT_EQ(w->RadioGroup3.ItemIndex, shownGraph);
+    EXPECT_EQ(w->state().ResultsShown, resultsShown);
+    EXPECT_EQ(w->state().SeriesMode, seriesMode);
+    EXPECT_EQ(w->state().SeriesResults, seriesResults);
+    EXPECT_EQ(w->state().GraphChoice, graphChoice);
+    EXPECT_EQ(w->controls().RadioGroup3.ItemIndex, shownGraph);
     EXPECT_EQ(Files(data.path()), userFiles);
     EXPECT_EQ(ReadAll(work / "ausgabe.txt"), listing);
     // The working directory as before, with what the user saved meanwhile.
@@ -304,7 +316,7 @@ TEST_F(CalculationTest, CancelRestoresTheStateBeforeTheRun) {
 
 TEST_F(CalculationTest, MissingDataFile) {
   auto w = Window(1);
-  w->Label1.Caption = (data / "gone.dat").string();
+  w->controls().Label1.Caption = (data / "gone.dat").string();
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Data File not found\n" + (data / "gone.dat").string()});
   EXPECT_EQ(Runs(), 0);
@@ -315,7 +327,7 @@ TEST_F(CalculationTest, ZeroAmountsAcceptedForAClusterSimulation) {
   Succeeds("gasph-three-temperatures", "GASPH");
   auto w = Window(1);
   Temperatures(*w, "1173", "1273", "50");
-  w->StringGrid1.setCell(2, 2, "0.0");
+  w->controls().StringGrid1.setCell(2, 2, "0.0");
   WriteAll(work / "Clusterparameter", "1\n");
   WriteAll(work / "Variationen", "0 0 0 0 0\n");
   w->Button1Click();
@@ -331,11 +343,11 @@ TEST_F(CalculationTest, TemperatureSeriesLeavesTablesCopiesAndGraph) {
   Succeeds("gasph-three-temperatures", "GASPH");
   auto w = Window(1);
   Temperatures(*w, "1173", "1273", "50");
-  w->setCheckBox(2, true);
-  w->setCheckBox(3, true);
+  w->setCheckBox(Box::PartialPressures, true);
+  w->setCheckBox(Box::Solubilities, true);
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Succeeded);
   EXPECT_EQ(CommandFile(1),
             "small.dat\r\n0       2       3\r\nV \r\n  0.0100000000  0.0100000000  0.0100000000\r\n  0.02000000\r\n"
             "1173.       1273.       50.\r\n");
@@ -344,9 +356,9 @@ TEST_F(CalculationTest, TemperatureSeriesLeavesTablesCopiesAndGraph) {
   EXPECT_EQ(ReadAll(data / "p_small.txt"), ReadAll(work / "p_small.dat"));
   EXPECT_EQ(ReadAll(data / "l_small.txt"), ReadAll(work / "l_small.dat"));
   EXPECT_EQ(FileLines(data / "p_small.txt").size(), 5u);
-  EXPECT_TRUE(w->ResultsShown);
+  EXPECT_TRUE(w->state().ResultsShown);
   EXPECT_TRUE(HasCurves(*w));
-  EXPECT_EQ(w->GraphChoice, 0);
+  EXPECT_EQ(w->state().GraphChoice, 0);
   // Only the requested tables go next to the data file; the copies are the
   // user's and survive the cleanup at close.
   EXPECT_FALSE(fs::exists(data / "w_small.txt"));
@@ -363,7 +375,7 @@ TEST_F(CalculationTest, TemperatureSeriesWithFewerRowsThanSteps) {
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation failed!\n2Temperature steps calculated !"});
   EXPECT_TRUE(Cleared(*w));
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
   EXPECT_TRUE(fs::exists(data / "small.gas"));
 }
 
@@ -371,13 +383,14 @@ TEST_F(CalculationTest, TransportLeavesTablesMigrationRatesAndGraph) {
   Succeeds("transp-two-sinks", "TRANSP");
   auto w = Window(2);
   Temperatures(*w, "1273", "1233", "-20");
-  for (int box : {2, 3, 4, 5}) w->setCheckBox(box, true);
-  w->LabeledEdit3.Text = "12.0";
-  w->LabeledEdit4.Text = "1.2";
+  for (Box box : {Box::PartialPressures, Box::Solubilities, Box::Efficiencies, Box::MigrationRates})
+    w->setCheckBox(box, true);
+  w->controls().LabeledEdit3.Text = "12.0";
+  w->controls().LabeledEdit4.Text = "1.2";
   w->selectRadioGroup3(3);
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Succeeded);
   EXPECT_EQ(ReadAll(data / "small.tra"), ReadAll(ImportData("transp-two-sinks")));
   EXPECT_TRUE(fs::exists(data / "small.res"));
   for (const char* t : {"p_small.txt", "l_small.txt", "w_small.txt"}) EXPECT_EQ(FileLines(data / t).size(), 5u) << t;
@@ -388,7 +401,7 @@ TEST_F(CalculationTest, TransportLeavesTablesMigrationRatesAndGraph) {
             "\r\n"
             "      1253        0.000       0.015\r\n"
             "      1233        0.000       0.025\r\n");
-  EXPECT_EQ(w->GraphChoice, 3);
+  EXPECT_EQ(w->state().GraphChoice, 3);
   EXPECT_TRUE(HasCurves(*w));
 }
 
@@ -396,8 +409,9 @@ TEST_F(CalculationTest, TheCsvBoxWritesACsvBesideEveryTableCopy) {
   Succeeds("transp-two-sinks", "TRANSP");
   auto w = Window(2);
   Temperatures(*w, "1273", "1233", "-20");
-  for (int box : {2, 3, 4, 5, 10}) w->setCheckBox(box, true);
-  ASSERT_EQ(w->CheckBox10.Caption, "CSV");
+  for (Box box : {Box::PartialPressures, Box::Solubilities, Box::Efficiencies, Box::MigrationRates, Box::Csv})
+    w->setCheckBox(box, true);
+  ASSERT_EQ(w->controls().CheckBox10.Caption, "CSV");
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
   using testsupport::expectCsvHoldsTheTable;
@@ -414,7 +428,7 @@ TEST_F(CalculationTest, TheCsvBoxWritesACsvBesideEveryTableCopy) {
   // The migration rates in mg/h, the phases named as the data file writes them.
   expectCsvHoldsTheTable(data / "CVT_small.csv", data / "CVT_small.txt", 3,
                          header("T [K]", {"CuO", "CuCl (l)"}, "[mg/h]"));
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Succeeded);
 }
 
 TEST_F(CalculationTest, TransportStepCountChecks) {
@@ -448,8 +462,8 @@ TEST_F(CalculationTest, TransportStepCountChecks) {
     Temperatures(*w, "1273", "1173", c.dt);
     w->Button1Click();
     EXPECT_EQ(ui.messages, c.messages);
-    EXPECT_EQ(w->ResultsShown, c.succeeded);
-    EXPECT_EQ(w->LastCalculation, c.succeeded ? CalculationOutcome::Succeeded : CalculationOutcome::Failed);
+    EXPECT_EQ(w->state().ResultsShown, c.succeeded);
+    EXPECT_EQ(w->state().LastCalculation, c.succeeded ? CalculationOutcome::Succeeded : CalculationOutcome::Failed);
     EXPECT_EQ(HasCurves(*w), c.succeeded);
   }
 }
@@ -460,15 +474,15 @@ TEST_F(CalculationTest, TransportWithoutDepositLeavesNoTablesOfAnEarlierRun) {
   auto w = Window(2);
   Temperatures(*w, "1273", "1233", "-20");
   w->Button1Click();  // tables in the working directory, none copied
-  ASSERT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  ASSERT_EQ(w->state().LastCalculation, CalculationOutcome::Succeeded);
   ASSERT_TRUE(fs::exists(work / "p_small.dat"));
   ui.messages.clear();
-  w->setCheckBox(2, true);
+  w->setCheckBox(Box::PartialPressures, true);
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation failed\nNo deposition at sink temperature"});
   EXPECT_EQ(ReadAll(work / "erf.tmp"), "3\r\nNo depositon at sink temperature\r\n");
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
-  EXPECT_FALSE(w->ResultsShown);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
+  EXPECT_FALSE(w->state().ResultsShown);
   EXPECT_TRUE(Cleared(*w));
   // The transport file of this run is copied; the tables of the first run
   // are gone and cannot be copied as if they belonged to it.
@@ -506,8 +520,8 @@ TEST_F(CalculationTest, StatusMessagesOfTheEngine) {
     Temperatures(*w, "1173", "1273", "50");
     w->Button1Click();
     EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(w->LastCalculation, c.outcome);
-    EXPECT_FALSE(w->ResultsShown);
+    EXPECT_EQ(w->state().LastCalculation, c.outcome);
+    EXPECT_FALSE(w->state().ResultsShown);
     EXPECT_TRUE(Cleared(*w));
     EXPECT_EQ(fs::exists(data / "small.res"), c.resCopied);
     EXPECT_FALSE(fs::exists(work / "p_small.dat")) << "a run that is not status 0 is not imported";
@@ -528,7 +542,7 @@ TEST_F(CalculationTest, OneTemperatureCopiesTheListing) {
   EXPECT_TRUE(Cleared(*w));
   // With the Output window on, the listing is shown instead of a message.
   ui.messages.clear();
-  w->setCheckBox(1, true);
+  w->setCheckBox(Box::ShowListing, true);
   ui.windows.clear();
   w->Button1Click();
   EXPECT_TRUE(ui.messages.empty());
@@ -543,14 +557,14 @@ TEST_F(CalculationTest, APressureOrVolumeThatIsNoPositiveNumberIsRefusedBeforeTh
     SCOPED_TRACE(volume);
     auto w = Window(1);
     Temperatures(*w, "1173", "1273", "50");
-    w->LabeledEdit2.Text = volume;
+    w->controls().LabeledEdit2.Text = volume;
     w->Button1Click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Volume (liter): \"" + std::string(volume) +
                                   "\" is not a number above 0 (the decimal separator is a point).\n"
                                   "The calculation is not started.");
     EXPECT_EQ(Runs(), 0);
-    EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+    EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
   }
 }
 
@@ -562,7 +576,7 @@ TEST_F(CalculationTest, ACopyThatCannotBeWrittenIsNoSuccess) {
   Temperatures(*w, "1173", "1273", "50");
   fs::create_directory(data / "small.gas");  // stands where the copy goes
   w->Button1Click();
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
   bool named = false;
   for (const auto& m : ui.messages) {
     EXPECT_EQ(m.find("Calculation successful"), std::string::npos) << m;
@@ -588,7 +602,7 @@ TEST_F(CalculationTest, ABusyWorkingDirectoryRefusesASecondCalculation) {
   }
   ui.messages.clear();
   w->Button1Click();  // released: the calculation runs
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Succeeded);
   EXPECT_EQ(Runs(), 1);
 }
 
@@ -608,7 +622,7 @@ TEST_F(CalculationTest, VariablePhasesUseTheirImportAndRefuseTheSeries) {
   Succeeds("transp-variable", "TRANSP");
   auto w = Window(2, "zn-se-i-variable.dat", "znse.dat");
   Temperatures(*w, "1273", "1233", "-20");
-  w->setCheckBox(5, true);
+  w->setCheckBox(Box::MigrationRates, true);
   w->Button1Click();
   // The migration-rate table holds the pure phases only, and says so in the
   // window and in the file: the mixed crystal's rate needs its composition.
@@ -627,7 +641,7 @@ TEST_F(CalculationTest, VariablePhasesUseTheirImportAndRefuseTheSeries) {
   EXPECT_EQ(rates[5], "Pure phases only; not listed (variable composition): ZnSe-S");
 
   ui.messages.clear();
-  w->setCheckBox(6, true);
+  w->setCheckBox(Box::MeanTemperature, true);
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Special calculation not available with non-stoechiometric phases"});
   EXPECT_EQ(Runs(), 1);
@@ -639,15 +653,15 @@ TEST_F(CalculationTest, MigrationRatesOfPurePhasesOnlyAreWrittenAsCsvToo) {
   Succeeds("transp-variable", "TRANSP");
   auto w = Window(2, "zn-se-i-variable.dat", "znse.dat");
   Temperatures(*w, "1273", "1233", "-20");
-  w->setCheckBox(5, true);
-  w->setCheckBox(10, true);
+  w->setCheckBox(Box::MigrationRates, true);
+  w->setCheckBox(Box::Csv, true);
   w->Button1Click();
   EXPECT_EQ(ui.messages,
             (std::vector<std::string>{"Calculation with non-stoechiometric phases\nSome output files are not available",
                                       "Migration rates: CVT_znse.txt holds the pure phases only.\n"
                                       "Pure phases only; not listed (variable composition): ZnSe-S",
                                       "Calculation successful"}));
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Succeeded);
   const auto csv = FileLines(data / "CVT_znse.csv");
   ASSERT_EQ(csv.size(), 3u);
   EXPECT_EQ(csv[0], "T [K],ZnSe [mg/h]");
@@ -661,7 +675,7 @@ TEST_F(CalculationTest, TimeDependentTransportOfAVariablePhaseTakesOneSinkStep) 
   Temperatures(*w, "1273", "1233", "-10");
   WriteAll(work / "magic", "");
   w->Button1Click();
-  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-40");
+  EXPECT_EQ(w->controls().StringGrid2.cell(2, 1), "-40");
   ASSERT_GE(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[1], "Zeitabhängige Berechnung einer nichtstöchiometrischen Phase");
   EXPECT_NE(CommandFile(1).find("1273.       1233.       -40."), std::string::npos);

@@ -36,22 +36,22 @@ TEST_F(DataGridTest, LoadingTheExampleFillsTheGrid) {
   EXPECT_EQ(ui.dialogs[0].Title, "Open Data File");
   EXPECT_EQ(ui.dialogs[0].Filter, "*.dat|*.dat|*.gmn|*.gmn");
   EXPECT_TRUE(ui.messages.empty());
-  ASSERT_EQ(w->StringGrid1.rowCount(), 4);
+  ASSERT_EQ(w->controls().StringGrid1.rowCount(), 4);
   const char* symbols[] = {"Cu", "O", "Cl"};
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(w->StringGrid1.cell(0, i), std::to_string(i));
-    EXPECT_EQ(w->StringGrid1.cell(1, i), std::string("     ") + symbols[i - 1]);
-    EXPECT_EQ(w->StringGrid1.cell(2, i), "10.0");
-    EXPECT_EQ(w->StringGrid1.cell(3, i), " 1.0000E-002");
-    EXPECT_EQ(w->StringGrid1.cell(4, i), Mass(10.0, symbols[i - 1]));
+    EXPECT_EQ(w->controls().StringGrid1.cell(0, i), std::to_string(i));
+    EXPECT_EQ(w->controls().StringGrid1.cell(1, i), std::string("     ") + symbols[i - 1]);
+    EXPECT_EQ(w->controls().StringGrid1.cell(2, i), "10.0");
+    EXPECT_EQ(w->controls().StringGrid1.cell(3, i), " 1.0000E-002");
+    EXPECT_EQ(w->controls().StringGrid1.cell(4, i), Mass(10.0, symbols[i - 1]));
   }
-  EXPECT_EQ(w->StringGrid1.cell(4, 1), "  635.460000");  // 10 mmol copper
+  EXPECT_EQ(w->controls().StringGrid1.cell(4, 1), "  635.460000");  // 10 mmol copper
   EXPECT_EQ(w->CalcKind(), CalculationKind::TemperatureSeries);
-  EXPECT_EQ(w->Label1.Caption, (data / "cu-o-cl.dat").string());
-  EXPECT_EQ(w->Label2.Caption, "no Jobfile");
-  EXPECT_EQ(w->Job.ElementCount, 3);
-  EXPECT_EQ(w->ElementList, (std::vector<std::string>{"Cu", "O", "Cl"}));
-  EXPECT_EQ(w->ComboBox1.text(), "Cl");
+  EXPECT_EQ(w->controls().Label1.Caption, (data / "cu-o-cl.dat").string());
+  EXPECT_EQ(w->controls().Label2.Caption, "no Jobfile");
+  EXPECT_EQ(w->state().Job.ElementCount, 3);
+  EXPECT_EQ(w->controls().ComboBox1.Items, (std::vector<std::string>{"Cu", "O", "Cl"}));
+  EXPECT_EQ(w->controls().ComboBox1.text(), "Cl");
   EXPECT_EQ(ReadAll(work / "aus1.tmp"), "3\r\nCu\r\nO\r\nCl\r\n");
 }
 
@@ -59,25 +59,25 @@ TEST_F(DataGridTest, LoadingSwitchesTransportToASeriesAndKeepsTemperaturesAndVol
   fs::copy_file(TestData("cu-o-cl.dat"), data / "cu-o-cl.dat");
   auto w = Start();
   w->selectRadioGroup1(2);
-  w->LabeledEdit2.Text = "0.05";
-  w->StringGrid2.setCell(0, 1, "1000");
+  w->controls().LabeledEdit2.Text = "0.05";
+  w->controls().StringGrid2.setCell(0, 1, "1000");
   ui.openAnswers.push_back(data / "cu-o-cl.dat");
   w->Button3Click();
   EXPECT_EQ(w->CalcKind(), CalculationKind::TemperatureSeries);
-  EXPECT_EQ(w->StringGrid2.cell(0, 1), "1000");
-  EXPECT_EQ(w->StringGrid2.cell(1, 1), "1100");
-  EXPECT_EQ(w->LabeledEdit2.Text, "0.05");
-  EXPECT_FALSE(w->Sheet1.Visible);
+  EXPECT_EQ(w->controls().StringGrid2.cell(0, 1), "1000");
+  EXPECT_EQ(w->controls().StringGrid2.cell(1, 1), "1100");
+  EXPECT_EQ(w->controls().LabeledEdit2.Text, "0.05");
+  EXPECT_FALSE(w->controls().Sheet1.Visible);
 }
 
 TEST_F(DataGridTest, CancelledDialogChangesNothing) {
   auto w = Start();
-  const auto before = w->StringGrid1.cell(1, 1);
+  const auto before = w->controls().StringGrid1.cell(1, 1);
   ui.openAnswers.push_back(std::nullopt);
   w->Button3Click();
-  EXPECT_EQ(w->StringGrid1.rowCount(), 13);
-  EXPECT_EQ(w->StringGrid1.cell(1, 1), before);
-  EXPECT_EQ(w->Label2.Caption, "no jobfile");
+  EXPECT_EQ(w->controls().StringGrid1.rowCount(), 13);
+  EXPECT_EQ(w->controls().StringGrid1.cell(1, 1), before);
+  EXPECT_EQ(w->controls().Label2.Caption, "no jobfile");
 }
 
 TEST_F(DataGridTest, SymbolInSmallLettersStaysAndWeighs9999) {
@@ -85,9 +85,9 @@ TEST_F(DataGridTest, SymbolInSmallLettersStaysAndWeighs9999) {
   auto w = Start();
   ui.openAnswers.push_back(data / "lower.dat");
   w->Button3Click();
-  ASSERT_EQ(w->StringGrid1.rowCount(), 3);
-  EXPECT_EQ(w->StringGrid1.cell(1, 2), "     cl");
-  EXPECT_EQ(w->StringGrid1.cell(4, 2), "99990.000000");
+  ASSERT_EQ(w->controls().StringGrid1.rowCount(), 3);
+  EXPECT_EQ(w->controls().StringGrid1.cell(1, 2), "     cl");
+  EXPECT_EQ(w->controls().StringGrid1.cell(4, 2), "99990.000000");
 }
 
 TEST_F(DataGridTest, UnloadableDataFilesAreRefusedWithTheGridUnchanged) {
@@ -106,7 +106,7 @@ TEST_F(DataGridTest, UnloadableDataFilesAreRefusedWithTheGridUnchanged) {
     auto w = LoadExample();
     fs::remove(data / "cu-o-cl.dat");  // so that LoadExample can copy it again
     w->selectRadioGroup1(2);
-    w->StringGrid1.setCell(2, 2, "5.0");
+    w->controls().StringGrid1.setCell(2, 2, "5.0");
     ui.messages.clear();
     ui.openAnswers.push_back(data / c.file);
     w->Button3Click();
@@ -114,14 +114,14 @@ TEST_F(DataGridTest, UnloadableDataFilesAreRefusedWithTheGridUnchanged) {
     EXPECT_NE(ui.messages[0].find(c.reason), std::string::npos) << ui.messages[0];
     EXPECT_NE(ui.messages[0].find(c.file), std::string::npos) << ui.messages[0];
     EXPECT_NE(ui.messages[0].find("The data file was not loaded."), std::string::npos) << ui.messages[0];
-    ASSERT_EQ(w->StringGrid1.rowCount(), 4) << c.file;
-    EXPECT_EQ(w->StringGrid1.cell(1, 3), "     Cl");
-    EXPECT_EQ(w->StringGrid1.cell(2, 2), "5.0");
-    EXPECT_EQ(w->Job.ElementCount, 3);
+    ASSERT_EQ(w->controls().StringGrid1.rowCount(), 4) << c.file;
+    EXPECT_EQ(w->controls().StringGrid1.cell(1, 3), "     Cl");
+    EXPECT_EQ(w->controls().StringGrid1.cell(2, 2), "5.0");
+    EXPECT_EQ(w->state().Job.ElementCount, 3);
     EXPECT_EQ(w->CalcKind(), CalculationKind::Transport);
-    EXPECT_EQ(w->Label1.Caption, (data / "cu-o-cl.dat").string());
-    EXPECT_EQ(w->Job.DataFilePath, (data / "cu-o-cl.dat").string());
-    EXPECT_EQ(w->Label2.Caption, "no Jobfile");
+    EXPECT_EQ(w->controls().Label1.Caption, (data / "cu-o-cl.dat").string());
+    EXPECT_EQ(w->state().Job.DataFilePath, (data / "cu-o-cl.dat").string());
+    EXPECT_EQ(w->controls().Label2.Caption, "no Jobfile");
   }
 }
 
@@ -133,38 +133,38 @@ TEST_F(DataGridTest, TypingIntoAnAmountCell) {
   for (char key : std::string("2,5x\r")) {
     const char passed = w->StringGrid1KeyPress(key);
     if (passed != kKeyDropped) cell += passed;
-    EXPECT_EQ(w->StringGrid1.cell(3, 1), " 1.0000E-002");
+    EXPECT_EQ(w->controls().StringGrid1.cell(3, 1), " 1.0000E-002");
   }
   EXPECT_EQ(cell, "2.5");
-  w->StringGrid1.setCell(2, 1, cell);
+  w->controls().StringGrid1.setCell(2, 1, cell);
   w->StringGrid1Click();
-  EXPECT_EQ(w->StringGrid1.cell(3, 1), " 2.5000E-003");
-  EXPECT_EQ(w->StringGrid1.cell(4, 1), Mass(2.5, "Cu"));
+  EXPECT_EQ(w->controls().StringGrid1.cell(3, 1), " 2.5000E-003");
+  EXPECT_EQ(w->controls().StringGrid1.cell(4, 1), Mass(2.5, "Cu"));
   EXPECT_EQ(w->StringGrid1KeyPress(kKeyBackspace), kKeyBackspace);
   // A text that is not a number counts as 0.
-  w->StringGrid1.setCell(2, 2, "2.5.1");
+  w->controls().StringGrid1.setCell(2, 2, "2.5.1");
   w->StringGrid1Click();
-  EXPECT_EQ(w->StringGrid1.cell(3, 2), " 0.0000E+000");
-  EXPECT_EQ(w->StringGrid1.cell(4, 2), "    0.000000");
+  EXPECT_EQ(w->controls().StringGrid1.cell(3, 2), " 0.0000E+000");
+  EXPECT_EQ(w->controls().StringGrid1.cell(4, 2), "    0.000000");
 }
 
 TEST_F(DataGridTest, SetToolWritesThePresetIntoTheSelectedRow) {
   auto w = LoadExample();
   const char* values[] = {"10.0", "1.0", "0.1", "0.01", "0.001", "0.0001", "0.00001", "0.000001"};
   for (int item = 0; item < 8; ++item) {
-    w->ComboBox1.ItemIndex = 1;  // O
-    w->ComboBox2.ItemIndex = item;
-    w->FocusedControl.clear();
+    w->controls().ComboBox1.ItemIndex = 1;  // O
+    w->controls().ComboBox2.ItemIndex = item;
+    w->controls().FocusedControl.clear();
     w->Button11Click();
-    EXPECT_EQ(w->StringGrid1.cell(2, 2), values[item]) << w->ComboBox2.Items[item];
-    EXPECT_EQ(w->FocusedControl, "Button1");
+    EXPECT_EQ(w->controls().StringGrid1.cell(2, 2), values[item]) << w->controls().ComboBox2.Items[item];
+    EXPECT_EQ(w->controls().FocusedControl, "Button1");
   }
-  w->ComboBox2.ItemIndex = 4;  // "E-3"
+  w->controls().ComboBox2.ItemIndex = 4;  // "E-3"
   w->Button11Click();
-  EXPECT_EQ(w->StringGrid1.cell(3, 2), " 1.0000E-006");
-  EXPECT_EQ(w->StringGrid1.cell(4, 2), Mass(0.001, "O"));
-  EXPECT_EQ(w->StringGrid1.cell(2, 1), "10.0");
-  EXPECT_EQ(w->StringGrid1.cell(2, 3), "10.0");
+  EXPECT_EQ(w->controls().StringGrid1.cell(3, 2), " 1.0000E-006");
+  EXPECT_EQ(w->controls().StringGrid1.cell(4, 2), Mass(0.001, "O"));
+  EXPECT_EQ(w->controls().StringGrid1.cell(2, 1), "10.0");
+  EXPECT_EQ(w->controls().StringGrid1.cell(2, 3), "10.0");
 }
 
 // A cell outside the grid is refused with an exception naming the cell and

@@ -1,7 +1,8 @@
-// A calculation through the window model with the real engine orvex, when
-// the build has it: the command file, the data-file copy, the run, the
-// status and the cleanup at close.
+// Calculate in the window model with the real engine orvex, when the build
+// has it: the command file, the data-file copy, the run, the status and the
+// cleanup at close.
 #include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/calculation/engine_runner.hpp"
 #include "tests/support/window_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,13 @@ struct EngineIntegrationTest : WindowFixture {
     ui.openAnswers.push_back(data / dataFile);
     w->Button3Click();
     w->selectRadioGroup1(2);
-    w->StringGrid2.setCell(0, 1, "1273");
-    w->StringGrid2.setCell(1, 1, "1173");
-    w->StringGrid2.setCell(2, 1, "-20");
+    w->controls().StringGrid2.setCell(0, 1, "1273");
+    w->controls().StringGrid2.setCell(1, 1, "1173");
+    w->controls().StringGrid2.setCell(2, 1, "-20");
     const char* amounts[] = {"2.0", "1.0", "1.0"};
-    for (int i = 1; i <= 3; ++i) w->StringGrid1.setCell(2, i, amounts[i - 1]);
-    w->DataFileName = fileNameOf(w->Job.DataFilePath);
+    for (int i = 1; i <= 3; ++i) w->controls().StringGrid1.setCell(2, i, amounts[i - 1]);
+    w->setCheckBox(Box::ShowListing, false);
+    ui.messages.clear();
     return w;
 #endif
   }
@@ -42,16 +44,16 @@ TEST_F(EngineIntegrationTest, TransportRunSucceedsAndIsCleanedUpAtClose) {
   fs::copy_file(TestData("cu-o-cl.dat"), data / "cu-o-cl.dat");
   WriteAll(work / "mine.dat", "mine");
   auto w = TransportWindow("cu-o-cl.dat");
-  ASSERT_TRUE(w->WriteCommandFile(3, w->gridAmountsMol(), 1273, 1173, -20));
+  w->Button1Click();
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Succeeded) << ReadAll(work / "ausgabe.txt");
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
   EXPECT_EQ(ReadAll(work / "gm.tmp"), ReadAll(TestData("cu-o-cl-transport.gm")));
-  ASSERT_TRUE(w->PrepareEngineFiles(true));
-  ASSERT_TRUE(w->RunEngine(false));
-  const RunStatus s = w->ReadStatus();
-  EXPECT_EQ(s.Status, 0) << s.Message << "\n" << ReadAll(work / "ausgabe.txt");
+  const RunStatus s = ReadStatus(work.path());
+  EXPECT_EQ(s.Status, 0) << s.Message;
   EXPECT_EQ(ReadAll(work / "erf.tmp"), "0 0\r\n");
   EXPECT_NE(ReadAll(work / "ausgabe.txt").find("KVAL Version 6.0"), std::string::npos);
-  EXPECT_TRUE(w->Exchange.isRecorded("TRANSP"));
-  EXPECT_TRUE(w->Exchange.isRecorded("RC.dat"));
+  EXPECT_TRUE(w->exchange().isRecorded("TRANSP"));
+  EXPECT_TRUE(w->exchange().isRecorded("RC.dat"));
   w->FormClose();
   for (const char* gone :
        {"TRANSP", "RES.DAT", "RC.dat", "gm.tmp", "erf.tmp", "ausgabe.txt", "cu-o-cl.dat", "textfile"})
@@ -71,10 +73,12 @@ TEST_F(EngineIntegrationTest, EngineErrorBecomesStatusTwoWithCodeAndMessage) {
   for (const auto& l : *lines) text += l + "\n";
   WriteAll(data / "too-many.dat", text);
   auto w = TransportWindow("too-many.dat");
-  ASSERT_TRUE(w->WriteCommandFile(3, w->gridAmountsMol(), 1273, 1173, -20));
-  ASSERT_TRUE(w->PrepareEngineFiles(true));
-  ASSERT_TRUE(w->RunEngine(false));
-  const RunStatus s = w->ReadStatus();
+  w->Button1Click();
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
+  EXPECT_EQ(ui.messages,
+            std::vector<std::string>{"Calculation failed\n"
+                                     "Error code 1001: Too many elements or species used in the .dat file."});
+  const RunStatus s = ReadStatus(work.path());
   EXPECT_EQ(s.Status, 2);
   EXPECT_EQ(s.Message, "Error code 1001: Too many elements or species used in the .dat file.");
   EXPECT_EQ(statusMessageLines(s),

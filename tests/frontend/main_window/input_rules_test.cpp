@@ -38,12 +38,12 @@ TEST_F(InputRulesTest, LeavingTheTemperatureGrid) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.t1 + " " + c.t2 + " " + c.dt);
     auto w = Window(c.kind);
-    w->Label3.Caption.clear();
+    w->controls().Label3.Caption.clear();
     Temperatures(*w, c.t1, c.t2, c.dt);
     w->StringGrid2Exit();
     EXPECT_EQ(ui.messages, c.messages);
-    EXPECT_EQ(w->Label3.Caption, c.label3);
-    EXPECT_EQ(w->StringGrid2.cell(2, 1), c.step);
+    EXPECT_EQ(w->controls().Label3.Caption, c.label3);
+    EXPECT_EQ(w->controls().StringGrid2.cell(2, 1), c.step);
   }
 }
 
@@ -61,107 +61,108 @@ TEST_F(InputRulesTest, LeavingTheMeanTemperatureGrid) {
   };
   for (const auto& c : cases) {
     auto w = Window(2);
-    w->setCheckBox(6, true);
-    w->Label4.Caption = "before";
-    w->ProgressBar1.Position = 3;
+    w->setCheckBox(Box::MeanTemperature, true);
+    w->controls().Label4.Caption = "before";
+    w->controls().ProgressBar1.Position = 3;
     ui.messages.clear();
-    for (int col = 0; col < 4; ++col) w->StringGrid3.setCell(col, 1, c.cells[static_cast<std::size_t>(col)]);
+    for (int col = 0; col < 4; ++col) w->controls().StringGrid3.setCell(col, 1, c.cells[static_cast<std::size_t>(col)]);
     w->StringGrid3Exit();
     EXPECT_EQ(ui.messages, c.messages);
-    EXPECT_EQ(w->Label4.Caption, c.label4);
-    EXPECT_EQ(w->ProgressBar1.Position, 0);
+    EXPECT_EQ(w->controls().Label4.Caption, c.label4);
+    EXPECT_EQ(w->controls().ProgressBar1.Position, 0);
   }
 }
 
 TEST_F(InputRulesTest, MeanTemperatureOption) {
   auto w = Window(2);
-  w->setCheckBox(2, true);
-  w->setCheckBox(7, true);
-  w->setCheckBox(6, true);
-  EXPECT_TRUE(w->Sheet3.Visible);
-  EXPECT_FALSE(w->Sheet2.Visible);
-  EXPECT_EQ(w->PageControl2ActiveSheet, 3);
-  EXPECT_FALSE(w->CheckBox7.Checked);
-  EXPECT_FALSE(w->CheckBox2.Checked);
-  EXPECT_TRUE(w->CheckBox4.Checked);
-  EXPECT_TRUE(w->CheckBox5.Checked);
-  EXPECT_TRUE(w->ProgressBar1.Visible);
-  EXPECT_EQ(w->StringGrid3.DefaultColWidth, 96);
+  w->setCheckBox(Box::PartialPressures, true);
+  w->setCheckBox(Box::QuantityTransport, true);
+  w->setCheckBox(Box::MeanTemperature, true);
+  EXPECT_TRUE(w->controls().Sheet3.Visible);
+  EXPECT_FALSE(w->controls().Sheet2.Visible);
+  EXPECT_EQ(w->controls().PageControl2ActiveSheet, Page::MeanTemperatureRange);
+  EXPECT_FALSE(w->controls().CheckBox7.Checked);
+  EXPECT_FALSE(w->controls().CheckBox2.Checked);
+  EXPECT_TRUE(w->controls().CheckBox4.Checked);
+  EXPECT_TRUE(w->controls().CheckBox5.Checked);
+  EXPECT_TRUE(w->controls().ProgressBar1.Visible);
   const char* titles[] = {"T(mean)1 / K", "T(mean)2 / K", "Step width / K", " Delta T / K"};
   const char* values[] = {"1073", "1273", "20", "-100"};
   for (int c = 0; c < 4; ++c) {
-    EXPECT_EQ(w->StringGrid3.cell(c, 0), titles[c]);
-    EXPECT_EQ(w->StringGrid3.cell(c, 1), values[c]);
+    EXPECT_EQ(w->controls().StringGrid3.cell(c, 0), titles[c]);
+    EXPECT_EQ(w->controls().StringGrid3.cell(c, 1), values[c]);
   }
-  EXPECT_EQ(w->Label4.Caption, "Endothermic Transport");
+  EXPECT_EQ(w->controls().Label4.Caption, "Endothermic Transport");
+  // The calculation takes the series from this row.
+  const CalculationRequest request = w->calculationRequest();
+  EXPECT_EQ(request.series, SeriesOption::MeanTemperature);
+  EXPECT_EQ(request.meanTemperatures, std::vector<std::string>(std::begin(values), std::end(values)));
 
-  w->SeriesResults = true;
-  w->setCheckBox(6, false);
-  EXPECT_FALSE(w->SeriesResults);
-  EXPECT_TRUE(w->Sheet2.Visible);
-  EXPECT_FALSE(w->Sheet3.Visible);
-  EXPECT_EQ(w->PageControl2ActiveSheet, 2);
-  EXPECT_FALSE(w->CheckBox4.Checked);
-  EXPECT_FALSE(w->CheckBox5.Checked);
-  EXPECT_FALSE(w->ProgressBar1.Visible);
+  w->setCheckBox(Box::MeanTemperature, false);
+  EXPECT_EQ(w->calculationRequest().series, SeriesOption::None);
+  EXPECT_TRUE(w->controls().Sheet2.Visible);
+  EXPECT_FALSE(w->controls().Sheet3.Visible);
+  EXPECT_EQ(w->controls().PageControl2ActiveSheet, Page::Temperatures);
+  EXPECT_FALSE(w->controls().CheckBox4.Checked);
+  EXPECT_FALSE(w->controls().CheckBox5.Checked);
+  EXPECT_FALSE(w->controls().ProgressBar1.Visible);
 }
 
 TEST_F(InputRulesTest, QuantityOptionInTransport) {
   auto w = Window(2);
   Temperatures(*w, "1273", "1173", "-10");
-  w->setCheckBox(6, true);
-  w->setCheckBox(7, true);
-  EXPECT_FALSE(w->CheckBox6.Checked);
-  EXPECT_TRUE(w->Sheet4.Visible);
-  EXPECT_EQ(w->PageControl2ActiveSheet, 4);
-  EXPECT_TRUE(w->CheckBox4.Checked && w->CheckBox5.Checked);
-  EXPECT_EQ(w->Label6.Caption, "T(Source) = 1273 K");
-  EXPECT_EQ(w->Label7.Caption, "T(Sink) = 1173 K");
-  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-100");
-  EXPECT_EQ(w->Label8.Caption, "dT = -100 K");
+  w->setCheckBox(Box::MeanTemperature, true);
+  w->setCheckBox(Box::QuantityTransport, true);
+  EXPECT_FALSE(w->controls().CheckBox6.Checked);
+  EXPECT_TRUE(w->controls().Sheet4.Visible);
+  EXPECT_EQ(w->controls().PageControl2ActiveSheet, Page::QuantityRange);
+  EXPECT_TRUE(w->controls().CheckBox4.Checked && w->controls().CheckBox5.Checked);
+  EXPECT_EQ(w->controls().Label6.Caption, "T(Source) = 1273 K");
+  EXPECT_EQ(w->controls().Label7.Caption, "T(Sink) = 1173 K");
+  EXPECT_EQ(w->controls().StringGrid2.cell(2, 1), "-100");
+  EXPECT_EQ(w->controls().Label8.Caption, "dT = -100 K");
   // The elements and gas species of the data file, each once.
-  EXPECT_EQ(w->ComboBox3.Items, (std::vector<std::string>{"Cu", "O", "Cl", "Cl2", "CuCl", "Cu3Cl3", "O2"}));
-  EXPECT_EQ(w->ComboBox3.ItemIndex, 0);
-  EXPECT_EQ(w->ComponentList, w->ComboBox3.Items);
+  EXPECT_EQ(w->controls().ComboBox3.Items, (std::vector<std::string>{"Cu", "O", "Cl", "Cl2", "CuCl", "Cu3Cl3", "O2"}));
+  EXPECT_EQ(w->controls().ComboBox3.ItemIndex, 0);
 
   // Editing the temperatures updates the page.
   Temperatures(*w, "1253", "1173", "-10");
   w->StringGrid2EditingDone();
-  EXPECT_EQ(w->Label8.Caption, "dT = -80 K");
+  EXPECT_EQ(w->controls().Label8.Caption, "dT = -80 K");
 
-  w->setCheckBox(7, false);
-  EXPECT_FALSE(w->Sheet4.Visible);
-  EXPECT_FALSE(w->CheckBox4.Checked || w->CheckBox5.Checked);
+  w->setCheckBox(Box::QuantityTransport, false);
+  EXPECT_FALSE(w->controls().Sheet4.Visible);
+  EXPECT_FALSE(w->controls().CheckBox4.Checked || w->controls().CheckBox5.Checked);
   // The step the user had before the option is back for normal runs.
-  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-10");
-  w->setCheckBox(7, true);
-  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-80");
-  w->setCheckBox(7, false);
-  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-10");
+  EXPECT_EQ(w->controls().StringGrid2.cell(2, 1), "-10");
+  w->setCheckBox(Box::QuantityTransport, true);
+  EXPECT_EQ(w->controls().StringGrid2.cell(2, 1), "-80");
+  w->setCheckBox(Box::QuantityTransport, false);
+  EXPECT_EQ(w->controls().StringGrid2.cell(2, 1), "-10");
 }
 
 TEST_F(InputRulesTest, QuantityOptionAtOneTemperature) {
   auto w = Window(0);
   Temperatures(*w, "1173");
-  w->setCheckBox(9, true);
-  EXPECT_TRUE(w->Sheet4.Visible);
-  EXPECT_TRUE(w->CheckBox2.Checked && w->CheckBox3.Checked);
-  EXPECT_FALSE(w->CheckBox4.Checked || w->CheckBox5.Checked);
-  EXPECT_TRUE(w->ProgressBar2.Visible);
-  EXPECT_EQ(w->Label6.Caption, "T = 1173 K");
-  EXPECT_EQ(w->Label7.Caption, "");
-  EXPECT_EQ(w->ComboBox3.Items.size(), 7u);
-  w->setCheckBox(9, false);
-  EXPECT_FALSE(w->CheckBox2.Checked || w->CheckBox3.Checked);
-  EXPECT_FALSE(w->Sheet4.Visible);
+  w->setCheckBox(Box::QuantityOneTemperature, true);
+  EXPECT_TRUE(w->controls().Sheet4.Visible);
+  EXPECT_TRUE(w->controls().CheckBox2.Checked && w->controls().CheckBox3.Checked);
+  EXPECT_FALSE(w->controls().CheckBox4.Checked || w->controls().CheckBox5.Checked);
+  EXPECT_TRUE(w->controls().ProgressBar2.Visible);
+  EXPECT_EQ(w->controls().Label6.Caption, "T = 1173 K");
+  EXPECT_EQ(w->controls().Label7.Caption, "");
+  EXPECT_EQ(w->controls().ComboBox3.Items.size(), 7u);
+  w->setCheckBox(Box::QuantityOneTemperature, false);
+  EXPECT_FALSE(w->controls().CheckBox2.Checked || w->controls().CheckBox3.Checked);
+  EXPECT_FALSE(w->controls().Sheet4.Visible);
 }
 
 TEST_F(InputRulesTest, ComponentListNeedsTheDataFile) {
   auto w = Window(2);
-  w->Label1.Caption = (data / "gone.dat").string();
-  w->setCheckBox(7, true);
+  w->controls().Label1.Caption = (data / "gone.dat").string();
+  w->setCheckBox(Box::QuantityTransport, true);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Data File not found\n" + (data / "gone.dat").string()});
-  EXPECT_TRUE(w->ComboBox3.Items.empty());
+  EXPECT_TRUE(w->controls().ComboBox3.Items.empty());
 }
 
 }  // namespace

@@ -18,12 +18,12 @@ struct JobFilesTest : WindowFixture {
     ui.openAnswers.push_back(data / "cu-o-cl.dat");
     w->Button3Click();
     w->selectRadioGroup1(2);
-    w->StringGrid2.setCell(0, 1, "1273");
-    w->StringGrid2.setCell(1, 1, "1173");
-    w->StringGrid2.setCell(2, 1, "-20");
-    w->StringGrid1.setCell(2, 1, "2.0");
-    w->StringGrid1.setCell(2, 2, "1.0");
-    w->StringGrid1.setCell(2, 3, "1.0");
+    w->controls().StringGrid2.setCell(0, 1, "1273");
+    w->controls().StringGrid2.setCell(1, 1, "1173");
+    w->controls().StringGrid2.setCell(2, 1, "-20");
+    w->controls().StringGrid1.setCell(2, 1, "2.0");
+    w->controls().StringGrid1.setCell(2, 2, "1.0");
+    w->controls().StringGrid1.setCell(2, 3, "1.0");
     return w;
   }
 };
@@ -58,8 +58,8 @@ TEST_F(JobFilesTest, RelativeDataFileIsTakenBesideTheJob) {
     ui.openAnswers.push_back(jobs / "job.jjb");
     w->Button4Click();
     EXPECT_EQ(ui.messages, c.messagesOnLoad);
-    EXPECT_EQ(w->Label1.Caption, c.expected.string());
-    w->setCheckBox(1, false);
+    EXPECT_EQ(w->controls().Label1.Caption, c.expected.string());
+    w->setCheckBox(Box::ShowListing, false);
     if (!c.messagesOnCalculate.empty()) {
       ui.messages.clear();
       w->Button1Click();
@@ -77,23 +77,25 @@ TEST_F(JobFilesTest, SaveChangeEverythingLoad) {
   EXPECT_EQ(ui.dialogs.back().Filter, "Pelkaro Job *.jjb|*.jjb");
   EXPECT_EQ(ui.dialogs.back().DefaultExt, ".jjb");
   EXPECT_TRUE(ui.dialogs.back().AskOverwrite);
-  EXPECT_EQ(w->Label2.Caption, (jobs / "transport.jjb").string());
+  EXPECT_EQ(w->controls().Label2.Caption, (jobs / "transport.jjb").string());
   // One line per element of the data file, in the data file's order.
   EXPECT_EQ(ReadAll(jobs / "transport.jjb"), (data / "cu-o-cl.dat").string() +
                                                  "\r\n2\r\n1\r\n0.02\r\n1273\r\n1173\r\n-20\r\n3\r\n"
                                                  "Cu 2.0\r\nO 1.0\r\nCl 1.0\r\n");
 
-  // Change every field.
+  // Change every field, starting with another data file.
+  fs::copy_file(TestData("cu-o-cl.dat"), data / "elsewhere.dat");
+  ui.openAnswers.push_back(data / "elsewhere.dat");
+  w->Button3Click();
+  ASSERT_EQ(w->controls().Label1.Caption, (data / "elsewhere.dat").string());
   w->selectRadioGroup1(0);
   w->selectRadioGroup2(0);
-  w->LabeledEdit1.Text = "3.0";
-  w->StringGrid2.setCell(0, 1, "800");
-  for (int i = 1; i <= 3; ++i) w->StringGrid1.setCell(2, i, "7.7");
-  w->LabeledEdit3.Text = "99";
-  w->Job.DataFilePath = "/elsewhere.dat";
-  w->Label1.Caption = "/elsewhere.dat";
+  w->controls().LabeledEdit1.Text = "3.0";
+  w->controls().StringGrid2.setCell(0, 1, "800");
+  for (int i = 1; i <= 3; ++i) w->controls().StringGrid1.setCell(2, i, "7.7");
+  w->controls().LabeledEdit3.Text = "99";
 
-  w->Image1.line(40, 10, 430, 400);  // a graph of an earlier calculation
+  w->controls().Image1.line(40, 10, 430, 400);  // a graph of an earlier calculation
 
   ui.openAnswers.push_back(jobs / "transport.jjb");
   w->Button4Click();
@@ -103,30 +105,30 @@ TEST_F(JobFilesTest, SaveChangeEverythingLoad) {
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(w->CalcKind(), CalculationKind::Transport);
   EXPECT_EQ(w->ConstantKind(), 1);
-  EXPECT_EQ(w->LabeledEdit2.Text, "0.02");
-  EXPECT_EQ(w->LabeledEdit1.Text, "");
-  EXPECT_EQ(w->StringGrid2.cell(0, 1), "1273");
-  EXPECT_EQ(w->StringGrid2.cell(1, 1), "1173");
-  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-20");
-  EXPECT_EQ(w->LabeledEdit3.Text, "12.0");
-  EXPECT_EQ(w->LabeledEdit4.Text, "1.2");
-  EXPECT_EQ(w->Label1.Caption, (data / "cu-o-cl.dat").string());
-  EXPECT_EQ(w->Label2.Caption, (jobs / "transport.jjb").string());
-  ASSERT_EQ(w->StringGrid1.rowCount(), 4);
-  EXPECT_EQ(w->StringGrid1.cell(1, 2), "     O ");
-  EXPECT_EQ(w->StringGrid1.cell(2, 1), "2.0");
-  EXPECT_EQ(w->StringGrid1.cell(2, 2), "1.0");
-  EXPECT_EQ(w->StringGrid1.cell(3, 1), " 2.0000E-003");
-  EXPECT_EQ(w->FocusedControl, "Button1");
+  EXPECT_EQ(w->controls().LabeledEdit2.Text, "0.02");
+  EXPECT_EQ(w->controls().LabeledEdit1.Text, "");
+  EXPECT_EQ(w->controls().StringGrid2.cell(0, 1), "1273");
+  EXPECT_EQ(w->controls().StringGrid2.cell(1, 1), "1173");
+  EXPECT_EQ(w->controls().StringGrid2.cell(2, 1), "-20");
+  EXPECT_EQ(w->controls().LabeledEdit3.Text, "12.0");
+  EXPECT_EQ(w->controls().LabeledEdit4.Text, "1.2");
+  EXPECT_EQ(w->controls().Label1.Caption, (data / "cu-o-cl.dat").string());
+  EXPECT_EQ(w->controls().Label2.Caption, (jobs / "transport.jjb").string());
+  ASSERT_EQ(w->controls().StringGrid1.rowCount(), 4);
+  EXPECT_EQ(w->controls().StringGrid1.cell(1, 2), "     O ");
+  EXPECT_EQ(w->controls().StringGrid1.cell(2, 1), "2.0");
+  EXPECT_EQ(w->controls().StringGrid1.cell(2, 2), "1.0");
+  EXPECT_EQ(w->controls().StringGrid1.cell(3, 1), " 2.0000E-003");
+  EXPECT_EQ(w->controls().FocusedControl, "Button1");
   // The graph area is emptied (the change of the kind clears even the frame).
-  ASSERT_EQ(w->Image1.ops().size(), 1u);
-  EXPECT_EQ(w->Image1.ops()[0].kind, DrawOp::Kind::FillRect);
+  ASSERT_EQ(w->controls().Image1.ops().size(), 1u);
+  EXPECT_EQ(w->controls().Image1.ops()[0].kind, DrawOp::Kind::FillRect);
 }
 
 TEST_F(JobFilesTest, OneTemperatureJob) {
   auto w = TransportJob();
   w->selectRadioGroup1(0);
-  w->StringGrid2.setCell(0, 1, "1150");
+  w->controls().StringGrid2.setCell(0, 1, "1150");
   ui.saveAnswers.push_back(jobs / "one.jjb");
   w->Button5Click();
   const auto lines = readTextLines(jobs / "one.jjb");
@@ -138,9 +140,9 @@ TEST_F(JobFilesTest, OneTemperatureJob) {
   ui.openAnswers.push_back(jobs / "one.jjb");
   w->Button4Click();
   EXPECT_EQ(w->CalcKind(), CalculationKind::OneTemperature);
-  ASSERT_EQ(w->StringGrid2.colCount(), 1);
-  EXPECT_EQ(w->StringGrid2.cell(0, 0), "     T1 / K");
-  EXPECT_EQ(w->StringGrid2.cell(0, 1), "1150");
+  ASSERT_EQ(w->controls().StringGrid2.colCount(), 1);
+  EXPECT_EQ(w->controls().StringGrid2.cell(0, 0), "     T1 / K");
+  EXPECT_EQ(w->controls().StringGrid2.cell(0, 1), "1150");
 }
 
 TEST_F(JobFilesTest, UnusableJobFilesLeaveTheJobAsItWas) {
@@ -159,8 +161,8 @@ TEST_F(JobFilesTest, UnusableJobFilesLeaveTheJobAsItWas) {
   };
   for (const auto& c : cases) {
     auto w = TransportJob();
-    const JobSettings jobBefore = w->Job;
-    const auto elementsBefore = w->DataFileElements;
+    const JobSettings jobBefore = w->state().Job;
+    const auto elementsBefore = w->state().DataFileElements;
     ui.messages.clear();
     ui.openAnswers.push_back(jobs / c.file);
     w->Button4Click();
@@ -168,12 +170,12 @@ TEST_F(JobFilesTest, UnusableJobFilesLeaveTheJobAsItWas) {
     EXPECT_NE(ui.messages[0].find(c.file), std::string::npos) << ui.messages[0];
     EXPECT_NE(ui.messages[0].find(c.reason), std::string::npos) << ui.messages[0];
     EXPECT_NE(ui.messages[0].find("The job was not loaded."), std::string::npos) << ui.messages[0];
-    EXPECT_EQ(w->Job, jobBefore);
-    EXPECT_EQ(w->DataFileElements, elementsBefore);
-    EXPECT_EQ(w->Label2.Caption, "no Jobfile");
-    EXPECT_EQ(w->StringGrid1.rowCount(), 4);
-    EXPECT_EQ(w->StringGrid1.cell(2, 1), "2.0");
-    EXPECT_EQ(w->StringGrid2.cell(0, 1), "1273");
+    EXPECT_EQ(w->state().Job, jobBefore);
+    EXPECT_EQ(w->state().DataFileElements, elementsBefore);
+    EXPECT_EQ(w->controls().Label2.Caption, "no Jobfile");
+    EXPECT_EQ(w->controls().StringGrid1.rowCount(), 4);
+    EXPECT_EQ(w->controls().StringGrid1.cell(2, 1), "2.0");
+    EXPECT_EQ(w->controls().StringGrid2.cell(0, 1), "1273");
   }
 }
 
@@ -184,14 +186,14 @@ TEST_F(JobFilesTest, CancelAndUnwritableFile) {
   ui.saveAnswers.push_back(std::nullopt);
   w->Button5Click();
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(w->Label2.Caption, "no Jobfile");
+  EXPECT_EQ(w->controls().Label2.Caption, "no Jobfile");
 
   ui.saveAnswers.push_back(jobs / "no-such-dir" / "job.jjb");
   w->Button5Click();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].find("job.jjb"), std::string::npos) << ui.messages[0];
   EXPECT_NE(ui.messages[0].find("The job was not saved."), std::string::npos);
-  EXPECT_EQ(w->Label2.Caption, "no Jobfile");
+  EXPECT_EQ(w->controls().Label2.Caption, "no Jobfile");
 }
 
 }  // namespace

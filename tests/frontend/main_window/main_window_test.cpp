@@ -22,24 +22,25 @@ std::vector<std::string> Row(const StringGrid& g, int row) {
 TEST_F(MainWindowTest, FirstStartWithoutConfiguration) {
   MainWindow w(ui, Env());
   w.FormCreate();
-  EXPECT_EQ(w.Job, JobSettings{});
+  EXPECT_EQ(w.state().Job, JobSettings{});
   EXPECT_EQ(w.CalcKind(), CalculationKind::TemperatureSeries);
-  EXPECT_EQ(w.RadioGroup1.Items[calculationKindNumber(w.CalcKind())], "One room, Temperature series");
+  EXPECT_EQ(w.controls().RadioGroup1.Items[calculationKindNumber(w.CalcKind())], "One room, Temperature series");
   EXPECT_EQ(w.ConstantKind(), 1);
-  EXPECT_EQ(w.LabeledEdit2.Text, "0.02");
-  EXPECT_EQ(w.LabeledEdit1.Text, "");
-  ASSERT_EQ(w.StringGrid1.rowCount(), 13);
-  EXPECT_EQ(Row(w.StringGrid1, 0), (std::vector<std::string>{" ", "Elements", "n / mmol", "n / mol", "m / mg"}));
+  EXPECT_EQ(w.controls().LabeledEdit2.Text, "0.02");
+  EXPECT_EQ(w.controls().LabeledEdit1.Text, "");
+  ASSERT_EQ(w.controls().StringGrid1.rowCount(), 13);
+  EXPECT_EQ(Row(w.controls().StringGrid1, 0),
+            (std::vector<std::string>{" ", "Elements", "n / mmol", "n / mol", "m / mg"}));
   for (int i = 1; i <= 12; ++i) {
-    EXPECT_EQ(Row(w.StringGrid1, i),
+    EXPECT_EQ(Row(w.controls().StringGrid1, i),
               (std::vector<std::string>{std::to_string(i), "     NN", "0.0", " 0.0000E+000", "    0.000000"}));
   }
-  EXPECT_EQ(w.Label1.Caption, "");
-  EXPECT_EQ(w.Label2.Caption, "no jobfile");
-  EXPECT_EQ(w.JobFileName, "no jobfile");
+  EXPECT_EQ(w.controls().Label1.Caption, "");
+  EXPECT_EQ(w.controls().Label2.Caption, "no jobfile");
+  EXPECT_EQ(w.state().JobFileName, "no jobfile");
   EXPECT_TRUE(ui.messages.empty());
   // The empty graph area: filled, then the square frame in black.
-  const auto& ops = w.Image1.ops();
+  const auto& ops = w.controls().Image1.ops();
   ASSERT_EQ(ops.size(), 5u);
   EXPECT_EQ(ops[0].kind, DrawOp::Kind::FillRect);
   EXPECT_EQ(std::vector<int>({ops[0].x1, ops[0].y1, ops[0].x2, ops[0].y2}), std::vector<int>({0, 0, 536, 440}));
@@ -51,16 +52,20 @@ TEST_F(MainWindowTest, FirstStartWithoutConfiguration) {
     EXPECT_EQ(ops[i + 1].colour, kBlack);
   }
   // Temperature series: no series page, no transport geometry.
-  EXPECT_FALSE(w.Sheet1.Visible);
-  EXPECT_FALSE(w.Sheet5.Visible);
-  EXPECT_TRUE(w.Sheet2.Visible);
-  EXPECT_FALSE(w.ProgressBar1.Visible);
-  EXPECT_EQ(w.ComboBox2.text(), "E-6");
+  EXPECT_FALSE(w.controls().Sheet1.Visible);
+  EXPECT_FALSE(w.controls().Sheet5.Visible);
+  EXPECT_TRUE(w.controls().Sheet2.Visible);
+  EXPECT_FALSE(w.controls().ProgressBar1.Visible);
+  EXPECT_EQ(w.controls().ComboBox2.text(), "E-6");
 
   w.FormShow();
-  EXPECT_EQ(Row(w.StringGrid2, 0), (std::vector<std::string>{"     T1 / K", "     T2 / K", "    Delta T / K"}));
-  EXPECT_EQ(Row(w.StringGrid2, 1), (std::vector<std::string>{"1173", "1273", "10"}));
-  EXPECT_EQ(w.StringGrid2.DefaultColWidth, 130);
+  EXPECT_EQ(Row(w.controls().StringGrid2, 0),
+            (std::vector<std::string>{"     T1 / K", "     T2 / K", "    Delta T / K"}));
+  EXPECT_EQ(Row(w.controls().StringGrid2, 1), (std::vector<std::string>{"1173", "1273", "10"}));
+  // One temperature takes T1 alone.
+  w.selectRadioGroup1(CalculationKind::OneTemperature);
+  EXPECT_EQ(Row(w.controls().StringGrid2, 0), (std::vector<std::string>{"     T1 / K"}));
+  EXPECT_EQ(Row(w.controls().StringGrid2, 1), (std::vector<std::string>{"1173"}));
 }
 
 // A job on the screen: every field of JobSettings set through the controls.
@@ -72,11 +77,11 @@ struct ScreenJob {
 void PutOnScreen(MainWindow& w, const ScreenJob& j) {
   w.selectRadioGroup1(j.kind);
   w.selectRadioGroup2(j.constant);
-  (j.constant == 0 ? w.LabeledEdit1 : w.LabeledEdit2).Text = j.value;
-  w.StringGrid2.setCell(0, 1, j.t1);
+  (j.constant == 0 ? w.controls().LabeledEdit1 : w.controls().LabeledEdit2).Text = j.value;
+  w.controls().StringGrid2.setCell(0, 1, j.t1);
   if (j.kind != 0) {
-    w.StringGrid2.setCell(1, 1, j.t2);
-    w.StringGrid2.setCell(2, 1, j.dt);
+    w.controls().StringGrid2.setCell(1, 1, j.t2);
+    w.controls().StringGrid2.setCell(2, 1, j.dt);
   }
 }
 
@@ -96,15 +101,15 @@ TEST_F(MainWindowTest, CloseAndRestartRestoreEveryField) {
       MainWindow w(first, env);
       w.FormCreate();
       w.FormShow();
-      w.DataFileElements = JobSettings::filled("NN");
-      w.DataFileElements[0] = "Cu";
-      w.DataFileElements[1] = "O";
-      w.Job.DataFilePath = "/data/cu-o-cl.dat";
-      w.Job.ElementCount = 2;
-      w.Uebernehmen();
+      JobSettings job;
+      job.DataFilePath = "/data/cu-o-cl.dat";
+      job.ElementCount = 2;
+      job.ElementSymbols[0] = "Cu";
+      job.ElementSymbols[1] = "O";
+      w.loadJob(job, job.ElementSymbols, "cu-o-cl.jjb");
       PutOnScreen(w, j);
-      w.StringGrid1.setCell(2, 1, "2.5");
-      w.StringGrid1.setCell(2, 2, "0.001");
+      w.controls().StringGrid1.setCell(2, 1, "2.5");
+      w.controls().StringGrid1.setCell(2, 2, "0.001");
       w.FormClose();
     }
     ScriptedUi second;
@@ -114,33 +119,33 @@ TEST_F(MainWindowTest, CloseAndRestartRestoreEveryField) {
     EXPECT_TRUE(second.messages.empty());
     EXPECT_EQ(calculationKindNumber(w.CalcKind()), j.kind);
     EXPECT_EQ(w.ConstantKind(), j.constant);
-    EXPECT_EQ((j.constant == 0 ? w.LabeledEdit1 : w.LabeledEdit2).Text, j.value);
-    EXPECT_EQ((j.constant == 0 ? w.LabeledEdit2 : w.LabeledEdit1).Text, "");
-    EXPECT_EQ(w.Label1.Caption, "/data/cu-o-cl.dat");
-    EXPECT_EQ(w.Label2.Caption, "no jobfile");
-    ASSERT_EQ(w.StringGrid1.rowCount(), 3);
-    EXPECT_EQ(w.StringGrid1.cell(1, 1), "     Cu");
-    EXPECT_EQ(w.StringGrid1.cell(1, 2), "     O ");
-    EXPECT_EQ(w.StringGrid1.cell(2, 1), "2.5");
-    EXPECT_EQ(w.StringGrid1.cell(2, 2), "0.001");
-    EXPECT_EQ(w.StringGrid2.cell(0, 1), j.t1);
+    EXPECT_EQ((j.constant == 0 ? w.controls().LabeledEdit1 : w.controls().LabeledEdit2).Text, j.value);
+    EXPECT_EQ((j.constant == 0 ? w.controls().LabeledEdit2 : w.controls().LabeledEdit1).Text, "");
+    EXPECT_EQ(w.controls().Label1.Caption, "/data/cu-o-cl.dat");
+    EXPECT_EQ(w.controls().Label2.Caption, "no jobfile");
+    ASSERT_EQ(w.controls().StringGrid1.rowCount(), 3);
+    EXPECT_EQ(w.controls().StringGrid1.cell(1, 1), "     Cu");
+    EXPECT_EQ(w.controls().StringGrid1.cell(1, 2), "     O ");
+    EXPECT_EQ(w.controls().StringGrid1.cell(2, 1), "2.5");
+    EXPECT_EQ(w.controls().StringGrid1.cell(2, 2), "0.001");
+    EXPECT_EQ(w.controls().StringGrid2.cell(0, 1), j.t1);
     if (j.kind == 2) {
-      EXPECT_EQ(w.StringGrid2.cell(1, 1), j.t2);
-      EXPECT_EQ(w.StringGrid2.cell(2, 1), j.dt);
-      EXPECT_EQ(w.Label3.Caption, j.t1 > j.t2 ? "Endothermic Transport" : "Exothermic Transport");
-      EXPECT_EQ(w.LabeledEdit3.Text, "12.0");
-      EXPECT_EQ(w.LabeledEdit4.Text, "1.2");
-      EXPECT_TRUE(w.Sheet1.Visible);
-      EXPECT_TRUE(w.CheckBox6.Visible);
+      EXPECT_EQ(w.controls().StringGrid2.cell(1, 1), j.t2);
+      EXPECT_EQ(w.controls().StringGrid2.cell(2, 1), j.dt);
+      EXPECT_EQ(w.controls().Label3.Caption, j.t1 > j.t2 ? "Endothermic Transport" : "Exothermic Transport");
+      EXPECT_EQ(w.controls().LabeledEdit3.Text, "12.0");
+      EXPECT_EQ(w.controls().LabeledEdit4.Text, "1.2");
+      EXPECT_TRUE(w.controls().Sheet1.Visible);
+      EXPECT_TRUE(w.controls().CheckBox6.Visible);
     }
     if (j.kind == 1) {
-      EXPECT_EQ(w.StringGrid2.cell(1, 1), std::to_string(std::stoi(j.t1) + 100));
-      EXPECT_EQ(w.StringGrid2.cell(2, 1), "10");
+      EXPECT_EQ(w.controls().StringGrid2.cell(1, 1), std::to_string(std::stoi(j.t1) + 100));
+      EXPECT_EQ(w.controls().StringGrid2.cell(2, 1), "10");
     }
     if (j.kind == 0) {
-      EXPECT_EQ(w.StringGrid2.colCount(), 1);
-      EXPECT_TRUE(w.Sheet5.Visible);
-      EXPECT_TRUE(w.CheckBox9.Visible);
+      EXPECT_EQ(w.controls().StringGrid2.colCount(), 1);
+      EXPECT_TRUE(w.controls().Sheet5.Visible);
+      EXPECT_TRUE(w.controls().CheckBox9.Visible);
     }
   }
 }
@@ -156,14 +161,14 @@ TEST_F(MainWindowTest, CloseBeforeAnyDataFileKeepsTheDefaultElements) {
   ui.messages.clear();
   auto w = Start();
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(w->Job.ElementSymbols, JobSettings{}.ElementSymbols);
-  EXPECT_EQ(w->StringGrid1.cell(1, 12), "     NN");
+  EXPECT_EQ(w->state().Job.ElementSymbols, JobSettings{}.ElementSymbols);
+  EXPECT_EQ(w->controls().StringGrid1.cell(1, 12), "     NN");
 }
 
 TEST_F(MainWindowTest, OneTemperatureJobSavesNichtBelegt) {
   auto w = Start();
   w->selectRadioGroup1(0);
-  w->StringGrid2.setCell(0, 1, "1200");
+  w->controls().StringGrid2.setCell(0, 1, "1200");
   w->FormClose();
   const auto lines = readTextLines(work / "pelkaro.cfg");
   ASSERT_TRUE(lines.has_value());
@@ -177,36 +182,36 @@ TEST_F(MainWindowTest, OneTemperatureJobSavesNichtBelegt) {
 
 TEST_F(MainWindowTest, SwitchingToTransport) {
   auto w = Start();
-  w->StringGrid2.setCell(0, 1, "1173");
-  w->setCheckBox(2, true);
+  w->controls().StringGrid2.setCell(0, 1, "1173");
+  w->setCheckBox(Box::PartialPressures, true);
   w->selectRadioGroup1(2);
-  EXPECT_EQ(Row(w->StringGrid2, 0),
+  EXPECT_EQ(Row(w->controls().StringGrid2, 0),
             (std::vector<std::string>{"   T (Source) / K", "    T (Sink) / K", "    Delta T / K"}));
-  EXPECT_EQ(Row(w->StringGrid2, 1), (std::vector<std::string>{"1173", "1073", "-10"}));
-  EXPECT_EQ(w->Label3.Caption, "Endothermic Transport");
-  EXPECT_EQ(w->LabeledEdit3.Text, "12.0");
-  EXPECT_EQ(w->LabeledEdit4.Text, "1.2");
-  EXPECT_TRUE(w->Sheet1.Visible);
-  EXPECT_FALSE(w->Sheet5.Visible);
-  EXPECT_TRUE(w->CheckBox6.Visible && w->CheckBox7.Visible && w->Label5.Visible);
-  EXPECT_FALSE(w->CheckBox9.Visible);
-  EXPECT_TRUE(w->CheckBox2.Checked);  // partial pressures may be written in transport
+  EXPECT_EQ(Row(w->controls().StringGrid2, 1), (std::vector<std::string>{"1173", "1073", "-10"}));
+  EXPECT_EQ(w->controls().Label3.Caption, "Endothermic Transport");
+  EXPECT_EQ(w->controls().LabeledEdit3.Text, "12.0");
+  EXPECT_EQ(w->controls().LabeledEdit4.Text, "1.2");
+  EXPECT_TRUE(w->controls().Sheet1.Visible);
+  EXPECT_FALSE(w->controls().Sheet5.Visible);
+  EXPECT_TRUE(w->controls().CheckBox6.Visible && w->controls().CheckBox7.Visible && w->controls().Label5.Visible);
+  EXPECT_FALSE(w->controls().CheckBox9.Visible);
+  EXPECT_TRUE(w->controls().CheckBox2.Checked);  // partial pressures may be written in transport
 
   // Back to one temperature: one column, no transport geometry, no tables.
   w->selectRadioGroup1(0);
-  EXPECT_EQ(w->StringGrid2.colCount(), 1);
-  EXPECT_EQ(w->StringGrid2.cell(0, 1), "1173");
-  EXPECT_EQ(w->LabeledEdit3.Text, "");
-  EXPECT_EQ(w->Label3.Caption, "");
-  EXPECT_FALSE(w->CheckBox2.Checked);
-  EXPECT_TRUE(w->Sheet5.Visible);
-  EXPECT_TRUE(w->CheckBox9.Visible);
-  EXPECT_FALSE(w->CheckBox6.Visible);
+  EXPECT_EQ(w->controls().StringGrid2.colCount(), 1);
+  EXPECT_EQ(w->controls().StringGrid2.cell(0, 1), "1173");
+  EXPECT_EQ(w->controls().LabeledEdit3.Text, "");
+  EXPECT_EQ(w->controls().Label3.Caption, "");
+  EXPECT_FALSE(w->controls().CheckBox2.Checked);
+  EXPECT_TRUE(w->controls().Sheet5.Visible);
+  EXPECT_TRUE(w->controls().CheckBox9.Visible);
+  EXPECT_FALSE(w->controls().CheckBox6.Visible);
 
   // A series from a text that is not a number starts at 0.
-  w->StringGrid2.setCell(0, 1, "abc");
+  w->controls().StringGrid2.setCell(0, 1, "abc");
   w->selectRadioGroup1(1);
-  EXPECT_EQ(Row(w->StringGrid2, 1), (std::vector<std::string>{"abc", "100", "10"}));
+  EXPECT_EQ(Row(w->controls().StringGrid2, 1), (std::vector<std::string>{"abc", "100", "10"}));
 }
 
 TEST_F(MainWindowTest, SelectingPressureWarnsAboutTheInertGasVariation) {
@@ -223,8 +228,8 @@ TEST_F(MainWindowTest, SelectingPressureWarnsAboutTheInertGasVariation) {
     auto w = Start();
     ui.messages.clear();
     w->selectRadioGroup2(0);
-    EXPECT_EQ(w->LabeledEdit1.Text, "1.0");
-    EXPECT_EQ(w->LabeledEdit2.Text, "");
+    EXPECT_EQ(w->controls().LabeledEdit1.Text, "1.0");
+    EXPECT_EQ(w->controls().LabeledEdit2.Text, "");
     EXPECT_EQ(w->ConstantKind(), 0);  // the selection stays
     const std::vector<std::string> expected =
         c.warned ? std::vector<std::string>{"Variation inert gas in mode pressure=constant not possible. Please set "
@@ -232,8 +237,8 @@ TEST_F(MainWindowTest, SelectingPressureWarnsAboutTheInertGasVariation) {
                  : std::vector<std::string>{};
     EXPECT_EQ(ui.messages, expected) << c.variationen.value_or("(no file)");
     w->selectRadioGroup2(1);
-    EXPECT_EQ(w->LabeledEdit1.Text, "");
-    EXPECT_EQ(w->LabeledEdit2.Text, "0.02");
+    EXPECT_EQ(w->controls().LabeledEdit1.Text, "");
+    EXPECT_EQ(w->controls().LabeledEdit2.Text, "0.02");
   }
 }
 
@@ -260,35 +265,34 @@ TEST_F(MainWindowTest, KeyFilters) {
   for (const auto& c : cases) {
     w->selectRadioGroup1(c.kind);
     w->selectRadioGroup2(c.constant);
+    // The filters pass or drop keys; the cells they are typed into change
+    // only with what the view then inserts.
+    const auto temperatures = w->controls().StringGrid2.row(1);
     std::string passed;
     for (char key : c.typed) passed += ((*w).*(c.filter))(key);
     EXPECT_EQ(passed, std::string(c.passed, c.typed.size())) << c.what;
+    EXPECT_EQ(w->controls().StringGrid2.row(1), temperatures) << c.what;
   }
-  EXPECT_TRUE(w->StringGrid2.Editing);
 }
 
 // Controls that do not apply are disabled instead of swallowing keys or
 // snapping back.
 TEST_F(MainWindowTest, ControlsThatDoNotApplyAreDisabled) {
   auto w = Start();
+  // The graphs after a series are checked with the series (series_test.cpp).
   struct Case {
     int kind, constant;
-    bool seriesResults;
     bool pressure, volume, geometry;
     std::array<bool, 4> graphs;
   } cases[] = {
-      {0, 1, false, false, true, false, {true, true, false, false}},
-      {1, 0, false, true, false, false, {true, true, false, false}},
-      {1, 1, false, false, true, false, {true, true, false, false}},
-      {2, 1, false, false, true, true, {true, true, true, true}},
-      {2, 0, true, true, false, true, {false, false, true, true}},  // transport series
-      {0, 1, true, false, true, false, {true, true, false, false}},  // quantity series at one temperature
+      {0, 1, false, true, false, {true, true, false, false}}, {1, 0, true, false, false, {true, true, false, false}},
+      {1, 1, false, true, false, {true, true, false, false}}, {2, 1, false, true, true, {true, true, true, true}},
+      {2, 0, true, false, true, {true, true, true, true}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.constant) + " " + std::to_string(c.seriesResults));
+    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.constant));
     w->selectRadioGroup1(c.kind);
     w->selectRadioGroup2(c.constant);
-    w->SeriesResults = c.seriesResults;
     const auto e = w->enabledControls();
     EXPECT_EQ(e.LabeledEdit1, c.pressure);
     EXPECT_EQ(e.LabeledEdit2, c.volume);
@@ -305,40 +309,39 @@ TEST_F(MainWindowTest, ControlsThatDoNotApplyAreDisabled) {
 TEST_F(MainWindowTest, ResultTableOptionsFollowTheCalculationKind) {
   auto w = Start();
   // Temperature series: partial pressures and solubilities, no transport tables.
-  w->setCheckBox(2, true);
-  w->setCheckBox(3, true);
-  w->setCheckBox(4, true);
-  w->setCheckBox(5, true);
-  EXPECT_TRUE(w->CheckBox2.Checked && w->CheckBox3.Checked);
-  EXPECT_FALSE(w->CheckBox4.Checked || w->CheckBox5.Checked);
+  w->setCheckBox(Box::PartialPressures, true);
+  w->setCheckBox(Box::Solubilities, true);
+  w->setCheckBox(Box::Efficiencies, true);
+  w->setCheckBox(Box::MigrationRates, true);
+  EXPECT_TRUE(w->controls().CheckBox2.Checked && w->controls().CheckBox3.Checked);
+  EXPECT_FALSE(w->controls().CheckBox4.Checked || w->controls().CheckBox5.Checked);
   // Transport: all four, until a mean-temperature series is chosen.
   w->selectRadioGroup1(2);
-  w->setCheckBox(4, true);
-  w->setCheckBox(5, true);
-  EXPECT_TRUE(w->CheckBox4.Checked && w->CheckBox5.Checked);
-  w->CheckBox6.Checked = true;
-  w->CheckBox2Click();
-  EXPECT_FALSE(w->CheckBox2.Checked || w->CheckBox3.Checked);
+  w->setCheckBox(Box::Efficiencies, true);
+  w->setCheckBox(Box::MigrationRates, true);
+  EXPECT_TRUE(w->controls().CheckBox4.Checked && w->controls().CheckBox5.Checked);
+  w->setCheckBox(Box::MeanTemperature, true);
+  EXPECT_FALSE(w->controls().CheckBox2.Checked || w->controls().CheckBox3.Checked);
+  w->setCheckBox(Box::PartialPressures, true);
+  EXPECT_FALSE(w->controls().CheckBox2.Checked);
   // One temperature: only with the quantity series.
   w->selectRadioGroup1(0);
-  w->setCheckBox(2, true);
-  EXPECT_FALSE(w->CheckBox2.Checked);
-  w->CheckBox9.Checked = true;
-  w->setCheckBox(2, true);
-  EXPECT_TRUE(w->CheckBox2.Checked);
-  w->setCheckBox(4, true);
-  EXPECT_FALSE(w->CheckBox4.Checked);
+  w->setCheckBox(Box::PartialPressures, true);
+  EXPECT_FALSE(w->controls().CheckBox2.Checked);
+  w->controls().CheckBox9.Checked = true;
+  w->setCheckBox(Box::PartialPressures, true);
+  EXPECT_TRUE(w->controls().CheckBox2.Checked);
+  w->setCheckBox(Box::Efficiencies, true);
+  EXPECT_FALSE(w->controls().CheckBox4.Checked);
 }
 
-TEST_F(MainWindowTest, OutputWindowShownWhenResultsExist) {
+// With results, ticking "Show calculation output" shows the listing
+// (calculation_test.cpp); without, it shows nothing.
+TEST_F(MainWindowTest, OutputWindowNotShownWithoutResults) {
   auto w = Start();
-  w->setCheckBox(1, false);
-  w->setCheckBox(1, true);
+  w->setCheckBox(Box::ShowListing, false);
+  w->setCheckBox(Box::ShowListing, true);
   EXPECT_TRUE(ui.windows.empty());
-  w->ResultsShown = true;
-  w->setCheckBox(1, false);
-  w->setCheckBox(1, true);
-  EXPECT_EQ(ui.windows, (std::vector<std::pair<std::string, WindowId>>{{"show", WindowId::Output}}));
 }
 
 TEST_F(MainWindowTest, QuitWaitsForVizIdevo) {
@@ -386,8 +389,8 @@ TEST_F(MainWindowTest, UnusableConfigurationStartsWithDefaultsAndSaysWhy) {
     ui.messages.clear();
     MainWindow w(ui, Env());
     w.FormCreate();
-    EXPECT_EQ(w.Job, JobSettings{});
-    EXPECT_EQ(w.StringGrid1.rowCount(), 13);
+    EXPECT_EQ(w.state().Job, JobSettings{});
+    EXPECT_EQ(w.controls().StringGrid1.rowCount(), 13);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].find("pelkaro.cfg"), std::string::npos) << ui.messages[0];
     EXPECT_NE(ui.messages[0].find(c.reason), std::string::npos) << ui.messages[0];

@@ -70,19 +70,20 @@ TEST_F(SeriesTest, QuantityChecks) {
     SCOPED_TRACE(c.lower + " " + c.upper + " " + c.width + " " + c.component);
     auto w = Window(0);
     Temperatures(*w, "1173");
-    w->setCheckBox(9, true);
-    w->ComboBox3.Items.push_back("");
-    const auto& items = w->ComboBox3.Items;
-    w->ComboBox3.ItemIndex = static_cast<int>(std::find(items.begin(), items.end(), c.component) - items.begin());
-    w->Edit1.Text = c.lower;
-    w->Edit2.Text = c.upper;
-    w->Edit3.Text = c.width;
-    w->StringGrid1.setCell(2, 2, c.amountOfO);
+    w->setCheckBox(Box::QuantityOneTemperature, true);
+    w->controls().ComboBox3.Items.push_back("");
+    const auto& items = w->controls().ComboBox3.Items;
+    w->controls().ComboBox3.ItemIndex =
+        static_cast<int>(std::find(items.begin(), items.end(), c.component) - items.begin());
+    w->controls().Edit1.Text = c.lower;
+    w->controls().Edit2.Text = c.upper;
+    w->controls().Edit3.Text = c.width;
+    w->controls().StringGrid1.setCell(2, 2, c.amountOfO);
     ui.messages.clear();
     w->Button1Click();
     EXPECT_EQ(ui.messages, c.messages);
     EXPECT_EQ(Runs(), 0);
-    EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+    EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
   }
 }
 
@@ -115,9 +116,9 @@ TEST_F(SeriesTest, MeanTemperatureChecks) {
   };
   for (const auto& c : cases) {
     auto w = Window(2);
-    w->setCheckBox(6, true);
-    for (int col = 0; col < 4; ++col) w->StringGrid3.setCell(col, 1, c.cells[static_cast<std::size_t>(col)]);
-    w->StringGrid1.setCell(2, 2, c.amountOfO);
+    w->setCheckBox(Box::MeanTemperature, true);
+    for (int col = 0; col < 4; ++col) w->controls().StringGrid3.setCell(col, 1, c.cells[static_cast<std::size_t>(col)]);
+    w->controls().StringGrid1.setCell(2, 2, c.amountOfO);
     ui.messages.clear();
     w->Button1Click();
     EXPECT_EQ(ui.messages, std::vector<std::string>{c.message}) << c.cells[0] << " " << c.cells[2];
@@ -129,14 +130,14 @@ TEST_F(SeriesTest, QuantityAtOneTemperature) {
   Succeeds("gasph-three-temperatures", "GASPH");
   auto w = Window(0);
   Temperatures(*w, "1173");
-  w->setCheckBox(9, true);
-  w->ComboBox3.ItemIndex = 3;  // Cl2
-  ASSERT_EQ(w->ComboBox3.text(), "Cl2");
-  w->Edit1.Text = "0.01";
-  w->Edit2.Text = "0.03";
-  w->Edit3.Text = "0.01";
-  w->StringGrid1.setCell(2, 3, "1.0");
-  w->setCheckBox(10, true);  // the series files also as CSV
+  w->setCheckBox(Box::QuantityOneTemperature, true);
+  w->controls().ComboBox3.ItemIndex = 3;  // Cl2
+  ASSERT_EQ(w->controls().ComboBox3.text(), "Cl2");
+  w->controls().Edit1.Text = "0.01";
+  w->controls().Edit2.Text = "0.03";
+  w->controls().Edit3.Text = "0.01";
+  w->controls().StringGrid1.setCell(2, 3, "1.0");
+  w->setCheckBox(Box::Csv, true);  // the series files also as CSV
   ui.messages.clear();
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
@@ -172,16 +173,20 @@ TEST_F(SeriesTest, QuantityAtOneTemperature) {
   EXPECT_EQ(listing[1], "Calculation Step 1 n(Cl2) =   0.010000 mmol");
   EXPECT_EQ(listing[4], "listing of run 1");
   EXPECT_EQ(listing[11], "Calculation Step 3 n(Cl2) =   0.030000 mmol");
-  EXPECT_TRUE(w->SeriesMode);
-  EXPECT_TRUE(w->SeriesResults);
-  EXPECT_EQ(w->GraphChoice, 0);
-  EXPECT_EQ(w->ProgressBar2.Max, 3);
-  EXPECT_EQ(w->ProgressBar2.Position, 3);
+  EXPECT_TRUE(w->state().SeriesMode);
+  EXPECT_TRUE(w->state().SeriesResults);
+  EXPECT_EQ(w->state().GraphChoice, 0);
+  // Its graphs are those of a calculation at one temperature.
+  const auto enabled = w->enabledControls();
+  EXPECT_EQ(std::vector<bool>(std::begin(enabled.RadioGroup3Items), std::end(enabled.RadioGroup3Items)),
+            (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(w->controls().ProgressBar2.Max, 3);
+  EXPECT_EQ(w->controls().ProgressBar2.Position, 3);
   EXPECT_TRUE(HasCurves(*w));
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Succeeded);
   // The graph stays selectable: solubilities over the same amounts.
   w->selectRadioGroup3(1);
-  EXPECT_EQ(w->GraphChoice, 1);
+  EXPECT_EQ(w->state().GraphChoice, 1);
   EXPECT_TRUE(HasCurves(*w));
 }
 
@@ -196,12 +201,12 @@ TEST_F(SeriesTest, SeriesFilesOfAnEarlierSeriesOnAnotherDataFileAreNotRead) {
   Succeeds("gasph-three-temperatures", "GASPH");
   auto w = Window(0);
   Temperatures(*w, "1173");
-  w->setCheckBox(9, true);
-  w->ComboBox3.ItemIndex = 3;  // Cl2
-  w->Edit1.Text = "0.01";
-  w->Edit2.Text = "0.02";
-  w->Edit3.Text = "0.01";
-  w->StringGrid1.setCell(2, 3, "1.0");
+  w->setCheckBox(Box::QuantityOneTemperature, true);
+  w->controls().ComboBox3.ItemIndex = 3;  // Cl2
+  w->controls().Edit1.Text = "0.01";
+  w->controls().Edit2.Text = "0.02";
+  w->controls().Edit3.Text = "0.01";
+  w->controls().StringGrid1.setCell(2, 3, "1.0");
   ui.messages.clear();
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
@@ -215,11 +220,11 @@ TEST_F(SeriesTest, QuantityInTransportWritesTheTemperaturesAsRead) {
   Succeeds("transp-two-sinks", "TRANSP");
   auto w = Window(2);
   Temperatures(*w, "1273", "1173", "-10");
-  w->setCheckBox(7, true);     // sets Delta T to T(Sink) - T(Source)
-  w->ComboBox3.ItemIndex = 2;  // Cl
-  w->Edit1.Text = "0.5";
-  w->Edit2.Text = "1.0";
-  w->Edit3.Text = "0.5";
+  w->setCheckBox(Box::QuantityTransport, true);  // sets Delta T to T(Sink) - T(Source)
+  w->controls().ComboBox3.ItemIndex = 2;         // Cl
+  w->controls().Edit1.Text = "0.5";
+  w->controls().Edit2.Text = "1.0";
+  w->controls().Edit3.Text = "0.5";
   ui.messages.clear();
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
@@ -238,16 +243,16 @@ TEST_F(SeriesTest, QuantityInTransportWritesTheTemperaturesAsRead) {
   EXPECT_EQ(ws[3].substr(31), FileLines(work / "w_small.dat")[3].substr(10));
   EXPECT_EQ(ReadAll(data / "CVT_small.ser"), ReadAll(work / "trserie.tmp"));
   EXPECT_EQ(ReadAll(data / "w_small.ser"), ReadAll(work / "wserie.tmp"));
-  EXPECT_EQ(w->GraphChoice, 3);
+  EXPECT_EQ(w->state().GraphChoice, 3);
   EXPECT_TRUE(HasCurves(*w));
 }
 
 TEST_F(SeriesTest, MeanTemperatureSteps) {
   Succeeds("transp-two-sinks", "TRANSP");
   auto w = Window(2);
-  w->setCheckBox(6, true);
+  w->setCheckBox(Box::MeanTemperature, true);
   const std::string cells[] = {"1073", "1113", "20", "-101"};
-  for (int col = 0; col < 4; ++col) w->StringGrid3.setCell(col, 1, cells[col]);
+  for (int col = 0; col < 4; ++col) w->controls().StringGrid3.setCell(col, 1, cells[col]);
   ui.messages.clear();
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"});
@@ -263,25 +268,35 @@ TEST_F(SeriesTest, MeanTemperatureSteps) {
   const auto listing = FileLines(work / "ausgabe.txt");
   ASSERT_GE(listing.size(), 2u);
   EXPECT_EQ(listing[1], "Calculation Step 1  Mean Temperature: 1072 K");
-  EXPECT_EQ(w->ProgressBar1.Max, 3);
+  EXPECT_EQ(w->controls().ProgressBar1.Max, 3);
+  // A transport series has the graphs of efficiencies and migration rates
+  // alone.
+  EXPECT_TRUE(w->state().SeriesResults);
+  const auto enabled = w->enabledControls();
+  EXPECT_EQ(std::vector<bool>(std::begin(enabled.RadioGroup3Items), std::end(enabled.RadioGroup3Items)),
+            (std::vector<bool>{false, false, true, true}));
   // The file keeps the squeezed name; the legend on screen shows the name as
   // the data file writes it.
-  const auto& ops = w->Image1.ops();
+  const auto& ops = w->controls().Image1.ops();
   const auto legend = [&](const std::string& name) {
     return std::any_of(ops.begin(), ops.end(),
                        [&](const DrawOp& op) { return op.kind == DrawOp::Kind::Text && op.text == name; });
   };
   EXPECT_TRUE(legend("CuCl (l)"));
   EXPECT_FALSE(legend("CuCll"));
+  // Unticking the option forgets the series: its graph and results go.
+  w->setCheckBox(Box::MeanTemperature, false);
+  EXPECT_FALSE(w->state().SeriesResults);
+  EXPECT_TRUE(Cleared(*w));
 }
 
 TEST_F(SeriesTest, AStepThatFailsEndsTheSeries) {
   Succeeds("transp-two-sinks", "TRANSP");
   EngineFile("RC.dat", " 1\nErrorcode       4001\nMinimisation failed.\n", 3);
   auto w = Window(2);
-  w->setCheckBox(6, true);
+  w->setCheckBox(Box::MeanTemperature, true);
   const std::string cells[] = {"1073", "1153", "20", "-100"};  // 5 steps
-  for (int col = 0; col < 4; ++col) w->StringGrid3.setCell(col, 1, cells[col]);
+  for (int col = 0; col < 4; ++col) w->controls().StringGrid3.setCell(col, 1, cells[col]);
   ui.messages.clear();
   w->Button1Click();
   // The engine's code and message come with the step.
@@ -291,17 +306,17 @@ TEST_F(SeriesTest, AStepThatFailsEndsTheSeries) {
   EXPECT_EQ(FileLines(work / "wserie.tmp").size(), 5u);
   EXPECT_EQ(ReadAll(work / "ausgabe.txt"), "listing of run 3\n");
   EXPECT_FALSE(fs::exists(data / "CVT_small.ser"));
-  EXPECT_FALSE(w->SeriesResults);
-  EXPECT_EQ(w->ProgressBar1.Position, 5);
+  EXPECT_FALSE(w->state().SeriesResults);
+  EXPECT_EQ(w->controls().ProgressBar1.Position, 5);
   EXPECT_TRUE(Cleared(*w));
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
 }
 
 TEST_F(SeriesTest, NoDepositionFailsTheStep) {
   Succeeds("transp-two-sinks", "TRANSP");
   Succeeds("transp-source-only", "TRANSP", 2);
   auto w = Window(2);
-  w->setCheckBox(6, true);
+  w->setCheckBox(Box::MeanTemperature, true);
   ui.messages.clear();
   w->Button1Click();
   EXPECT_EQ(ui.messages,
@@ -315,13 +330,13 @@ TEST_F(SeriesTest, AllMigrationRatesZero) {
   EngineFile("TRANSP", noRates);
   EngineFile("RC.dat", " 0\n");
   auto w = Window(2);
-  w->setCheckBox(6, true);
-  w->StringGrid3.setCell(1, 1, "1093");
+  w->setCheckBox(Box::MeanTemperature, true);
+  w->controls().StringGrid3.setCell(1, 1, "1093");
   ui.messages.clear();
   w->Button1Click();
   EXPECT_EQ(ui.messages, std::vector<std::string>{"All Migration rates at 0 mg/h"});
-  EXPECT_FALSE(w->SeriesResults);
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  EXPECT_FALSE(w->state().SeriesResults);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Succeeded);
 }
 
 }  // namespace

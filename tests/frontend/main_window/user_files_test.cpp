@@ -1,6 +1,7 @@
 // A whole session in a working directory that also holds the user's own
 // files: loading, calculating with a stand-in engine, loading again and
-// closing must leave every file of the user as it was.
+// closing must leave every file of the user as it was. The data file is the
+// small Cu-O-Cl system whose GASPH the stand-in writes.
 #include "frontend/core/base/file_utils.hpp"
 #include "tests/support/window_fixture.hpp"
 
@@ -15,29 +16,34 @@ struct UserFilesTest : WindowFixture {
   TempDir data;
   TempDir bin;
 
-  // A stand-in for orvex: writes what the engine writes.
+  // The user's data file, and the stand-in for orvex: writes what the engine
+  // writes for a temperature series of it from 1173 to 1273 K in steps of
+  // 50 K.
+  static std::string DataFile() { return ReadAll(TestData("import/cu-o-cl-small.dat")); }
   Environment EnvWithEngine() {
     WriteScript(bin / "orvex",
                 "echo ' KVAL Version 6.0'\n"
                 "printf ' 0\\n' > RC.dat\n"
                 "echo res > RES.DAT\n"
-                "echo gas > GASPH\n"
-                "echo p > Partialdruecke.dat\n"
-                // The user saves a note while the engine computes.
-                "echo note > late-notes.txt\n");
+                "cp '" +
+                    TestData("import/gasph-three-temperatures").string() +
+                    "' GASPH\n"
+                    "echo p > Partialdruecke.dat\n"
+                    // The user saves a note while the engine computes.
+                    "echo note > late-notes.txt\n");
     Environment env = Env();
     env.EngineProgram = bin / "orvex";
     return env;
   }
 
-  // One calculation as the calculate button performs it.
+  // A temperature series calculated.
   void Calculate(MainWindow& w) {
-    w.DataFileName = fileNameOf(w.Job.DataFilePath);
-    ASSERT_TRUE(w.WriteCommandFile(2, w.gridAmountsMol(), 1173, 1273, 10));
-    ASSERT_TRUE(w.PrepareEngineFiles(true));
-    ASSERT_TRUE(w.RunEngine(false));
-    w.ResultsShown = true;
-    EXPECT_EQ(w.ReadStatus().Status, 0);
+    w.selectRadioGroup1(CalculationKind::TemperatureSeries);
+    const char* temperatures[] = {"1173", "1273", "50"};
+    for (int c = 0; c < 3; ++c) w.controls().StringGrid2.setCell(c, 1, temperatures[c]);
+    w.Button1Click();
+    EXPECT_EQ(w.state().LastCalculation, CalculationOutcome::Succeeded);
+    EXPECT_TRUE(w.state().ResultsShown);
   }
 };
 
@@ -46,7 +52,7 @@ TEST_F(UserFilesTest, UserFilesSurviveASession) {
   const std::string notes = "notes on the Cu-O-Cl transport\r\n";
   WriteAll(work / "mine.dat", mine);
   WriteAll(work / "notes.txt", notes);
-  fs::copy_file(TestData("cu-o-cl.dat"), data / "cu-o-cl.dat");
+  WriteAll(data / "cu-o-cl.dat", DataFile());
 
   {
     MainWindow w(ui, EnvWithEngine());
@@ -66,7 +72,7 @@ TEST_F(UserFilesTest, UserFilesSurviveASession) {
   }
   EXPECT_EQ(ReadAll(work / "mine.dat"), mine);
   EXPECT_EQ(ReadAll(work / "notes.txt"), notes);
-  EXPECT_EQ(ReadAll(data / "cu-o-cl.dat"), ReadAll(TestData("cu-o-cl.dat")));
+  EXPECT_EQ(ReadAll(data / "cu-o-cl.dat"), DataFile());
   // What the program and the engine wrote is gone; the configuration stays.
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(work.path())) left.push_back(e.path().filename().string());
@@ -75,7 +81,7 @@ TEST_F(UserFilesTest, UserFilesSurviveASession) {
 }
 
 TEST_F(UserFilesTest, DataFileChosenInTheWorkingDirectorySurvives) {
-  fs::copy_file(TestData("cu-o-cl.dat"), data / "cu-o-cl.dat");
+  WriteAll(data / "cu-o-cl.dat", DataFile());
   {
     MainWindow w(ui, EnvWithEngine());
     w.FormCreate();
@@ -89,7 +95,7 @@ TEST_F(UserFilesTest, DataFileChosenInTheWorkingDirectorySurvives) {
     Calculate(w);
     w.FormClose();
   }
-  EXPECT_EQ(ReadAll(work / "cu-o-cl.dat"), ReadAll(TestData("cu-o-cl.dat")));
+  EXPECT_EQ(ReadAll(work / "cu-o-cl.dat"), DataFile());
 
   // The next program run starts with that data file and must not delete it
   // either.
@@ -97,21 +103,21 @@ TEST_F(UserFilesTest, DataFileChosenInTheWorkingDirectorySurvives) {
     ScriptedUi again;
     MainWindow w(again, EnvWithEngine());
     w.FormCreate();
-    EXPECT_EQ(w.Label1.Caption, (work / "cu-o-cl.dat").string());
+    EXPECT_EQ(w.controls().Label1.Caption, (work / "cu-o-cl.dat").string());
     Calculate(w);
     w.FormClose();
   }
-  EXPECT_EQ(ReadAll(work / "cu-o-cl.dat"), ReadAll(TestData("cu-o-cl.dat")));
+  EXPECT_EQ(ReadAll(work / "cu-o-cl.dat"), DataFile());
 }
 
 TEST_F(UserFilesTest, ADataFileNamedLikeAnExchangeFileIsNotLoaded) {
   // Loading writes the element list "aus1.tmp"; a data file of that name
   // (any letter case) would be lost before Calculate could refuse it.
-  const std::string content = ReadAll(TestData("cu-o-cl.dat"));
+  const std::string content = DataFile();
   WriteAll(work / "AUS1.TMP", content);
   MainWindow w(ui, EnvWithEngine());
   w.FormCreate();
-  const std::string before = w.Label1.Caption;
+  const std::string before = w.controls().Label1.Caption;
   ui.messages.clear();
   ui.openAnswers.push_back(work / "AUS1.TMP");
   w.Button3Click();
@@ -120,7 +126,7 @@ TEST_F(UserFilesTest, ADataFileNamedLikeAnExchangeFileIsNotLoaded) {
                                 " has the name of the exchange file \"aus1.tmp\" that a calculation deletes or "
                                 "overwrites in the working directory.\nPlease copy or rename the data file to "
                                 "another name and choose it again.\nThe data file was not loaded.");
-  EXPECT_EQ(w.Label1.Caption, before);
+  EXPECT_EQ(w.controls().Label1.Caption, before);
   EXPECT_EQ(ReadAll(work / "AUS1.TMP"), content);
 }
 

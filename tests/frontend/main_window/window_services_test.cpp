@@ -3,6 +3,7 @@
 // window, and a FIFO named as the job file of batch mode.
 #include "common/numbers.hpp"
 #include "frontend/core/base/file_utils.hpp"
+#include "frontend/core/calculation/engine_runner.hpp"
 #include "frontend/core/element_table/element_table.hpp"
 #include "frontend/core/main_window/batch_mode.hpp"
 #include "tests/support/fifo_files.hpp"
@@ -91,24 +92,32 @@ TEST_F(MolmassTest, CalculatorMessagesThroughTheMenu) {
 using EngineWindowTest = WindowFixture;
 
 TEST_F(EngineWindowTest, MissingOrvexIsAMessageNotACrash) {
-  auto w = Start();
-  ui.messages.clear();
-  EXPECT_FALSE(w->RunEngine(false));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_NE(ui.messages[0].find("no-such-engine"), std::string::npos) << ui.messages[0];
-  EXPECT_EQ(w->ReadStatus().Status, 1);
-  Environment env = Env();
-  env.EngineProgram.clear();  // look for orvex: not next to the test program, not on this PATH
-  {
+  TempDir data;
+  fs::copy_file(TestData("cu-o-cl.dat"), data / "cu-o-cl.dat");
+  struct Case {
+    const char* what;
+    fs::path program;  // empty: orvex next to the test program, then on PATH (here the working directory)
+    std::string message;
+  } cases[] = {
+      {"a program that is not there", work / "no-such-engine", "no-such-engine"},
+      {"orvex found nowhere", {}, "orvex was found neither next to pelkaro nor on the PATH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     const testsupport::EnvironmentGuard path("PATH", work.path().string());
-    MainWindow w2(ui, env);
-    w2.FormCreate();
+    Environment env = Env();
+    env.EngineProgram = c.program;
+    MainWindow w(ui, env);
+    w.FormCreate();
+    ui.openAnswers.push_back(data / "cu-o-cl.dat");
+    w.Button3Click();
     ui.messages.clear();
-    EXPECT_FALSE(w2.RunEngine(true));
+    w.Button1Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find(c.message), std::string::npos) << ui.messages[0];
+    EXPECT_EQ(w.state().LastCalculation, CalculationOutcome::Failed);
+    EXPECT_EQ(ReadStatus(work.path()).Status, 1);
   }
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_NE(ui.messages[0].find("orvex was found neither next to pelkaro nor on the PATH"), std::string::npos)
-      << ui.messages[0];
 }
 
 TEST_F(EngineWindowTest, DatabaseToolThatCannotStartIsReported) {
