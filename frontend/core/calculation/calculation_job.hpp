@@ -35,7 +35,7 @@ struct CalculationJob {
   std::filesystem::path dataFilePath;
   std::string dataFileName;  // without directory: its copy in the working directory
   std::string baseName;      // without directory and extension: the result copies next to it
-  int constantKind = 0;      // 0: constant pressure (atm), 1: constant volume (L)
+  int constantKind = kConstantPressure;  // kConstantPressure (atm) or kConstantVolume (L)
   std::string constantText;  // as typed
   std::optional<double> constant;
   std::vector<ElementAmount> elements;           // rows 1..NE

@@ -27,7 +27,7 @@ struct TableChoice {
 struct CalculationRequest {
   CalculationKind kind = CalculationKind::TemperatureSeries;
   std::filesystem::path dataFilePath;
-  int constantKind = 0;      // 0: constant pressure (atm), 1: constant volume (L)
+  int constantKind = kConstantPressure;  // kConstantPressure (atm) or kConstantVolume (L)
   std::string constantText;  // the pressure or volume as typed
   // The element grid, rows 1..NE: the symbols as shown and the amounts in
   // mmol as typed.

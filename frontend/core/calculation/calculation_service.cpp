@@ -191,7 +191,7 @@ bool CalculationService::dataFileNameUsable(const CalculationJob& r, Calculation
 bool CalculationService::constantValueAccepted(const CalculationJob& r, CalculationReport& report) const {
   // The command file takes a text that is no number as 0: a pasted "0,05"
   // would silently become a run at another pressure or volume.
-  const bool pressure = r.constantKind == 0;
+  const bool pressure = r.constantKind == kConstantPressure;
   const auto& value = r.constant;
   if (value && *value > 0 && *value < 1e30) return true;
   report.messages.push_back(std::string(pressure ? "Pressure (atm)" : "Volume (liter)") + ": \"" + r.constantText +

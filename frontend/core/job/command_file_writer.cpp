@@ -17,7 +17,7 @@ std::string formatCommandFile(const CommandFileInput& in) {
   std::string out;
   out += in.DataFileName + eol;
   out += "0" + gap + std::to_string(in.ITYP) + gap + std::to_string(in.AmountsMol.size()) + eol;
-  out += std::string(in.ConstantKind == 0 ? "P " : "V ") + eol;
+  out += std::string(in.ConstantKind == kConstantPressure ? "P " : "V ") + eol;
   for (double n : in.AmountsMol) out += formatFixed(n, 14, 10);
   out += eol;
   out += formatFixed(in.PressureOrVolume, 12, 8) + eol;

@@ -264,7 +264,7 @@ int calculateBatchJob(const JobSettings& job, const BatchOptions& o, std::ostrea
   const fs::path workDir = fs::current_path(ec);
   ExchangeFiles exchange(workDir);
   if (!job.DataFilePath.empty()) exchange.setUserDataFile(job.DataFilePath);
-  if (job.ConstantKind == 0)
+  if (job.ConstantKind == kConstantPressure)
     if (const auto warning = inertGasWarning(workDir)) err << *warning << '\n';
 
   CalculationOptions options;

@@ -179,8 +179,8 @@ void MainWindow::Uebernehmen() {
   c_.LabeledEdit2.Text = job.PressureOrVolume;
   selectRadioGroup1(job.CalcKind);
   selectRadioGroup2(job.ConstantKind);
-  (job.ConstantKind == 0 ? c_.LabeledEdit1 : c_.LabeledEdit2).Text = job.PressureOrVolume;
-  (job.ConstantKind == 0 ? c_.LabeledEdit2 : c_.LabeledEdit1).Text.clear();
+  (job.ConstantKind == kConstantPressure ? c_.LabeledEdit1 : c_.LabeledEdit2).Text = job.PressureOrVolume;
+  (job.ConstantKind == kConstantPressure ? c_.LabeledEdit2 : c_.LabeledEdit1).Text.clear();
 
   StringGrid& temperatures = c_.StringGrid2;
   temperatures.setCell(0, 1, job.Temperature1);
@@ -212,7 +212,7 @@ JobSettings MainWindow::jobOnScreen() const {
     job.Temperature2 = c_.StringGrid2.cell(1, 1);
     job.TemperatureStep = c_.StringGrid2.cell(2, 1);
   }
-  job.PressureOrVolume = job.ConstantKind == 0 ? c_.LabeledEdit1.Text : c_.LabeledEdit2.Text;
+  job.PressureOrVolume = job.ConstantKind == kConstantPressure ? c_.LabeledEdit1.Text : c_.LabeledEdit2.Text;
   for (int i = 1; i <= job.ElementCount; ++i) {
     job.ElementSymbols[static_cast<std::size_t>(i - 1)] = s_.DataFileElements[static_cast<std::size_t>(i - 1)];
     job.ElementAmounts[static_cast<std::size_t>(i - 1)] = c_.StringGrid1.cell(2, i);
@@ -307,7 +307,7 @@ void MainWindow::RadioGroup1Click() {
 }
 
 void MainWindow::RadioGroup2Click() {
-  if (ConstantKind() == 0) {
+  if (ConstantKind() == kConstantPressure) {
     c_.LabeledEdit1.Text = "1.0";
     c_.LabeledEdit2.Text.clear();
     if (const auto warning = inertGasWarning(workDir_)) ui_.ShowMessage(*warning);
@@ -443,8 +443,8 @@ bool MainWindow::EnabledControls::checkBox(Box box) const {
 
 MainWindow::EnabledControls MainWindow::enabledControls() const {
   EnabledControls e;
-  e.LabeledEdit1 = ConstantKind() == 0;
-  e.LabeledEdit2 = ConstantKind() == 1;
+  e.LabeledEdit1 = ConstantKind() == kConstantPressure;
+  e.LabeledEdit2 = ConstantKind() == kConstantVolume;
   e.LabeledEdit3 = e.LabeledEdit4 = CalcKind() == CalculationKind::Transport;
   // Transport efficiencies and migration rates exist only in transport; the
   // graphs of a transport series are those two alone.
@@ -467,9 +467,9 @@ bool MainWindow::graphShown() const {
 
 // ---- Key filters ---------------------------------------------------------------
 
-char MainWindow::LabeledEdit1KeyPress(char key) { return numberKey(key, ConstantKind() == 0); }
+char MainWindow::LabeledEdit1KeyPress(char key) { return numberKey(key, ConstantKind() == kConstantPressure); }
 
-char MainWindow::LabeledEdit2KeyPress(char key) { return numberKey(key, ConstantKind() == 1); }
+char MainWindow::LabeledEdit2KeyPress(char key) { return numberKey(key, ConstantKind() == kConstantVolume); }
 
 char MainWindow::LabeledEdit3KeyPress(char key) { return numberKey(key, CalcKind() == CalculationKind::Transport); }
 

@@ -95,8 +95,6 @@ class MainWindow {
   bool cancelRequested() const { return CancelRequested.load(); }
   // The VizIdevo window was closed.
   void vizIdevoClosed() { s_.VizIdevoExists = false; }
-  // The second half of Load job: takes over a job read from `jobFileName`.
-  void loadJob(const JobSettings& settings, const ElementTexts& symbols, const std::string& jobFileName);
 
   // ---- Leaving and editing the grids ------------------------------------
   void StringGrid1Click();
@@ -146,6 +144,8 @@ class MainWindow {
 
  private:
   // ---- The job on the screen ----------------------------------------------
+  // The second half of Load job: takes over a job read from `jobFileName`.
+  void loadJob(const JobSettings& settings, const ElementTexts& symbols, const std::string& jobFileName);
   void Uebernehmen();               // JobSettings -> controls
   void speichern_vorbereiten();     // controls -> JobSettings
   JobSettings jobOnScreen() const;  // what speichern_vorbereiten makes of the controls

@@ -101,12 +101,16 @@ TEST_F(MainWindowTest, CloseAndRestartRestoreEveryField) {
       MainWindow w(first, env);
       w.FormCreate();
       w.FormShow();
+      // A job of two elements whose data file is elsewhere.
       JobSettings job;
       job.DataFilePath = "/data/cu-o-cl.dat";
       job.ElementCount = 2;
       job.ElementSymbols[0] = "Cu";
       job.ElementSymbols[1] = "O";
-      w.loadJob(job, job.ElementSymbols, "cu-o-cl.jjb");
+      WriteSettings(dir / "cu-o-cl.jjb", job);
+      first.openAnswers.push_back(dir / "cu-o-cl.jjb");
+      w.Button4Click();
+      ASSERT_EQ(w.controls().Label1.Caption, "/data/cu-o-cl.dat");
       PutOnScreen(w, j);
       w.controls().StringGrid1.setCell(2, 1, "2.5");
       w.controls().StringGrid1.setCell(2, 2, "0.001");
