@@ -102,5 +102,33 @@ TEST_F(DataFileLoading, VariablePhasesFromTheHeader) {
   }
 }
 
+// The components of a quantity series: the elements and gas species of the
+// data file, each once; a data file that is not there or has no such lists
+// gives no names and the message for the user.
+TEST_F(DataFileLoading, ComponentsOfAQuantitySeries) {
+  const auto list = readComponentList(TestData("cu-o-cl.dat").string(), files);
+  EXPECT_EQ(list.message, "");
+  EXPECT_EQ(list.names,
+            (std::vector<std::string>{"Cu", "O", "Cl", "CuCl", "Cu3Cl3", "Cl2", "O2", "OCl", "CuO"}));
+  EXPECT_TRUE(files.isRecorded("textfile"));
+
+  WriteAll(data / "no-lists.dat", "'title'\n 1 1 0 0 0 0 0 100\n");
+  struct Case {
+    std::string dataFile;
+    std::string message;
+  } cases[] = {
+      {"", "Data File not found"},
+      {(data / "gone.dat").string(), "Data File not found\n" + (data / "gone.dat").string()},
+      {(data / "no-lists.dat").string(),
+       "The data file " + (data / "no-lists.dat").string() + " has no element and gas-name lists."},
+  };
+  for (const Case& c : cases) {
+    fs::remove(work / "textfile");
+    const auto refused = readComponentList(c.dataFile, files);
+    EXPECT_TRUE(refused.names.empty()) << c.dataFile;
+    EXPECT_EQ(refused.message, c.message) << c.dataFile;
+  }
+}
+
 }  // namespace
 }  // namespace pelkaro::test
