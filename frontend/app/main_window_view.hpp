@@ -1,6 +1,8 @@
 // The main window of pelkaro: a thin Qt view over the model
 // pelkaro::MainWindow. Every event copies what the user typed into the
-// model's controls, calls the model's handler and shows the model again.
+// model's controls, calls the model's handler and shows the model again
+// (main_window_view.cpp); the widgets, their places and the keyboard paths
+// are built apart from that (main_window_layout.cpp).
 // The view also owns the other windows (Output, DataFiles, Viewfile, About,
 // and VizIdevo and Sort Components on demand) and shows and hides them when
 // the model asks through the user interface.
@@ -77,12 +79,17 @@ class MainWindowView : public QMainWindow, public WindowHost {
   void handle(const std::function<void()>& handler);
   void collect();
 
+  // The widgets and their places (main_window_layout.cpp).
+  void buildLayout();
   void buildMenu();
   void showHelp();  // F1: the steps of a calculation
   QWidget* buildJobPanel();
   QWidget* buildElementPanel();
   QWidget* buildConditionsPanel();
-  QWidget* buildTemperaturePanel();
+  QWidget* buildTemperaturePanel();  // PageControl2 with Sheet2, Sheet3, Sheet4
+  void buildTemperatureSheet();
+  void buildMeanTemperatureSheet();
+  void buildQuantitySheet();
   QWidget* buildSeriesPanel();
   QWidget* buildOutputPanel();
   QWidget* buildGraphPanel();
@@ -95,6 +102,9 @@ class MainWindowView : public QMainWindow, public WindowHost {
   QString tabCaption(int sheet) const;
   void showGrid(QTableWidget* table, const StringGrid& grid, bool rowNumbersInHeader);
   void showSheets();
+  void showChoices();           // radio groups and check boxes
+  void showFields();            // the edit fields and combo boxes
+  void showProgressAndGraph();  // the progress bars and the graph area
   void saveGraph();
   void closeVizIdevo();
   void createDataFile();

@@ -122,6 +122,13 @@ QWidget* VizIdevoWindow::buildGasPage() {
   return page;
 }
 
+void VizIdevoWindow::onListingOptionsChanged() {
+  if (updating_) return;
+  collect();
+  model_.ListingOptionsChanged();
+  showModel();
+}
+
 QWidget* VizIdevoWindow::buildTransportPage() {
   auto* page = new QWidget;
   auto graph =
@@ -143,12 +150,7 @@ QWidget* VizIdevoWindow::buildTransportPage() {
   });
   auto text = radioGroup("RadioGroup4", "Text window", {"Phases", "Phases + Migration rates"});
   textChoice_ = text.buttons;
-  connect(textChoice_, &QButtonGroup::idClicked, this, [this](int) {
-    if (updating_) return;
-    collect();
-    model_.ListingOptionsChanged();
-    showModel();
-  });
+  connect(textChoice_, &QButtonGroup::idClicked, this, [this](int) { onListingOptionsChanged(); });
 
   QGridLayout* geometry = buildGeometryFields();
 
@@ -161,14 +163,8 @@ QWidget* VizIdevoWindow::buildTransportPage() {
   listTransport_->setObjectName(QStringLiteral("CheckBox2"));
   listDifference_ = new QCheckBox(QStringLiteral("List difference of solubility"));
   listDifference_->setObjectName(QStringLiteral("CheckBox1"));
-  for (QCheckBox* c : {listTransport_, listDifference_}) {
-    connect(c, &QCheckBox::toggled, this, [this] {
-      if (updating_) return;
-      collect();
-      model_.ListingOptionsChanged();
-      showModel();
-    });
-  }
+  for (QCheckBox* c : {listTransport_, listDifference_})
+    connect(c, &QCheckBox::toggled, this, [this] { onListingOptionsChanged(); });
 
   auto* col1 = new QVBoxLayout;
   col1->addWidget(graph.box);

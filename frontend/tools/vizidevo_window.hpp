@@ -40,6 +40,8 @@ class VizIdevoWindow : public QWidget {
  private:
   QWidget* buildGasPage();
   QWidget* buildTransportPage();
+  // The text window's options changed: the listing is made again.
+  void onListingOptionsChanged();
   QGridLayout* buildGeometryFields();  // transport distance and cross-section
   QWidget* buildAxisPanel();
   QWidget* buildSpeciesPanel();

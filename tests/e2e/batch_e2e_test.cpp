@@ -2,7 +2,7 @@
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/main_window/batch_mode.hpp"
 #include "frontend/core/vizidevo/vizidevo_data.hpp"
-#include "test_support.hpp"
+#include "tests/support/front_end_files.hpp"
 #include "tests/support/csv_check.hpp"
 #ifdef PELKARO_WRITES_PICTURES
 #include "tests/support/picture_files.hpp"

@@ -30,11 +30,11 @@ std::vector<std::vector<double>> EngineLgp(const fs::path& file) {
 TEST_F(CalculationE2ETest, TemperatureSeries) {
   auto w = Window(1);
   Temperatures(*w, "1173", "1273", "10");
-  w->setCheckBox(2, true);
-  w->setCheckBox(3, true);
+  w->setCheckBox(Box::PartialPressures, true);
+  w->setCheckBox(Box::Solubilities, true);
   w->Button1Click();
   ASSERT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"}) << ReadAll(work / "ausgabe.txt");
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Succeeded);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Succeeded);
 
   const auto p = Rows(work / "p_cu-o-cl.dat", 2, 10, 10);
   const auto l = Rows(work / "l_cu-o-cl.dat", 2, 10, 10);
@@ -83,7 +83,8 @@ TEST_F(CalculationE2ETest, SolubilitiesInTheBalanceOfAGasOnlyComponent) {
 TEST_F(CalculationE2ETest, TransportWithAllTables) {
   auto w = Window(2);
   Temperatures(*w, "1273", "1173", "-20");
-  for (int box : {2, 3, 4, 5}) w->setCheckBox(box, true);
+  for (Box box : {Box::PartialPressures, Box::Solubilities, Box::Efficiencies, Box::MigrationRates})
+    w->setCheckBox(box, true);
   w->selectRadioGroup3(3);
   w->Button1Click();
   ASSERT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"}) << ReadAll(work / "ausgabe.txt");
@@ -134,7 +135,7 @@ TEST_F(CalculationE2ETest, TransportWithAllTables) {
   EXPECT_EQ(ReadAll(data / "cu-o-cl.tra"), ReadAll(work / "TRANSP"));
   EXPECT_EQ(ReadAll(data / "cu-o-cl.res"), ReadAll(work / "RES.DAT"));
   for (const char* t : {"p_cu-o-cl.txt", "l_cu-o-cl.txt", "w_cu-o-cl.txt"}) EXPECT_TRUE(fs::exists(data / t)) << t;
-  EXPECT_EQ(w->GraphChoice, 3);
+  EXPECT_EQ(w->state().GraphChoice, 3);
   EXPECT_TRUE(HasCurves(*w));
 }
 
@@ -143,13 +144,13 @@ TEST_F(CalculationE2ETest, ATransportStepAwayFromTheSinkIsRefusedBeforeTheRun) {
   // and end with "No deposition at sink temperature": it is refused first.
   auto w = Window(2);
   Temperatures(*w, "1173", "1273", "-20");
-  w->setCheckBox(2, true);
+  w->setCheckBox(Box::PartialPressures, true);
   w->Button1Click();
   EXPECT_EQ(ui.messages,
             std::vector<std::string>{"Delta T = -20 K leads away from T(Sink) = 1273 K: the sink is hotter than "
                                      "T(Source) = 1173 K.\nPlease change Delta T to a positive value, or exchange the "
                                      "source and sink temperatures.\nThe calculation is not started."});
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
   EXPECT_FALSE(fs::exists(work / "RC.dat")) << "the engine did not run";
   EXPECT_FALSE(fs::exists(data / "cu-o-cl.tra"));
   EXPECT_FALSE(fs::exists(data / "p_cu-o-cl.txt"));
@@ -203,7 +204,7 @@ TEST_F(CalculationE2ETest, EngineErrorReachesTheUser) {
   w->Button1Click();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].rfind("Calculation failed\nError code ", 0), 0u) << ui.messages[0];
-  EXPECT_EQ(w->LastCalculation, CalculationOutcome::Failed);
+  EXPECT_EQ(w->state().LastCalculation, CalculationOutcome::Failed);
   EXPECT_FALSE(fs::exists(data / "cu-o-cl.gas"));
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "frontend/core/base/file_utils.hpp"
-#include "test_support.hpp"
+#include "tests/support/window_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,9 @@ struct EngineFixture : WindowFixture {
     ui.openAnswers.push_back(data / dataFile);
     w->Button3Click();
     w->selectRadioGroup1(kind);
-    w->setCheckBox(1, false);
-    for (std::size_t i = 0; i < amounts.size(); ++i) w->StringGrid1.setCell(2, static_cast<int>(i) + 1, amounts[i]);
+    w->setCheckBox(Box::ShowListing, false);
+    for (std::size_t i = 0; i < amounts.size(); ++i)
+      w->controls().StringGrid1.setCell(2, static_cast<int>(i) + 1, amounts[i]);
     ui.messages.clear();
     return w;
   }
@@ -37,10 +38,10 @@ struct EngineFixture : WindowFixture {
   static void Temperatures(MainWindow& w, const std::string& t1, const std::string& t2 = "",
                            const std::string& dt = "") {
     // The grid of a one-temperature calculation has T1 only.
-    w.StringGrid2.setCell(0, 1, t1);
-    if (w.StringGrid2.colCount() < 3) return;
-    w.StringGrid2.setCell(1, 1, t2);
-    w.StringGrid2.setCell(2, 1, dt);
+    w.controls().StringGrid2.setCell(0, 1, t1);
+    if (w.controls().StringGrid2.colCount() < 3) return;
+    w.controls().StringGrid2.setCell(1, 1, t2);
+    w.controls().StringGrid2.setCell(2, 1, dt);
   }
 
   static std::vector<std::string> FileLines(const fs::path& p) {
@@ -63,7 +64,7 @@ struct EngineFixture : WindowFixture {
   }
 
   static bool HasCurves(const MainWindow& w) {
-    const auto& ops = w.Image1.ops();
+    const auto& ops = w.controls().Image1.ops();
     return std::any_of(ops.begin(), ops.end(),
                        [](const DrawOp& op) { return op.kind == DrawOp::Kind::Line && op.width == 2; });
   }

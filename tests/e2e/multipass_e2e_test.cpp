@@ -3,7 +3,7 @@
 // run leaves must be a whole transport file that the import reads.
 #include "frontend/core/calculation/engine_runner.hpp"
 #include "frontend/core/results/result_import.hpp"
-#include "test_support.hpp"
+#include "tests/support/front_end_files.hpp"
 
 #include <gtest/gtest.h>
 

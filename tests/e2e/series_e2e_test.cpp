@@ -8,10 +8,10 @@ namespace {
 using SeriesE2ETest = EngineFixture;
 
 void SelectComponent(MainWindow& w, const std::string& component) {
-  const auto& items = w.ComboBox3.Items;
+  const auto& items = w.controls().ComboBox3.Items;
   const auto it = std::find(items.begin(), items.end(), component);
   ASSERT_NE(it, items.end()) << component;
-  w.ComboBox3.ItemIndex = static_cast<int>(it - items.begin());
+  w.controls().ComboBox3.ItemIndex = static_cast<int>(it - items.begin());
 }
 
 int StepLines(const fs::path& listing) {
@@ -24,11 +24,11 @@ int StepLines(const fs::path& listing) {
 TEST_F(SeriesE2ETest, QuantityAtOneTemperature) {
   auto w = Window(0);
   Temperatures(*w, "1173");
-  w->setCheckBox(9, true);
+  w->setCheckBox(Box::QuantityOneTemperature, true);
   SelectComponent(*w, "Cl2");
-  w->Edit1.Text = "0.01";
-  w->Edit2.Text = "0.05";
-  w->Edit3.Text = "0.01";
+  w->controls().Edit1.Text = "0.01";
+  w->controls().Edit2.Text = "0.05";
+  w->controls().Edit3.Text = "0.01";
   ui.messages.clear();
   w->Button1Click();
   ASSERT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"}) << ReadAll(work / "ausgabe.txt");
@@ -53,19 +53,19 @@ TEST_F(SeriesE2ETest, QuantityAtOneTemperature) {
   EXPECT_EQ(ReadAll(data / "p_cu-o-cl.ser"), ReadAll(work / "pserie.tmp"));
   EXPECT_EQ(ReadAll(data / "l_cu-o-cl.ser"), ReadAll(work / "lserie.tmp"));
   EXPECT_EQ(StepLines(work / "ausgabe.txt"), 5);
-  EXPECT_TRUE(w->SeriesResults);
+  EXPECT_TRUE(w->state().SeriesResults);
   EXPECT_TRUE(HasCurves(*w));
 }
 
 TEST_F(SeriesE2ETest, QuantityInTransport) {
   auto w = Window(2);
   Temperatures(*w, "1273", "1173", "-20");
-  w->setCheckBox(7, true);
-  EXPECT_EQ(w->StringGrid2.cell(2, 1), "-100");
+  w->setCheckBox(Box::QuantityTransport, true);
+  EXPECT_EQ(w->controls().StringGrid2.cell(2, 1), "-100");
   SelectComponent(*w, "Cl");
-  w->Edit1.Text = "0.5";
-  w->Edit2.Text = "1.5";
-  w->Edit3.Text = "0.5";
+  w->controls().Edit1.Text = "0.5";
+  w->controls().Edit2.Text = "1.5";
+  w->controls().Edit3.Text = "0.5";
   ui.messages.clear();
   w->Button1Click();
   ASSERT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"}) << ReadAll(work / "ausgabe.txt");
@@ -82,13 +82,13 @@ TEST_F(SeriesE2ETest, QuantityInTransport) {
   EXPECT_EQ(lines[3].substr(10, 20), "      1273      1173");
   EXPECT_EQ(ReadAll(data / "CVT_cu-o-cl.ser"), ReadAll(work / "trserie.tmp"));
   EXPECT_EQ(ReadAll(data / "w_cu-o-cl.ser"), ReadAll(work / "wserie.tmp"));
-  EXPECT_EQ(w->GraphChoice, 3);
+  EXPECT_EQ(w->state().GraphChoice, 3);
   EXPECT_TRUE(HasCurves(*w));
 }
 
 TEST_F(SeriesE2ETest, MeanTemperature) {
   auto w = Window(2);
-  w->setCheckBox(6, true);  // 1073 ... 1273 K in steps of 20 K, Delta T -100 K
+  w->setCheckBox(Box::MeanTemperature, true);  // 1073 ... 1273 K in steps of 20 K, Delta T -100 K
   ui.messages.clear();
   w->Button1Click();
   ASSERT_EQ(ui.messages, std::vector<std::string>{"Calculation successful"}) << ReadAll(work / "ausgabe.txt");
@@ -108,13 +108,13 @@ TEST_F(SeriesE2ETest, MeanTemperature) {
   EXPECT_EQ(StepLines(work / "ausgabe.txt"), 11);
   EXPECT_NE(ReadAll(work / "ausgabe.txt").find("Calculation Step 1  Mean Temperature: 1073 K"), std::string::npos);
   EXPECT_TRUE(fs::exists(data / "CVT_cu-o-cl.ser"));
-  EXPECT_EQ(w->ProgressBar1.Position, 11);
+  EXPECT_EQ(w->controls().ProgressBar1.Position, 11);
   EXPECT_TRUE(HasCurves(*w));
   // The other transport graph of the series, and back.
   w->selectRadioGroup3(2);
-  EXPECT_EQ(w->GraphChoice, 2);
+  EXPECT_EQ(w->state().GraphChoice, 2);
   w->selectRadioGroup3(0);  // no partial pressures in a transport series
-  EXPECT_EQ(w->RadioGroup3.ItemIndex, 2);
+  EXPECT_EQ(w->controls().RadioGroup3.ItemIndex, 2);
 }
 
 }  // namespace

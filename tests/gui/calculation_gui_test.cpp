@@ -71,7 +71,7 @@ TEST_F(CalculationGui, TransportRunsDrawsAndSwitchesGraphs) {
   EXPECT_TRUE(view->outputWindow()->text()->toPlainText().contains("KVAL Version 6.0"));
   EXPECT_TRUE(fs::exists(data / "cu-o-cl.tra"));
   EXPECT_TRUE(fs::exists(data / "cu-o-cl.res"));
-  EXPECT_TRUE(view->model().ResultsShown);
+  EXPECT_TRUE(view->model().state().ResultsShown);
 
   // Partial pressures: the species in the colours 0, 1, 2 ... (black, blue,
   // green) over the temperature.
@@ -88,7 +88,7 @@ TEST_F(CalculationGui, TransportRunsDrawsAndSwitchesGraphs) {
   for (const Choice& c : choices) {
     Click(W<QRadioButton>(c.item));
     EXPECT_TRUE(W<QRadioButton>(c.item)->isChecked()) << c.item;
-    EXPECT_EQ(view->model().GraphChoice, c.selected);
+    EXPECT_EQ(view->model().state().GraphChoice, c.selected);
     EXPECT_NE(Graph(), previous) << c.item;
     previous = Graph();
   }
@@ -140,7 +140,7 @@ TEST_F(CalculationGui, MeanTemperatureSeriesMovesItsProgressBarAndDrawsTheRates)
   for (int step = 1; step <= 11; ++step) EXPECT_TRUE(shown.count(step)) << step;
   EXPECT_TRUE(W<QRadioButton>("RadioGroup3_3")->isChecked());
   EXPECT_GT(CountColour(Graph(), 0x0000FF), 100);
-  EXPECT_TRUE(view->model().SeriesResults);
+  EXPECT_TRUE(view->model().state().SeriesResults);
 }
 
 TEST_F(CalculationGui, EngineErrorIsReportedAndClearsTheGraph) {
@@ -155,7 +155,7 @@ TEST_F(CalculationGui, EngineErrorIsReportedAndClearsTheGraph) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].substr(0, 19), "Calculation failed\n") << ui.messages[0];
   EXPECT_NE(ui.messages[0].find("Error code 1001"), std::string::npos) << ui.messages[0];
-  EXPECT_FALSE(view->model().ResultsShown);
+  EXPECT_FALSE(view->model().state().ResultsShown);
   EXPECT_EQ(CountColour(Graph(), 0x0000FF), 0);
 }
 
@@ -349,7 +349,7 @@ TEST_F(SeriesCancelGui, CancelButtonStopsTheSeries) {
     // The step running when Cancel was pressed is the last one started.
     EXPECT_LE(Steps(), stepsWhenPressed + 1);
     EXPECT_LT(Steps(), 10);
-    EXPECT_FALSE(view->model().SeriesResults);
+    EXPECT_FALSE(view->model().state().SeriesResults);
     EXPECT_FALSE(ui.busy());
     EXPECT_FALSE(W<QPushButton>("CancelButton")->isVisible());
   }

@@ -151,7 +151,7 @@ TEST_F(KeyboardGui, ArrowKeysMoveInsideAGridAndTabLeavesItWithTheTypedValue) {
   Press(Qt::Key_Tab);
   EXPECT_EQ(OwnerName(Focus()), "PageControl1");
   EXPECT_EQ(temps->item(0, 0)->text(), "1263");
-  EXPECT_EQ(view->model().StringGrid2.cell(0, 1), "1263");
+  EXPECT_EQ(view->model().controls().StringGrid2.cell(0, 1), "1263");
 }
 
 // The mnemonics of one window differ in every state of the window; each

@@ -211,7 +211,7 @@ TEST_F(MainWindowGui, FieldsTakeOnlyTheCharactersTheirFiltersLetThrough) {
   QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents();  // the grid finishes the cell after the key
   EXPECT_EQ(Cell(grid, 1, 1), "2.5");
-  EXPECT_EQ(view->model().StringGrid1.cell(2, 2), "2.5");
+  EXPECT_EQ(view->model().controls().StringGrid1.cell(2, 2), "2.5");
   EXPECT_EQ(Cell(grid, 1, 2), "2.5000E-003");
   EXPECT_NEAR(Cell(grid, 1, 3).toDouble(), 2.5 * 15.999, 0.01);
 }
@@ -330,7 +330,7 @@ TEST_F(MainWindowGui, SetToolWritesThePresetAmount) {
 // window is white with its outer frame.
 // A graph on the model's drawing area: a frame, a title and a curve.
 void DrawGraph(MainWindowView& view) {
-  Canvas& c = view.model().Image1;
+  Canvas& c = view.model().controls().Image1;
   c.clear();
   c.fillRect(0, 0, c.width(), c.height(), kWhite);
   c.setPen(kBlack, 1);
@@ -546,7 +546,7 @@ TEST_F(MainWindowGui, QuitWaitsForVizIdevoThenKeepsTheJobAndCleansUp) {
 
   view->vizIdevoWindow()->close();
   EXPECT_EQ(view->vizIdevoWindow(), nullptr);
-  EXPECT_FALSE(view->model().VizIdevoExists);
+  EXPECT_FALSE(view->model().state().VizIdevoExists);
   ASSERT_TRUE(fs::exists(work / "aus1.tmp"));
   WriteAll(work / "mine.txt", "keep");
   Click(W<QPushButton>("Button2"));

@@ -46,7 +46,7 @@ struct SmallScreen : MainWindowFixture {
     ui.messages.clear();
     Click(W<QPushButton>("Button1"));
     EXPECT_TRUE(ui.messages.empty()) << kind << ": " << ui.messages.front();
-    EXPECT_EQ(view->model().LastCalculation, CalculationOutcome::Succeeded) << kind;
+    EXPECT_EQ(view->model().state().LastCalculation, CalculationOutcome::Succeeded) << kind;
   }
 };
 

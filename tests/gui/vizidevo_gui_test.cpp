@@ -33,7 +33,7 @@ struct VizIdevoGui : MainWindowFixture {
     return Find<T>(viz, name);
   }
   void LoadTransport() {
-    ui.openAnswers.push_back(SourceDir() / "tests" / "graphs" / "data" / "cu-o-cl-transport.tra");
+    ui.openAnswers.push_back(SourceDir() / "tests" / "frontend" / "data" / "cu-o-cl-transport.tra");
     Click(V<QPushButton>("Button1"));
   }
   // Types into a field and leaves it, as a user does.
@@ -99,7 +99,7 @@ TEST_F(VizIdevoGui, OpensEmptyAndLoadsATransportFile) {
 // at the source and at every sink, and its migration rates are drawn in
 // mol/h.
 TEST_F(VizIdevoGui, OpensATransportFileWithAMixedCrystal) {
-  ui.openAnswers.push_back(SourceDir() / "tests" / "graphs" / "data" / "zn-cd-s-ar-transport.tra");
+  ui.openAnswers.push_back(SourceDir() / "tests" / "frontend" / "data" / "zn-cd-s-ar-transport.tra");
   Click(V<QPushButton>("Button1"));
   ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
   ASSERT_TRUE(viz->model().set.loaded());
@@ -216,7 +216,7 @@ TEST_F(VizIdevoGui, SelectedSpeciesLimitThePartialPressureCurves) {
 // shows in both species lists as the data file writes it.
 TEST_F(VizIdevoGui, SpeciesListsShowTheNamesAsTheDataFileWritesThem) {
   TempDir dir;
-  std::string tra = ReadAll(SourceDir() / "tests" / "graphs" / "data" / "cu-o-cl-transport.tra");
+  std::string tra = ReadAll(SourceDir() / "tests" / "frontend" / "data" / "cu-o-cl-transport.tra");
   const std::size_t gasLine = tra.find(",Cu3Cl3,");
   ASSERT_NE(gasLine, std::string::npos);
   tra.replace(gasLine, 8, ",Cu3Cl3 (g),");
@@ -324,7 +324,7 @@ TEST_F(VizIdevoGui, QuitReleasesTheWindowAndTheNextOpeningStartsEmpty) {
   LoadTransport();
   Click(V<QPushButton>("Button3"));
   EXPECT_EQ(view->vizIdevoWindow(), nullptr);
-  EXPECT_FALSE(view->model().VizIdevoExists);
+  EXPECT_FALSE(view->model().state().VizIdevoExists);
   QApplication::processEvents();  // the released window is deleted
   Click(W<QPushButton>("Button8"));
   ASSERT_NE(view->vizIdevoWindow(), nullptr);

@@ -5,7 +5,7 @@
 // costs.
 #include "engine_runs.hpp"
 #include "lumbra/cli/command_line.hpp"
-#include "tests/datafile/datafile_test_support.hpp"
+#include "tests/support/datafile_test_support.hpp"
 
 #include <gtest/gtest.h>
 

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   // VizIdevo with the ".tra" copy next to the data file.
   const fs::path tra = fs::exists(work / "data" / "cu-o-cl.tra")
                            ? work / "data" / "cu-o-cl.tra"
-                           : source / "tests" / "graphs" / "data" / "cu-o-cl-transport.tra";
+                           : source / "tests" / "frontend" / "data" / "cu-o-cl-transport.tra";
   view.findChild<QPushButton*>("Button8")->click();
   VizIdevoWindow* viz = view.vizIdevoWindow();
   viz->resize(1220, 860);
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
   // VizIdevo with the ".tra" of the Zn-Cd-S-Ar transport: the mixed crystal
   // Zn(y)Cd(1-y)S with its composition at every sink, its migration rates
   // in mol/h.
-  ui.openAnswers.push_back(source / "tests" / "graphs" / "data" / "zn-cd-s-ar-transport.tra");
+  ui.openAnswers.push_back(source / "tests" / "frontend" / "data" / "zn-cd-s-ar-transport.tra");
   viz->findChild<QPushButton*>("Button1")->click();
   viz->findChild<QRadioButton*>("RadioGroup3_1")->click();  // mol/h
   viz->findChild<QRadioButton*>("RadioGroup2_3")->click();  // migration rates

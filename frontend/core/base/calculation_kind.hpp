@@ -2,6 +2,7 @@
 // chemical vapour transport. Job files, the configuration file and the item
 // index of the "Calculation" radio group carry it as the numbers 0, 1 and 2;
 // the two functions below are the only place where number and kind meet.
+// Below them, the numbers of the job's constant state variable.
 #pragma once
 
 #include <optional>
@@ -27,5 +28,10 @@ constexpr std::optional<CalculationKind> calculationKindFromNumber(int number) {
     default: return std::nullopt;
   }
 }
+
+// The constant state variable of a job, as the files and the item index of
+// the radio group "Constant" number it.
+inline constexpr int kConstantPressure = 0;  // the pressure in atm is given
+inline constexpr int kConstantVolume = 1;    // the volume in litres is given
 
 }  // namespace pelkaro

@@ -1,6 +1,7 @@
-// The calculation service: the checks before a run, the normal calculation
-// of the three kinds from the command file to the files left next to the
-// data file, and the messages after it. The series are in series_run.cpp.
+// The calculation service: the request read once into a CalculationJob, the
+// checks before a run, the normal calculation of the three kinds from the
+// command file to the files left next to the data file, and the messages
+// after it. The series are in series_run.cpp.
 #include "frontend/core/calculation/calculation_service.hpp"
 
 #include "common/case_insensitive_files.hpp"
@@ -35,18 +36,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-const std::string& textAt(const std::vector<std::string>& texts, std::size_t i) {
-  static const std::string empty;
-  return i < texts.size() ? texts[i] : empty;
-}
-
 }  // namespace
-
-std::vector<double> amountsMol(const CalculationRequest& request) {
-  std::vector<double> mol;
-  for (const std::string& text : request.amountTexts) mol.push_back(numberOrZero(text) / 1000.0);
-  return mol;
-}
 
 CalculationService::CalculationService(fs::path workDir, ExchangeFiles& exchange, fs::path engineProgram,
                                        CalculationHooks hooks)
@@ -55,7 +45,11 @@ CalculationService::CalculationService(fs::path workDir, ExchangeFiles& exchange
 
 // ---- The checks before the run ---------------------------------------------------
 
-CalculationReport CalculationService::run(const CalculationRequest& r, const std::atomic<bool>* cancel) {
+CalculationReport CalculationService::run(const CalculationRequest& request, const std::atomic<bool>* cancel) {
+  return run(readCalculationJob(request), cancel);
+}
+
+CalculationReport CalculationService::run(const CalculationJob& r, const std::atomic<bool>* cancel) {
   cancel_ = cancel;
   CalculationReport report;
   std::error_code ec;
@@ -104,7 +98,7 @@ CalculationReport CalculationService::run(const CalculationRequest& r, const std
   return report;
 }
 
-void CalculationService::calculate(const CalculationRequest& r, CalculationReport& report) {
+void CalculationService::calculate(const CalculationJob& r, CalculationReport& report) {
   bool specialAllowed = true;
   bool variable = false;
   try {
@@ -113,7 +107,7 @@ void CalculationService::calculate(const CalculationRequest& r, CalculationRepor
     report.messages.push_back(std::string(e.what()) + "\nThe calculation is not started.");
     return;
   }
-  CalculationRequest request = r;
+  CalculationJob job = r;
   if (variable) {
     std::error_code ec;
     if (r.series != SeriesOption::MeanTemperature && r.series != SeriesOption::QuantityTransport)
@@ -122,7 +116,7 @@ void CalculationService::calculate(const CalculationRequest& r, CalculationRepor
     report.graph = GraphAction::Clear;
     if (r.kind == CalculationKind::Transport && fs::exists(workDir_ / "magic", ec)) {
       report.messages.emplace_back("Zeitabhängige Berechnung einer nichtstöchiometrischen Phase");
-      spezialmagic(request, report);
+      spezialmagic(job, report);
     }
   }
   if (r.series != SeriesOption::None && !specialAllowed) {
@@ -131,27 +125,27 @@ void CalculationService::calculate(const CalculationRequest& r, CalculationRepor
   }
   switch (r.series) {
     case SeriesOption::MeanTemperature:
-      spezial1(request, report);
+      spezial1(job, report);
       break;
     case SeriesOption::QuantityTransport:
-      spezial2(request, report);
+      spezial2(job, report);
       break;
     case SeriesOption::QuantityOneTemperature:
-      spezial3(request, report);
+      spezial3(job, report);
       break;
     case SeriesOption::None:
-      normalCalculation(request, specialAllowed, report);
+      normalCalculation(job, specialAllowed, report);
       break;
   }
 }
 
-void CalculationService::spezialmagic(CalculationRequest& r, CalculationReport& report) const {
+void CalculationService::spezialmagic(CalculationJob& r, CalculationReport& report) const {
   // One sink step of a time-dependent transport: Delta T spans the whole
   // gradient, T2 - T1.
   if (r.kind == CalculationKind::OneTemperature) return;
-  r.temperatures.resize(3);
-  r.temperatures[2] = std::to_string(integerOrZero(r.temperatures[1]) - integerOrZero(r.temperatures[0]));
-  report.deltaT = r.temperatures[2];
+  TemperatureRow& t = r.temperatures;
+  t.DT = t.T2.value_or(0) - t.T1.value_or(0);
+  report.deltaT = std::to_string(*t.DT);
 }
 
 bool CalculationService::zeroAmountsAccepted() const {
@@ -162,14 +156,15 @@ bool CalculationService::zeroAmountsAccepted() const {
   return switches && (*switches)[2] == 1;
 }
 
-std::string CalculationService::wrongAmountMessage(const CalculationRequest& r, std::size_t row) const {
+std::string CalculationService::wrongAmountMessage(const CalculationJob& r, std::size_t row) const {
   // The element and what was typed, so that the user finds the cell.
-  return "Wrong input, check mole amounts\nn(" + trim(textAt(r.elementNames, row)) + ") = \"" +
-         trim(textAt(r.amountTexts, row)) + "\" mmol: the amount must be a number other than 0.";
+  const ElementAmount& e = r.elements[row];
+  return "Wrong input, check mole amounts\nn(" + trim(e.name) + ") = \"" + trim(e.text) +
+         "\" mmol: the amount must be a number other than 0.";
 }
 
-bool CalculationService::dataFileNameUsable(const CalculationRequest& r, CalculationReport& report) const {
-  const std::string name = fileNameOf(r.dataFilePath.string());
+bool CalculationService::dataFileNameUsable(const CalculationJob& r, CalculationReport& report) const {
+  const std::string& name = r.dataFileName;
   // The data file is copied into the working directory under its own name:
   // there a file the programs delete or overwrite for every run would take
   // its place (and, lying there already, the user's file would be lost).
@@ -193,11 +188,11 @@ bool CalculationService::dataFileNameUsable(const CalculationRequest& r, Calcula
   return true;
 }
 
-bool CalculationService::constantValueAccepted(const CalculationRequest& r, CalculationReport& report) const {
+bool CalculationService::constantValueAccepted(const CalculationJob& r, CalculationReport& report) const {
   // The command file takes a text that is no number as 0: a pasted "0,05"
   // would silently become a run at another pressure or volume.
-  const bool pressure = r.constantKind == 0;
-  const auto value = parseNumber(r.constantText);
+  const bool pressure = r.constantKind == kConstantPressure;
+  const auto& value = r.constant;
   if (value && *value > 0 && *value < 1e30) return true;
   report.messages.push_back(std::string(pressure ? "Pressure (atm)" : "Volume (liter)") + ": \"" + r.constantText +
                             "\" is not a number above 0 (the decimal separator is a point).\n"
@@ -220,11 +215,11 @@ bool CalculationService::transportDirectionValid(long long source, long long sin
   return false;
 }
 
-bool CalculationService::transportGeometryValid(const CalculationRequest& r, CalculationReport& report) const {
+bool CalculationService::transportGeometryValid(const CalculationJob& r, CalculationReport& report) const {
   // Migration rates divide by the distance; without a positive distance and
   // cross-section they would be infinite or zero.
-  const auto s = parseNumber(r.distance);
-  const auto q = parseNumber(r.crossSection);
+  const auto& s = r.distance;
+  const auto& q = r.crossSection;
   // Beyond 1e6 (or below 1e-6) the rates overflow the numbers they are
   // written with.
   const auto usable = [](double v) { return v >= 1e-6 && v <= 1e6; };
@@ -238,13 +233,13 @@ bool CalculationService::transportGeometryValid(const CalculationRequest& r, Cal
 // ---- The steps of an engine run ------------------------------------------------------
 
 bool CalculationService::writeCommandFile(const std::string& dataFileName, CalculationKind kind,
-                                          const CalculationRequest& r, const std::vector<double>& amounts,
-                                          long long T1, long long T2, long long DT, CalculationReport& report) {
+                                          const CalculationJob& r, const std::vector<double>& amounts, long long T1,
+                                          long long T2, long long DT, CalculationReport& report) {
   CommandFileInput input;
   input.DataFileName = dataFileName;
   input.ITYP = commandFileType(kind);
   input.ConstantKind = r.constantKind;
-  input.PressureOrVolumeText = r.constantText;
+  input.PressureOrVolume = r.constant.value_or(0);
   input.AmountsMol = amounts;
   input.T1 = T1;
   input.T2 = T2;
@@ -258,10 +253,9 @@ bool CalculationService::writeCommandFile(const std::string& dataFileName, Calcu
   return true;
 }
 
-bool CalculationService::prepareEngineFiles(const CalculationRequest& r, const std::string& dataFileName,
-                                            bool deleteCluster, CalculationReport& report) {
+bool CalculationService::prepareEngineFiles(const CalculationJob& r, bool deleteCluster, CalculationReport& report) {
   try {
-    PrepareEngineFiles(r.dataFilePath, dataFileName, deleteCluster, exchange_);
+    PrepareEngineFiles(r.dataFilePath, r.dataFileName, deleteCluster, exchange_);
   } catch (const FileError& e) {
     report.messages.push_back(std::string(e.what()) + "\nThe calculation is not started.");
     return false;
@@ -302,14 +296,13 @@ bool CalculationService::runEngine(CalculationReport& report) {
 
 // ---- Normal calculation: checks and run ---------------------------------------
 
-void CalculationService::normalCalculation(const CalculationRequest& r, bool specialAllowed,
-                                           CalculationReport& report) {
+void CalculationService::normalCalculation(const CalculationJob& r, bool specialAllowed, CalculationReport& report) {
   const CalculationKind kind = r.kind;
   long long T1 = 0, T2 = 0, DT = 0;
   double n = 0;
   const auto refuse = [&](const std::string& message) { report.messages.push_back(message); };
   if (kind != CalculationKind::OneTemperature) {
-    const auto grid = readTemperatureGrid(r.temperatures);
+    const auto grid = r.temperatures.grid();
     if (!grid) return refuse("Wrong Numerical Value");
     T1 = grid->T1;
     T2 = grid->T2;
@@ -322,7 +315,7 @@ void CalculationService::normalCalculation(const CalculationRequest& r, bool spe
     if (kind == CalculationKind::Transport && !transportDirectionValid(T1, T2, DT, report)) return;
     if (kind == CalculationKind::Transport && !transportGeometryValid(r, report)) return;
   } else {
-    const auto t = parseInteger(textAt(r.temperatures, 0));
+    const auto& t = r.temperatures.T1;
     if (!t) return refuse("Wrong Numerical Value");
     T1 = *t;
   }
@@ -332,13 +325,12 @@ void CalculationService::normalCalculation(const CalculationRequest& r, bool spe
   if (T1 <= 0 || (kind != CalculationKind::OneTemperature && T2 <= 0))
     return refuse("Wrong Numerical Value\nTemperatures are given in K and must be above 0.");
 
-  const std::string name = fileNameOf(r.dataFilePath.string());
-  report.dataFileName = name;
-  if (!writeCommandFile(name, kind, r, amountsMol(r), T1, T2, DT, report)) return;
-  if (!prepareEngineFiles(r, name, true, report)) return;
+  report.dataFileName = r.dataFileName;
+  if (!writeCommandFile(r.dataFileName, kind, r, r.amountsMol(), T1, T2, DT, report)) return;
+  if (!prepareEngineFiles(r, true, report)) return;
 
-  for (std::size_t i = 0; i < r.amountTexts.size(); ++i) {
-    if (numberOrZero(r.amountTexts[i]) == 0 && !zeroAmountsAccepted()) return refuse(wrongAmountMessage(r, i));
+  for (std::size_t i = 0; i < r.elements.size(); ++i) {
+    if (r.elements[i].mmol == 0 && !zeroAmountsAccepted()) return refuse(wrongAmountMessage(r, i));
   }
 
   if (!runEngine(report)) {
@@ -359,9 +351,8 @@ void CalculationService::normalCalculation(const CalculationRequest& r, bool spe
 
 // ---- Normal calculation: results ----------------------------------------------
 
-bool CalculationService::copyNextToDataFile(const CalculationRequest& r, const std::string& source,
-                                            const std::string& target, CalculationReport& report,
-                                            bool afterGraph) {
+bool CalculationService::copyNextToDataFile(const CalculationJob& r, const std::string& source,
+                                            const std::string& target, CalculationReport& report, bool afterGraph) {
   auto& messages = afterGraph ? report.messagesAfterGraph : report.messages;
   const fs::path from = common::findExisting(workDir_, source);
   if (from.empty()) return false;
@@ -383,7 +374,7 @@ bool CalculationService::copyNextToDataFile(const CalculationRequest& r, const s
   }
 }
 
-void CalculationService::csvNextToDataFile(const CalculationRequest& r, const std::string& source, TableKind kind,
+void CalculationService::csvNextToDataFile(const CalculationJob& r, const std::string& source, TableKind kind,
                                            const std::string& copyName, CalculationReport& report, bool afterGraph,
                                            const std::string& component) {
   if (!r.tables.csv) return;
@@ -448,81 +439,94 @@ std::vector<std::string> CalculationService::statusMessage(const RunStatus& stat
   return lines;
 }
 
-void CalculationService::normalResults(const CalculationRequest& r, bool specialAllowed, long long steps,
-                                       CalculationReport& report) {
-  const CalculationKind kind = r.kind;
-  const std::string base = baseNameOf(r.dataFilePath.string());
-  const std::string& name = *report.dataFileName;
-  RunStatus status = ReadStatus(workDir_);
-  bool graphOK = true;
+void CalculationService::importTables(const ImportResult& result, NormalResults& n, CalculationReport& report) {
   // The engine's results are sound but the tables could not be made from
   // them: the copies of the engine's files are still made.
-  bool importOK = true;
-  const auto import = [&](ImportResult result) {
-    if (result.status != ImportResult::Status::Failed) return;
-    importOK = graphOK = false;
-    report.messages.push_back(result.message + "\nThe result tables were not written.");
-  };
+  if (result.status != ImportResult::Status::Failed) return;
+  n.importOK = n.graphOK = false;
+  report.messages.push_back(result.message + "\nThe result tables were not written.");
+}
+
+void CalculationService::copyTableNextToDataFile(const CalculationJob& r, bool wanted, const std::string& prefix,
+                                                 TableKind table, CalculationReport& report) {
+  const std::string& name = r.dataFileName;
+  if (wanted && fs::exists(workDir_ / (prefix + name)) &&
+      copyNextToDataFile(r, prefix + name, prefix + r.baseName + ".txt", report))
+    csvNextToDataFile(r, prefix + name, table, prefix + r.baseName + ".txt", report);
+}
+
+int CalculationService::stepsCalculated(const std::string& dataFileName) const {
+  // Fewer rows in the partial-pressure table than steps: the engine ended
+  // the series early.
+  return countDataRows(workDir_ / ("p_" + dataFileName)) - 1;
+}
+
+void CalculationService::seriesResults(const CalculationJob& r, bool specialAllowed, long long steps, NormalResults& n,
+                                       CalculationReport& report) {
+  const std::string& name = r.dataFileName;
+  importTables(specialAllowed ? ImportSeries(exchange_, name) : ImportSeriesVar(exchange_, name), n, report);
+  copyNextToDataFile(r, "res.dat", r.baseName + ".res", report);
+  copyNextToDataFile(r, "Gasph", r.baseName + ".gas", report);
+  copyTableNextToDataFile(r, r.tables.partialPressures, "p_", TableKind::PartialPressures, report);
+  copyTableNextToDataFile(r, r.tables.solubilities, "l_", TableKind::Solubilities, report);
+  if (n.importOK && steps >= 2 && specialAllowed) {
+    if (const int c = stepsCalculated(name); c < steps) {
+      n.graphOK = false;
+      report.graph = GraphAction::Clear;
+      report.messages.push_back("Calculation failed!\n" + std::to_string(c) + "Temperature steps calculated !");
+    }
+  }
+}
+
+void CalculationService::transportResults(const CalculationJob& r, bool specialAllowed, long long steps,
+                                          NormalResults& n, CalculationReport& report) {
+  const std::string& name = r.dataFileName;
+  importTables(specialAllowed ? ImportTransport(exchange_, name) : ImportTransportVar(exchange_, name), n, report);
+  copyNextToDataFile(r, "res.dat", r.baseName + ".res", report);
+  copyNextToDataFile(r, "Transp", r.baseName + ".tra", report);
+  copyTableNextToDataFile(r, r.tables.partialPressures, "p_", TableKind::PartialPressures, report);
+  copyTableNextToDataFile(r, r.tables.solubilities, "l_", TableKind::Solubilities, report);
+  copyTableNextToDataFile(r, r.tables.efficiencies, "w_", TableKind::Efficiencies, report);
+  // The composition and rate of the variable phase (one sink step).
+  if (!specialAllowed)
+    csvNextToDataFile(r, "ns_" + name, TableKind::VariablePhase, "ns_" + r.baseName + ".txt", report);
+  n.status = ReadStatus(workDir_);  // the import leaves 3 when nothing deposits
+  if (n.status.kind() != RunStatusKind::Success || !n.importOK) return;
+  if (r.tables.migrationRates) migrationRatesNextToDataFile(r, specialAllowed, r.baseName, report);
+  if (steps >= 2) {
+    const int c = stepsCalculated(name);
+    if (c == 1 || (c > 1 && c < steps)) {
+      n.graphOK = false;
+      report.graph = GraphAction::Clear;
+      report.resultsShown = false;
+      report.messages.push_back(c == 1
+                                    ? "Only one temperature step calculated !\n"
+                                      "At least one partial pressure might be < E-30 atm.\n"
+                                      "Please change Delta T !"
+                                    : "Calculation failed!\n" + std::to_string(c) + " Temperature steps calculated !");
+    }
+  }
+  if (n.graphOK) report.graph = GraphAction::NormalGraph;
+}
+
+void CalculationService::normalResults(const CalculationJob& r, bool specialAllowed, long long steps,
+                                       CalculationReport& report) {
+  const CalculationKind kind = r.kind;
+  const std::string& base = r.baseName;
+  NormalResults n;
+  n.status = ReadStatus(workDir_);
+  const bool success = n.status.kind() == RunStatusKind::Success;
+  if (success && kind == CalculationKind::TemperatureSeries) seriesResults(r, specialAllowed, steps, n, report);
+  if (success && kind == CalculationKind::Transport) transportResults(r, specialAllowed, steps, n, report);
+  const RunStatus& status = n.status;
   const auto copy = [&](const std::string& source, const std::string& target) {
     copyNextToDataFile(r, source, target, report);
   };
-  const auto copyTable = [&](bool wanted, const std::string& prefix, TableKind table) {
-    if (wanted && fs::exists(workDir_ / (prefix + name)) &&
-        copyNextToDataFile(r, prefix + name, prefix + base + ".txt", report))
-      csvNextToDataFile(r, prefix + name, table, prefix + base + ".txt", report);
-  };
-  // Fewer rows in the partial-pressure table than steps: the engine ended
-  // the series early.
-  const auto stepsCalculated = [&] { return countDataRows(workDir_ / ("p_" + name)) - 1; };
-
-  if (status.kind() == RunStatusKind::Success) {
-    if (kind == CalculationKind::TemperatureSeries) {
-      import(specialAllowed ? ImportSeries(exchange_, name) : ImportSeriesVar(exchange_, name));
-      copy("res.dat", base + ".res");
-      copy("Gasph", base + ".gas");
-      copyTable(r.tables.partialPressures, "p_", TableKind::PartialPressures);
-      copyTable(r.tables.solubilities, "l_", TableKind::Solubilities);
-      if (importOK && steps >= 2 && specialAllowed) {
-        if (const int c = stepsCalculated(); c < steps) {
-          graphOK = false;
-          report.graph = GraphAction::Clear;
-          report.messages.push_back("Calculation failed!\n" + std::to_string(c) + "Temperature steps calculated !");
-        }
-      }
-    } else if (kind == CalculationKind::Transport) {
-      import(specialAllowed ? ImportTransport(exchange_, name) : ImportTransportVar(exchange_, name));
-      copy("res.dat", base + ".res");
-      copy("Transp", base + ".tra");
-      copyTable(r.tables.partialPressures, "p_", TableKind::PartialPressures);
-      copyTable(r.tables.solubilities, "l_", TableKind::Solubilities);
-      copyTable(r.tables.efficiencies, "w_", TableKind::Efficiencies);
-      // The composition and rate of the variable phase (one sink step).
-      if (!specialAllowed) csvNextToDataFile(r, "ns_" + name, TableKind::VariablePhase, "ns_" + base + ".txt", report);
-      status = ReadStatus(workDir_);  // the import leaves 3 when nothing deposits
-      if (status.kind() == RunStatusKind::Success && importOK) {
-        if (r.tables.migrationRates) migrationRatesNextToDataFile(r, specialAllowed, base, report);
-        if (steps >= 2) {
-          const int c = stepsCalculated();
-          if (c == 1 || (c > 1 && c < steps)) {
-            graphOK = false;
-            report.graph = GraphAction::Clear;
-            report.resultsShown = false;
-            report.messages.push_back(c == 1 ? "Only one temperature step calculated !\n"
-                                               "At least one partial pressure might be < E-30 atm.\n"
-                                               "Please change Delta T !"
-                                             : "Calculation failed!\n" + std::to_string(c) +
-                                                   " Temperature steps calculated !");
-          }
-        }
-        if (graphOK) report.graph = GraphAction::NormalGraph;
-      }
-    }
-  }
   if (kind == CalculationKind::OneTemperature && status.kind() == RunStatusKind::Success) {
     copy("ausgabe.txt", base + ".res");
     report.graph = GraphAction::Clear;
   }
-  if (status.kind() == RunStatusKind::Success && kind == CalculationKind::TemperatureSeries && graphOK)
+  if (status.kind() == RunStatusKind::Success && kind == CalculationKind::TemperatureSeries && n.graphOK)
     report.graph = GraphAction::NormalGraph;
   if (status.succeededWithoutGraph()) {
     // A success the graphs cannot show: its listing and result files still
@@ -532,10 +536,10 @@ void CalculationService::normalResults(const CalculationRequest& r, bool special
     if (kind == CalculationKind::TemperatureSeries) copy("Gasph", base + ".gas");
     if (kind == CalculationKind::Transport) copy("Transp", base + ".tra");
   }
-  endNormalResults(r, status, importOK, graphOK, report);
+  endNormalResults(r, status, n.importOK, n.graphOK, report);
 }
 
-void CalculationService::migrationRatesNextToDataFile(const CalculationRequest& r, bool specialAllowed,
+void CalculationService::migrationRatesNextToDataFile(const CalculationJob& r, bool specialAllowed,
                                                       const std::string& base, CalculationReport& report) {
   const std::string& name = *report.dataFileName;
   common::removeAllVariants(workDir_, "CTR_mg_h.txt");
@@ -543,9 +547,9 @@ void CalculationService::migrationRatesNextToDataFile(const CalculationRequest& 
   if (fs::exists(workDir_ / cvt)) {
     try {
       const int NKR = readDataFileCounts(workDir_ / name).NKR;
-      const auto notListed =
-          WriteMigrationRateTable(exchange_, cvt, NKR, specialAllowed ? kNamesAfterTemperatur : kNamesAfterVariableLabel,
-                                  numberOrZero(r.distance), numberOrZero(r.crossSection));
+      const auto notListed = WriteMigrationRateTable(exchange_, cvt, NKR,
+                                                     specialAllowed ? kNamesAfterTemperatur : kNamesAfterVariableLabel,
+                                                     r.distance.value_or(0), r.crossSection.value_or(0));
       if (!notListed.empty())
         report.messages.push_back("Migration rates: CVT_" + base + ".txt holds the pure phases only.\n" +
                                   purePhasesOnlyNote(notListed));
@@ -557,8 +561,8 @@ void CalculationService::migrationRatesNextToDataFile(const CalculationRequest& 
     csvNextToDataFile(r, "CTR_mg_h.txt", TableKind::MigrationRates, "CVT_" + base + ".txt", report);
 }
 
-void CalculationService::endNormalResults(const CalculationRequest& r, const RunStatus& status, bool importOK,
-                                          bool graphOK, CalculationReport& report) {
+void CalculationService::endNormalResults(const CalculationJob& r, const RunStatus& status, bool importOK, bool graphOK,
+                                          CalculationReport& report) {
   report.status = status;
   if (status.kind() != RunStatusKind::Success) {
     report.graph = GraphAction::Clear;

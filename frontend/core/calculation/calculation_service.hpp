@@ -1,10 +1,11 @@
 // A calculation of the front end as a value in, a value out: a
-// CalculationRequest holds what the user gave (as the main window's controls
-// hold it, texts as typed), CalculationService::run writes the engine's
-// command file, runs orvex once or once per step of a series, imports the
-// results, copies the files asked for next to the data file, and returns a
-// CalculationReport: the outcome, the engine's status, the messages for the
-// user in their order, the files written and the graph to show.
+// CalculationRequest holds what the user gave (texts as typed), read once
+// into a CalculationJob (the numbers parsed) on which everything after it
+// works; CalculationService::run writes the engine's command file, runs orvex
+// once or once per step of a series, imports the results, copies the files
+// asked for next to the data file, and returns a CalculationReport: the
+// outcome, the engine's status, the messages for the user in their order,
+// the files written and the graph to show.
 //
 // The service owns no window: the main window forwards Calculate to it and
 // shows the report; batch mode prints it.
@@ -12,6 +13,8 @@
 
 #include "frontend/core/base/calculation_kind.hpp"
 #include "frontend/core/base/exchange_registry.hpp"
+#include "frontend/core/calculation/calculation_job.hpp"
+#include "frontend/core/calculation/calculation_request.hpp"
 #include "frontend/core/calculation/engine_runner.hpp"
 #include "frontend/core/graphs/graphs_main.hpp"
 #include "frontend/core/results/csv_tables.hpp"
@@ -24,41 +27,6 @@
 #include <vector>
 
 namespace pelkaro {
-
-// A series instead of the job's own calculation: the check boxes "Mean
-// temperature" and "Quantity" (transport) and "Quantity" (one temperature).
-enum class SeriesOption { None, MeanTemperature, QuantityTransport, QuantityOneTemperature };
-
-// The result tables copied next to the data file (the check boxes under
-// "Write files ?").
-struct TableChoice {
-  bool partialPressures = false;  // p_
-  bool solubilities = false;      // l_
-  bool efficiencies = false;      // w_
-  bool migrationRates = false;    // CVT_ (mg/h)
-  bool csv = false;               // each table copy also as CSV ("p_NAME.csv", "p_NAME-series.csv")
-};
-
-struct CalculationRequest {
-  CalculationKind kind = CalculationKind::TemperatureSeries;
-  std::filesystem::path dataFilePath;
-  int constantKind = 0;      // 0: constant pressure (atm), 1: constant volume (L)
-  std::string constantText;  // the pressure or volume as typed
-  // The element grid, rows 1..NE: the symbols as shown and the amounts in
-  // mmol as typed.
-  std::vector<std::string> elementNames;
-  std::vector<std::string> amountTexts;
-  // The temperature grid as typed: T1 or T(Source), T2 or T(Sink), Delta T
-  // (one temperature: T1 only).
-  std::vector<std::string> temperatures;
-  std::string distance, crossSection;  // transport: cm and cm^2 as typed
-  TableChoice tables;
-  bool showListing = false;  // the listing window takes the place of "Calculation successful"
-  SeriesOption series = SeriesOption::None;
-  std::vector<std::string> meanTemperatures;  // T(mean)1, T(mean)2, step width, Delta T
-  std::string component;                      // quantity series: the varied element or gas species
-  std::string lower, upper, width;            // quantity series: its range in mmol
-};
 
 // How a Calculate ended, for callers without a window (batch mode).
 enum class CalculationOutcome {
@@ -131,6 +99,8 @@ struct CalculationHooks {
   std::function<void()> betweenSteps;
 };
 
+struct ImportResult;
+
 class CalculationService {
  public:
   // `engineProgram` empty: orvex next to pelkaro, then on the PATH.
@@ -138,19 +108,10 @@ class CalculationService {
                      CalculationHooks hooks = {});
 
   // The whole calculation; `cancel` (set from another thread) stops it.
+  // A request is read into its job first (readCalculationJob); everything
+  // after that works on the job.
   CalculationReport run(const CalculationRequest& request, const std::atomic<bool>* cancel = nullptr);
-
-  // The steps of a calculation, usable one by one (tests): each adds its
-  // messages to `report` and returns false when the calculation cannot go
-  // on.
-  bool writeCommandFile(const std::string& dataFileName, CalculationKind kind, const CalculationRequest& request,
-                        const std::vector<double>& amountsMol, long long T1, long long T2, long long DT,
-                        CalculationReport& report);
-  bool prepareEngineFiles(const CalculationRequest& request, const std::string& dataFileName, bool deleteCluster,
-                          CalculationReport& report);
-  bool runEngine(CalculationReport& report);
-  // The cancel flag of runEngine used alone (run sets its own).
-  void setCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+  CalculationReport run(const CalculationJob& job, const std::atomic<bool>* cancel = nullptr);
 
  private:
   struct SeriesSetup;
@@ -158,25 +119,48 @@ class CalculationService {
   struct SeriesStep;
   enum class StepOutcome { Done, Failed, EngineNotStarted };
 
-  void calculate(const CalculationRequest& r, CalculationReport& report);
-  bool dataFileNameUsable(const CalculationRequest& r, CalculationReport& report) const;
-  bool constantValueAccepted(const CalculationRequest& r, CalculationReport& report) const;
-  bool transportDirectionValid(long long source, long long sink, long long DT, CalculationReport& report) const;
-  bool transportGeometryValid(const CalculationRequest& r, CalculationReport& report) const;
-  bool zeroAmountsAccepted() const;
-  std::string wrongAmountMessage(const CalculationRequest& r, std::size_t row) const;
-
-  void normalCalculation(const CalculationRequest& r, bool specialAllowed, CalculationReport& report);
-  void normalResults(const CalculationRequest& r, bool specialAllowed, long long steps, CalculationReport& report);
-  void migrationRatesNextToDataFile(const CalculationRequest& r, bool specialAllowed, const std::string& base,
-                                    CalculationReport& report);
-  void endNormalResults(const CalculationRequest& r, const RunStatus& status, bool importOK, bool graphOK,
+  // The steps of an engine run: each adds its messages to `report` and
+  // returns false when the calculation cannot go on.
+  bool writeCommandFile(const std::string& dataFileName, CalculationKind kind, const CalculationJob& job,
+                        const std::vector<double>& amountsMol, long long T1, long long T2, long long DT,
                         CalculationReport& report);
-  bool copyNextToDataFile(const CalculationRequest& r, const std::string& source, const std::string& target,
+  bool prepareEngineFiles(const CalculationJob& job, bool deleteCluster, CalculationReport& report);
+  bool runEngine(CalculationReport& report);
+
+  void calculate(const CalculationJob& r, CalculationReport& report);
+  bool dataFileNameUsable(const CalculationJob& r, CalculationReport& report) const;
+  bool constantValueAccepted(const CalculationJob& r, CalculationReport& report) const;
+  bool transportDirectionValid(long long source, long long sink, long long DT, CalculationReport& report) const;
+  bool transportGeometryValid(const CalculationJob& r, CalculationReport& report) const;
+  bool zeroAmountsAccepted() const;
+  std::string wrongAmountMessage(const CalculationJob& r, std::size_t row) const;
+
+  void normalCalculation(const CalculationJob& r, bool specialAllowed, CalculationReport& report);
+  // The results of a normal calculation: the tables imported, the copies
+  // next to the data file, the graph to show.
+  struct NormalResults {
+    RunStatus status;      // of the run (of the import, in transport)
+    bool importOK = true;  // the result tables were made
+    bool graphOK = true;   // ... and hold every step
+  };
+  void normalResults(const CalculationJob& r, bool specialAllowed, long long steps, CalculationReport& report);
+  void seriesResults(const CalculationJob& r, bool specialAllowed, long long steps, NormalResults& n,
+                     CalculationReport& report);
+  void transportResults(const CalculationJob& r, bool specialAllowed, long long steps, NormalResults& n,
+                        CalculationReport& report);
+  void importTables(const ImportResult& result, NormalResults& n, CalculationReport& report);
+  void copyTableNextToDataFile(const CalculationJob& r, bool wanted, const std::string& prefix, TableKind table,
+                               CalculationReport& report);
+  int stepsCalculated(const std::string& dataFileName) const;
+  void migrationRatesNextToDataFile(const CalculationJob& r, bool specialAllowed, const std::string& base,
+                                    CalculationReport& report);
+  void endNormalResults(const CalculationJob& r, const RunStatus& status, bool importOK, bool graphOK,
+                        CalculationReport& report);
+  bool copyNextToDataFile(const CalculationJob& r, const std::string& source, const std::string& target,
                           CalculationReport& report, bool afterGraph = false);
   // The CSV file of the working-directory table `source` beside its copy
   // `copyName` next to the data file (when the request asks for CSV).
-  void csvNextToDataFile(const CalculationRequest& r, const std::string& source, TableKind kind,
+  void csvNextToDataFile(const CalculationJob& r, const std::string& source, TableKind kind,
                          const std::string& copyName, CalculationReport& report, bool afterGraph = false,
                          const std::string& component = {});
   std::vector<std::string> statusMessage(const RunStatus& status) const;
@@ -186,20 +170,19 @@ class CalculationService {
   // The series: runSeries prepares the run, then for every step forms its
   // job, runs the engine on it and appends its rows to the series files,
   // and finishes with the copies next to the data file and the listing.
-  void spezialmagic(CalculationRequest& r, CalculationReport& report) const;  // one sink step of a time-dependent transport
-  void spezial1(const CalculationRequest& r, CalculationReport& report);  // the mean temperature of a transport
-  void spezial2(const CalculationRequest& r, CalculationReport& report);  // the amount of a component in transport
-  void spezial3(const CalculationRequest& r, CalculationReport& report);  // the amount of a component at one temperature
-  void quantitySeries(const CalculationRequest& r, bool transport, CalculationReport& report);
-  bool quantitySeriesInputs(const CalculationRequest& r, SeriesSetup& setup, CalculationReport& report);
-  void runSeries(const CalculationRequest& r, SeriesSetup& setup, CalculationReport& report);
-  bool prepareSeries(const CalculationRequest& r, const SeriesSetup& setup, SeriesRun& run, CalculationReport& report);
-  SeriesStep seriesStepJob(const CalculationRequest& r, const SeriesSetup& setup, bool mean, long long k) const;
-  StepOutcome runSeriesStep(const CalculationRequest& r, const SeriesSetup& setup, SeriesRun& run,
-                            const SeriesStep& step, CalculationReport& report);
+  void spezialmagic(CalculationJob& r, CalculationReport& report) const;  // one sink step of a time-dependent transport
+  void spezial1(const CalculationJob& r, CalculationReport& report);      // the mean temperature of a transport
+  void spezial2(const CalculationJob& r, CalculationReport& report);      // the amount of a component in transport
+  void spezial3(const CalculationJob& r, CalculationReport& report);  // the amount of a component at one temperature
+  void quantitySeries(const CalculationJob& r, bool transport, CalculationReport& report);
+  bool quantitySeriesInputs(const CalculationJob& r, SeriesSetup& setup, CalculationReport& report);
+  void runSeries(const CalculationJob& r, SeriesSetup& setup, CalculationReport& report);
+  bool prepareSeries(const CalculationJob& r, const SeriesSetup& setup, SeriesRun& run, CalculationReport& report);
+  SeriesStep seriesStepJob(const CalculationJob& r, const SeriesSetup& setup, bool mean, long long k) const;
+  StepOutcome runSeriesStep(const CalculationJob& r, const SeriesSetup& setup, SeriesRun& run, const SeriesStep& step,
+                            CalculationReport& report);
   bool appendSeriesRows(const SeriesSetup& setup, SeriesRun& run, const SeriesStep& step, CalculationReport& report);
-  void finishSeries(const CalculationRequest& r, const SeriesSetup& setup, const SeriesRun& run,
-                    CalculationReport& report);
+  void finishSeries(const CalculationJob& r, const SeriesSetup& setup, const SeriesRun& run, CalculationReport& report);
 
   std::filesystem::path workDir_;
   ExchangeFiles& exchange_;
@@ -211,9 +194,5 @@ class CalculationService {
 
 // The longest data file name the engine reads from the command file.
 inline constexpr std::size_t kMaxDataFileNameLength = 30;
-
-// The element amounts of a request in mol (mmol / 1000; 0 for a text that
-// is not a number), rows 1..NE.
-std::vector<double> amountsMol(const CalculationRequest& request);
 
 }  // namespace pelkaro

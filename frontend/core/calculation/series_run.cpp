@@ -45,15 +45,14 @@ struct CalculationService::SeriesSetup {
   long long N = 0;
 };
 
-bool CalculationService::quantitySeriesInputs(const CalculationRequest& r, SeriesSetup& s,
-                                              CalculationReport& report) {
+bool CalculationService::quantitySeriesInputs(const CalculationJob& r, SeriesSetup& s, CalculationReport& report) {
   const auto refuse = [&](const std::string& message) {
     report.messages.push_back(message);
     return false;
   };
-  const auto lower = parseNumber(r.lower);
-  const auto upper = parseNumber(r.upper);
-  const auto width = parseNumber(r.width);
+  const auto& lower = r.lower;
+  const auto& upper = r.upper;
+  const auto& width = r.width;
   if (!lower || !upper || !width) return refuse("Wrong Numerical Value");
   s.lower = *lower;
   s.upper = *upper;
@@ -76,18 +75,17 @@ bool CalculationService::quantitySeriesInputs(const CalculationRequest& r, Serie
   if (s.component.empty()) return refuse("Calculation failed");
   const auto nu = stoichiometricNumbers(s.component, elements.symbols);
   if (!nu) return refuse("Wrong Numerical Value");
-  const std::size_t NE = r.amountTexts.size();
+  const std::size_t NE = r.elements.size();
   s.nu.assign(NE, 0);
   std::copy_n(nu->begin(), std::min(nu->size(), s.nu.size()), s.nu.begin());
   bool amountsOK = true;
   for (std::size_t i = 0; i < NE; ++i) {
-    const double base = numberOrZero(r.amountTexts[i]);
+    const double base = r.elements[i].mmol;
     s.base.push_back(base);
     // Every element must stay present at the lowest amount of the component.
     if (base + s.lower * s.nu[i] <= 0) {
-      const std::string symbol = i < elements.symbols.size()
-                                     ? elements.symbols[i]
-                                     : RemoveChar(i < r.elementNames.size() ? r.elementNames[i] : "", ' ');
+      const std::string symbol =
+          i < elements.symbols.size() ? elements.symbols[i] : RemoveChar(r.elements[i].name, ' ');
       report.messages.push_back("n(" + symbol + ") = 0 !");
       amountsOK = false;
     }
@@ -103,20 +101,20 @@ bool CalculationService::quantitySeriesInputs(const CalculationRequest& r, Serie
   return true;
 }
 
-void CalculationService::spezial2(const CalculationRequest& r, CalculationReport& report) {
+void CalculationService::spezial2(const CalculationJob& r, CalculationReport& report) {
   quantitySeries(r, true, report);
 }
 
-void CalculationService::spezial3(const CalculationRequest& r, CalculationReport& report) {
+void CalculationService::spezial3(const CalculationJob& r, CalculationReport& report) {
   quantitySeries(r, false, report);
 }
 
-void CalculationService::quantitySeries(const CalculationRequest& r, bool transport, CalculationReport& report) {
+void CalculationService::quantitySeries(const CalculationJob& r, bool transport, CalculationReport& report) {
   SeriesSetup s;
   s.kind = transport ? graphs::SeriesKind::QuantityTransport : graphs::SeriesKind::QuantityOneTemperature;
   s.transport = transport;
   if (transport) {
-    const auto grid = readTemperatureGrid(r.temperatures);
+    const auto grid = r.temperatures.grid();
     if (!grid) {
       report.messages.emplace_back("Wrong Numerical Value");
       return;
@@ -125,7 +123,7 @@ void CalculationService::quantitySeries(const CalculationRequest& r, bool transp
     s.T2 = grid->T2;
     s.DT = grid->DT;
   } else {
-    const auto T = parseInteger(r.temperatures.empty() ? std::string() : r.temperatures[0]);
+    const auto& T = r.temperatures.T1;
     if (!T) {
       report.messages.emplace_back("Wrong Numerical Value");
       return;
@@ -138,17 +136,17 @@ void CalculationService::quantitySeries(const CalculationRequest& r, bool transp
   runSeries(r, s, report);
 }
 
-void CalculationService::spezial1(const CalculationRequest& r, CalculationReport& report) {
+void CalculationService::spezial1(const CalculationJob& r, CalculationReport& report) {
   SeriesSetup s;
   s.kind = graphs::SeriesKind::MeanTemperature;
   s.transport = true;
-  const auto grid = readMeanTemperatureGrid(r.meanTemperatures);
+  const auto& grid = r.meanTemperatures;
   if (!grid) {
     report.messages.emplace_back("Wrong Numerical Value");
     return;
   }
-  for (std::size_t i = 0; i < r.amountTexts.size(); ++i) {
-    if (numberOrZero(r.amountTexts[i]) == 0) {
+  for (std::size_t i = 0; i < r.elements.size(); ++i) {
+    if (r.elements[i].mmol == 0) {
       report.messages.push_back(wrongAmountMessage(r, i));
       return;
     }
@@ -214,10 +212,10 @@ struct CalculationService::SeriesStep {
   long long TSource = 0, TSink = 0, DT = 0;
 };
 
-bool CalculationService::prepareSeries(const CalculationRequest& r, const SeriesSetup& s, SeriesRun& run,
+bool CalculationService::prepareSeries(const CalculationJob& r, const SeriesSetup& s, SeriesRun& run,
                                        CalculationReport& report) {
   run.mean = s.kind == graphs::SeriesKind::MeanTemperature;
-  run.name = fileNameOf(r.dataFilePath.string());
+  run.name = r.dataFileName;
   run.firstFile = s.transport ? "trserie.tmp" : "pserie.tmp";
   run.secondFile = s.transport ? "wserie.tmp" : "lserie.tmp";
   try {
@@ -227,8 +225,8 @@ bool CalculationService::prepareSeries(const CalculationRequest& r, const Series
     run.counts = readDataFileCounts(workDir_ / run.name);
     if (s.transport) {
       run.masses = readMolarMasses(common::findExisting(workDir_, "textfile"), run.counts.NKR);
-      run.distance = numberOrZero(r.distance);
-      run.crossSection = numberOrZero(r.crossSection);
+      run.distance = r.distance.value_or(0);
+      run.crossSection = r.crossSection.value_or(0);
     }
   } catch (const std::exception& e) {
     report.messages.push_back(std::string(e.what()) + "\nThe calculation is not started.");
@@ -237,11 +235,11 @@ bool CalculationService::prepareSeries(const CalculationRequest& r, const Series
   return true;
 }
 
-CalculationService::SeriesStep CalculationService::seriesStepJob(const CalculationRequest& r, const SeriesSetup& s,
+CalculationService::SeriesStep CalculationService::seriesStepJob(const CalculationJob& r, const SeriesSetup& s,
                                                                  bool mean, long long k) const {
   SeriesStep step;
   step.k = k;
-  step.amounts = amountsMol(r);
+  step.amounts = r.amountsMol();
   step.TSource = s.T1;
   step.TSink = s.T2;
   step.DT = s.DT;
@@ -261,7 +259,7 @@ CalculationService::SeriesStep CalculationService::seriesStepJob(const Calculati
   return step;
 }
 
-CalculationService::StepOutcome CalculationService::runSeriesStep(const CalculationRequest& r, const SeriesSetup& s,
+CalculationService::StepOutcome CalculationService::runSeriesStep(const CalculationJob& r, const SeriesSetup& s,
                                                                   SeriesRun& run, const SeriesStep& step,
                                                                   CalculationReport& report) {
   const CalculationKind kind = s.transport ? CalculationKind::Transport : CalculationKind::TemperatureSeries;
@@ -351,7 +349,7 @@ bool CalculationService::appendSeriesRows(const SeriesSetup& s, SeriesRun& run, 
   return true;
 }
 
-void CalculationService::finishSeries(const CalculationRequest& r, const SeriesSetup& s, const SeriesRun& run,
+void CalculationService::finishSeries(const CalculationJob& r, const SeriesSetup& s, const SeriesRun& run,
                                       CalculationReport& report) {
   graphs::SeriesGraphInputs& graph = report.seriesGraph;
   graph = {};
@@ -367,7 +365,7 @@ void CalculationService::finishSeries(const CalculationRequest& r, const SeriesS
   report.graph = GraphAction::SeriesGraph;
 
   // What follows comes after the graph is drawn.
-  const std::string base = baseNameOf(r.dataFilePath.string());
+  const std::string& base = r.baseName;
   const auto copy = [&](const char* source, TableKind kind, const std::string& target) {
     if (copyNextToDataFile(r, source, target, report, true))
       csvNextToDataFile(r, source, kind, target, report, true, s.component);
@@ -402,7 +400,7 @@ void CalculationService::finishSeries(const CalculationRequest& r, const SeriesS
   report.outcome = CalculationOutcome::Succeeded;
 }
 
-void CalculationService::runSeries(const CalculationRequest& r, SeriesSetup& s, CalculationReport& report) {
+void CalculationService::runSeries(const CalculationJob& r, SeriesSetup& s, CalculationReport& report) {
   report.seriesStarted = true;
   report.seriesResults = false;
   SeriesRun run;

@@ -17,10 +17,10 @@ std::string formatCommandFile(const CommandFileInput& in) {
   std::string out;
   out += in.DataFileName + eol;
   out += "0" + gap + std::to_string(in.ITYP) + gap + std::to_string(in.AmountsMol.size()) + eol;
-  out += std::string(in.ConstantKind == 0 ? "P " : "V ") + eol;
+  out += std::string(in.ConstantKind == kConstantPressure ? "P " : "V ") + eol;
   for (double n : in.AmountsMol) out += formatFixed(n, 14, 10);
   out += eol;
-  out += formatFixed(numberOrZero(in.PressureOrVolumeText), 12, 8) + eol;
+  out += formatFixed(in.PressureOrVolume, 12, 8) + eol;
   if (in.ITYP == 1)
     out += std::to_string(in.T1) + "." + eol;
   else

@@ -22,8 +22,8 @@ namespace pelkaro {
 struct CommandFileInput {
   std::string DataFileName;          // without directory
   int ITYP = 1;                      // 1 one temperature, 2 temperature series, 3 transport
-  int ConstantKind = 1;              // 0 pressure, 1 volume
-  std::string PressureOrVolumeText;  // parsed as a number, 0 when it is not one
+  int ConstantKind = kConstantVolume;
+  double PressureOrVolume = 0;       // atm or litres
   std::vector<double> AmountsMol;    // NE amounts in grid order
   long long T1 = 0, T2 = 0, DT = 0;  // K
 };

@@ -1,9 +1,11 @@
 #include "frontend/core/job/datafile_loading.hpp"
 
+#include "common/case_insensitive_files.hpp"
 #include "common/free_format_reader.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/job/job_settings.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -42,6 +44,8 @@ std::string firstLine(std::string_view block) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return std::string(line);
 }
+
+bool isComponentCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '1' && c <= '9'); }
 
 }  // namespace
 
@@ -131,6 +135,32 @@ std::string dataFileNotFound(const std::string& path) {
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(path, ec);
   return "Data File not found\n" + (ec ? path : full.lexically_normal().string());
+}
+
+ComponentList readComponentList(const std::string& dataFile, ExchangeFiles& files) {
+  std::error_code ec;
+  if (dataFile.empty() || !std::filesystem::is_regular_file(dataFile, ec)) return {{}, dataFileNotFound(dataFile)};
+  try {
+    WriteNameBlockFile(dataFile, files);
+  } catch (const FileError& e) {
+    return {{}, e.what()};
+  }
+  const auto lines = readFirstTextLines(common::findExisting(files.workDir(), "textfile"), 2);
+  if (!lines || lines->size() < 2) return {{}, "The data file " + dataFile + " has no element and gas-name lists."};
+  // The elements and the gas species: letters and the digits 1 to 9 make the
+  // names, commas separate them; the closing apostrophe is not examined.
+  const std::string joined = (*lines)[0] + "," + (*lines)[1];
+  std::vector<std::string> names(1);
+  for (std::size_t i = 0; i + 1 < joined.size(); ++i) {
+    if (joined[i] == ',')
+      names.emplace_back();
+    else if (isComponentCharacter(joined[i]))
+      names.back() += joined[i];
+  }
+  ComponentList list;
+  for (const auto& n : names)
+    if (std::find(list.names.begin(), list.names.end(), n) == list.names.end()) list.names.push_back(n);
+  return list;
 }
 
 }  // namespace pelkaro

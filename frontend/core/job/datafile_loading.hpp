@@ -54,6 +54,17 @@ bool WriteNameBlockFile(const std::filesystem::path& dataFile, ExchangeFiles& fi
 // naming the file and line when the header ends early or holds a non-number.
 bool HasVariablePhases(const std::filesystem::path& dataFile);
 
+// The components a quantity series can vary: the elements and the gas
+// species of the data file, each once, in the order of its lists, as read
+// back from the "textfile" that WriteNameBlockFile writes into the working
+// directory of `files`. Empty, with the message for the user, when the data
+// file is missing or has no such lists, or "textfile" cannot be written.
+struct ComponentList {
+  std::vector<std::string> names;
+  std::string message;
+};
+ComponentList readComponentList(const std::string& dataFile, ExchangeFiles& files);
+
 // The message for a data file that is not there: "Data File not found" and,
 // on a second line, the full path that was tried.
 std::string dataFileNotFound(const std::string& path);

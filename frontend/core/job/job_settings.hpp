@@ -19,7 +19,7 @@ using ElementTexts = std::array<std::string, kMaxElements>;
 struct JobSettings {
   std::string DataFilePath;               // full path of the thermodynamic data file
   CalculationKind CalcKind = CalculationKind::TemperatureSeries;
-  int ConstantKind = 1;                   // 0 pressure, 1 volume
+  int ConstantKind = kConstantVolume;
   std::string PressureOrVolume = "0.02";  // atm or litres
   std::string Temperature1 = "1173";      // K; T (Source) in transport
   std::string Temperature2 = "1273";      // K; T (Sink); "nicht belegt" for one temperature

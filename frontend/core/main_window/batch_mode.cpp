@@ -1,12 +1,13 @@
 #include "frontend/core/main_window/batch_mode.hpp"
 
 #include "common/numbers.hpp"
-
-#include "frontend/core/job/datafile_loading.hpp"
-#include "frontend/core/main_window/batch_summary.hpp"
-#include "frontend/core/main_window/main_window_model.hpp"
-#include "frontend/core/job/settings_file.hpp"
 #include "frontend/core/base/text_format.hpp"
+#include "frontend/core/calculation/job_request.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
+#include "frontend/core/job/settings_file.hpp"
+#include "frontend/core/main_window/batch_summary.hpp"
+#include "frontend/core/main_window/calculation_graphs.hpp"
+#include "frontend/core/main_window/controls.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -20,32 +21,16 @@ namespace pelkaro {
 
 namespace {
 
-// The window's dialogs and messages on a terminal: messages go to standard
-// error, the only file dialog answered is the one of Load job.
-class ConsoleUi : public UserInterface {
- public:
-  explicit ConsoleUi(std::ostream& err) : err_(err) {}
-  void ShowMessage(const std::string& text) override { err_ << text << '\n'; }
-  std::optional<fs::path> OpenDialog(const FileDialog&) override { return std::nullopt; }
-  std::optional<fs::path> SaveDialog(const FileDialog&) override { return std::nullopt; }
-  std::optional<std::string> InputQuery(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  void ShowWindow(WindowId) override {}
-  void HideWindow(WindowId) override {}
-  void ProcessEvents() override {}
-
- private:
-  std::ostream& err_;
-};
+// The result tables of the command line, in the order of their options.
+enum BatchTable { kPressureTable, kSolubilityTable, kEfficiencyTable, kMigrationRateTable, kBatchTables };
 
 struct BatchOptions {
   std::string jobFile;
-  bool tables[4] = {};  // partial pressures, solubilities, efficiencies, migration rates
+  bool tables[kBatchTables] = {};
   bool csv = false;     // each table also as CSV
   bool quiet = false;   // no summary table after the calculation
   std::string graphFile;
-  std::optional<int> graphKind;  // an item of "Graphics"; none: the calculation's own
+  std::optional<graphs::GraphItem> graphKind;  // an item of "Graphics"; none: the calculation's own
   std::optional<std::string> distance, crossSection;
   std::vector<std::string> meanTemperature;  // T(mean)1, T(mean)2, step width, Delta T
   std::vector<std::string> quantity;         // component, lower, upper, width
@@ -55,9 +40,10 @@ struct BatchOptions {
 constexpr double kMinGeometry = 1e-6;
 constexpr double kMaxGeometry = 1e6;
 
-const char* const kTableOptions[4] = {"--partial-pressures", "--solubilities", "--efficiencies", "--migration-rates"};
-// The graphs of "Graphics", in the order of its items.
-const char* const kGraphKinds[4] = {"partial-pressures", "solubilities", "efficiencies", "migration-rates"};
+const char* const kTableOptions[kBatchTables] = {"--partial-pressures", "--solubilities", "--efficiencies",
+                                                 "--migration-rates"};
+// The graphs of "Graphics", in the order of its items (graphs::GraphItem).
+const char* const kGraphKinds[] = {"partial-pressures", "solubilities", "efficiencies", "migration-rates"};
 
 bool pictureExtension(const std::string& file) {
   const std::size_t dot = file.find_last_of('.');
@@ -102,7 +88,7 @@ std::string parseOptions(const std::vector<std::string>& args, BatchOptions& o) 
       const auto* k = value(v) ? std::find(std::begin(kGraphKinds), std::end(kGraphKinds), v) : std::end(kGraphKinds);
       if (k == std::end(kGraphKinds))
         return "--graph-kind needs partial-pressures, solubilities, efficiencies or migration-rates";
-      o.graphKind = static_cast<int>(k - std::begin(kGraphKinds));
+      o.graphKind = static_cast<graphs::GraphItem>(k - std::begin(kGraphKinds));
     } else if (a == "--distance" || a == "--cross-section") {
       if (!value(v)) return a + " needs a number";
       const auto x = parseNumber(v);
@@ -132,54 +118,176 @@ int usageError(std::ostream& err, const std::string& what) {
   return kBatchUsageError;
 }
 
-// Puts the series option of the command line on the window, as a user
-// would check it and fill its page.
-std::string setSeriesOption(MainWindow& w, const BatchOptions& o) {
+// The series option of the command line, as the window's series pages
+// would take it; an empty text when it applies to the job, else why not.
+// The components of a quantity series are those of the data file: the list
+// is read as the window reads it, and a message that it cannot be read goes
+// to `err` as the window shows it.
+std::string seriesOptions(const JobSettings& job, const BatchOptions& o, ExchangeFiles& exchange,
+                          CalculationOptions& options, std::ostream& err) {
   if (!o.meanTemperature.empty()) {
-    if (w.CalcKind() != CalculationKind::Transport) return "--vary-mean-temperature needs a transport job (calculation kind 2)";
-    w.setCheckBox(6, true);
-    for (int c = 0; c < 4; ++c) w.StringGrid3.setCell(c, 1, o.meanTemperature[static_cast<std::size_t>(c)]);
+    if (job.CalcKind != CalculationKind::Transport)
+      return "--vary-mean-temperature needs a transport job (calculation kind 2)";
+    options.series = SeriesOption::MeanTemperature;
+    options.meanTemperatures = o.meanTemperature;
   }
   if (!o.quantity.empty()) {
-    if (w.CalcKind() == CalculationKind::TemperatureSeries) return "--vary-quantity needs a job at one temperature or a transport job";
-    w.setCheckBox(w.CalcKind() == CalculationKind::Transport ? 7 : 9, true);
-    const auto& items = w.ComboBox3.Items;
-    const auto it = std::find(items.begin(), items.end(), o.quantity[0]);
-    if (it != items.end()) {
-      w.ComboBox3.ItemIndex = static_cast<int>(it - items.begin());
-    } else if (!items.empty()) {
+    if (job.CalcKind == CalculationKind::TemperatureSeries)
+      return "--vary-quantity needs a job at one temperature or a transport job";
+    options.series = job.CalcKind == CalculationKind::Transport ? SeriesOption::QuantityTransport
+                                                                : SeriesOption::QuantityOneTemperature;
+    const ComponentList components = readComponentList(job.DataFilePath, exchange);
+    if (!components.message.empty()) err << components.message << '\n';
+    const auto& names = components.names;
+    if (std::find(names.begin(), names.end(), o.quantity[0]) != names.end()) {
+      options.component = o.quantity[0];
+    } else if (!names.empty()) {
       std::string list;
-      for (const auto& c : items) list += (list.empty() ? "" : ", ") + c;
+      for (const auto& c : names) list += (list.empty() ? "" : ", ") + c;
       return "'" + o.quantity[0] + "' is not a component of the data file; the components are " + list;
     }
-    w.Edit1.Text = o.quantity[1];
-    w.Edit2.Text = o.quantity[2];
-    w.Edit3.Text = o.quantity[3];
+    options.lower = o.quantity[1];
+    options.upper = o.quantity[2];
+    options.width = o.quantity[3];
   }
   return {};
 }
 
+// The tables of the command line; a table the calculation does not write
+// is named on `err` and left out.
+TableChoice tableOptions(const JobSettings& job, const BatchOptions& o, SeriesOption series, std::ostream& err) {
+  const bool pressure = pressureTablesApply(job.CalcKind, series);
+  const bool transport = transportTablesApply(job.CalcKind, series);
+  const bool applies[kBatchTables] = {pressure, pressure, transport, transport};
+  for (int t = 0; t < kBatchTables; ++t)
+    if (o.tables[t] && !applies[t])
+      err << "pelkaro: " << kTableOptions[t] << ": this table is not available for this calculation.\n";
+  return {o.tables[kPressureTable], o.tables[kSolubilityTable], o.tables[kEfficiencyTable],
+          o.tables[kMigrationRateTable], o.csv};
+}
+
+// What the main window shows after the calculation, for --graph: its graph
+// area and the state the choice of another graph under "Graphics" depends on.
+struct BatchGraph {
+  Canvas canvas{kGraphWidth, kGraphHeight};
+  CalculationJob job;  // with the Delta T the calculation set
+  graphs::GraphSelectionState state;
+  int item = graphs::kPartialPressures;
+};
+
+// The report's messages on `err` as the window shows them: those before the
+// graph, the graph drawn (with its own message when its files cannot be
+// read), those after it.
+BatchGraph showReport(const CalculationJob& job, const CalculationReport& report, const std::filesystem::path& workDir,
+                      std::ostream& err) {
+  for (const std::string& message : report.messages) err << message << '\n';
+  BatchGraph g;
+  g.job = job;
+  if (report.deltaT) g.job.temperatures.DT = parseInteger(*report.deltaT);
+  g.state.ResultsShown = report.resultsShown.value_or(false);
+  g.state.SeriesMode = report.seriesStarted;
+  g.state.SeriesResults = report.seriesStarted && report.seriesResults;
+  g.state.CalcKind = job.kind;
+  std::optional<std::string> message;
+  if (report.graph == GraphAction::NormalGraph) {
+    message = drawCalculationGraph(g.canvas, g.item, g.job, workDir, report.dataFileName.value_or(""));
+  } else if (report.graph == GraphAction::SeriesGraph) {
+    g.item = report.graphChoice;
+    message = drawSeriesGraph(g.canvas, g.item, g.job, workDir, report.seriesGraph, true);
+    if (report.outcome == CalculationOutcome::Succeeded) g.state.GraphChoice = report.graphChoice;
+  }
+  if (message) err << *message << '\n';
+  for (const std::string& m : report.messagesAfterGraph) err << m << '\n';
+  return g;
+}
+
 // --graph after a successful calculation: the graph of "Graphics" (the one
 // asked for, else the calculation's own) into the picture file.
-int saveBatchGraph(MainWindow& w, const BatchOptions& o, const CalculationReport& report,
-                   const GraphWriter& writeGraph, std::ostream& err) {
+int saveBatchGraph(BatchGraph& g, const BatchOptions& o, const CalculationReport& report,
+                   const std::filesystem::path& workDir, const GraphWriter& writeGraph, std::ostream& err) {
   if (report.graph != GraphAction::NormalGraph && report.graph != GraphAction::SeriesGraph) {
     err << "pelkaro: --graph: this calculation has no graph (a calculation at one temperature, or results the "
            "graphs cannot show); no picture is written.\n";
     return kBatchCalculationFailed;
   }
-  if (o.graphKind) {
-    w.selectRadioGroup3(*o.graphKind);
-    if (w.RadioGroup3.ItemIndex != *o.graphKind) {
+  if (o.graphKind && *o.graphKind != g.item) {
+    // As a click on the item: it is drawn when the results have it.
+    const graphs::GraphRedraw redraw = graphs::RadioGroup3Click(g.state, *o.graphKind);
+    std::optional<std::string> message;
+    if (redraw.draw == graphs::GraphRedraw::Draw::Bilder)
+      message = drawCalculationGraph(g.canvas, redraw.selection, g.job, workDir, report.dataFileName.value_or(""));
+    if (redraw.draw == graphs::GraphRedraw::Draw::Spezialbilder)
+      message = drawSeriesGraph(g.canvas, redraw.selection, g.job, workDir, report.seriesGraph, false);
+    if (message) err << *message << '\n';
+    if (redraw.selection != *o.graphKind) {
       err << "pelkaro: --graph-kind " << kGraphKinds[*o.graphKind]
           << ": this calculation has no such graph; no picture is written.\n";
       return kBatchCalculationFailed;
     }
   }
-  if (const std::string error = writeGraph(w.Image1, o.graphFile); !error.empty()) {
+  if (const std::string error = writeGraph(g.canvas, o.graphFile); !error.empty()) {
     err << "pelkaro: " << error << '\n';
     return kBatchCalculationFailed;
   }
+  return kBatchSucceeded;
+}
+
+// The job file of the command line with the data file it names; nothing
+// (with the message on `err`) when it cannot be used.
+std::optional<JobSettings> readBatchJob(const BatchOptions& o, std::ostream& err) {
+  SettingsReadResult read = ReadSettings(o.jobFile, JobSettings{});
+  if (!read.ok()) {
+    err << read.message << '\n';
+    return std::nullopt;
+  }
+  JobSettings& job = read.settings;
+  job.DataFilePath = DataFileOfJob(job.DataFilePath, o.jobFile);
+  // The amounts follow the data file's elements by symbol; a job whose
+  // symbols are not the data file's cannot be used.
+  if (const auto symbols = ReadElementSymbols(job.DataFilePath)) {
+    if (const std::string refused = matchElementsToDataFile(read, *symbols); !refused.empty()) {
+      err << "pelkaro: " << o.jobFile << ": " << refused << '\n';
+      return std::nullopt;
+    }
+  }
+  return job;
+}
+
+// The calculation of `job` with the options of the command line, in the
+// current directory, as Calculate of the main window would run it.
+int calculateBatchJob(const JobSettings& job, const BatchOptions& o, std::ostream& out, std::ostream& err,
+                      const GraphWriter& writeGraph) {
+  // The job as the window takes it over: its exchange files in the current
+  // directory, the user's data file kept, the warning of a job at constant
+  // pressure.
+  std::error_code ec;
+  const fs::path workDir = fs::current_path(ec);
+  ExchangeFiles exchange(workDir);
+  if (!job.DataFilePath.empty()) exchange.setUserDataFile(job.DataFilePath);
+  if (job.ConstantKind == kConstantPressure)
+    if (const auto warning = inertGasWarning(workDir)) err << *warning << '\n';
+
+  CalculationOptions options;
+  const bool transport = job.CalcKind == CalculationKind::Transport;
+  options.distance = o.distance.value_or(transport ? kDefaultDistance : "");
+  options.crossSection = o.crossSection.value_or(transport ? kDefaultCrossSection : "");
+  if (const std::string wrong = seriesOptions(job, o, exchange, options, err); !wrong.empty())
+    return usageError(err, wrong);
+  options.tables = tableOptions(job, o, options.series, err);
+  // No listing window: success is confirmed by a message.
+  options.showListing = false;
+  const CalculationJob calculation = readCalculationJob(requestFromJob(job, options));
+  const CalculationReport report = CalculationService(workDir, exchange, {}).run(calculation);
+  BatchGraph graph = showReport(calculation, report, workDir, err);
+  if (report.outcome != CalculationOutcome::Succeeded) return kBatchCalculationFailed;
+  if (!o.quiet) {
+    try {
+      out << batchSummary(calculation, report, workDir);
+    } catch (const std::exception& e) {
+      err << "pelkaro: no summary: " << e.what() << '\n';
+    }
+  }
+  if (!o.graphFile.empty()) return saveBatchGraph(graph, o, report, workDir, writeGraph, err);
   return kBatchSucceeded;
 }
 
@@ -254,53 +362,9 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (!o.graphFile.empty() && !writeGraph)
     return usageError(err, "--graph: this build of pelkaro has no picture output (it is built without Qt)");
 
-  SettingsReadResult read = ReadSettings(o.jobFile, JobSettings{});
-  if (!read.ok()) {
-    err << read.message << '\n';
-    return kBatchUsageError;
-  }
-  JobSettings& job = read.settings;
-  job.DataFilePath = DataFileOfJob(job.DataFilePath, o.jobFile);
-  // The amounts follow the data file's elements by symbol; a job whose
-  // symbols are not the data file's cannot be used.
-  if (const auto symbols = ReadElementSymbols(job.DataFilePath)) {
-    if (const std::string refused = matchElementsToDataFile(read, *symbols); !refused.empty()) {
-      err << "pelkaro: " << o.jobFile << ": " << refused << '\n';
-      return kBatchUsageError;
-    }
-  }
-
-  ConsoleUi ui(err);
-  Environment env;
-  env.UseConfiguration = false;
-  MainWindow w(ui, env);
-  w.FormCreate();
-  w.FormShow();
-  w.loadJob(job, read.symbolsRead, o.jobFile);
-  w.setCheckBox(1, false);  // no Output window: success is confirmed by a message
-  if (o.distance) w.LabeledEdit3.Text = *o.distance;
-  if (o.crossSection) w.LabeledEdit4.Text = *o.crossSection;
-  if (const std::string wrong = setSeriesOption(w, o); !wrong.empty()) return usageError(err, wrong);
-  w.setCheckBox(10, o.csv);
-  for (int t = 0; t < 4; ++t) {
-    w.setCheckBox(t + 2, o.tables[t]);
-    const CheckBox& box = t == 0 ? w.CheckBox2 : t == 1 ? w.CheckBox3 : t == 2 ? w.CheckBox4 : w.CheckBox5;
-    if (o.tables[t] && !box.Checked)
-      err << "pelkaro: " << kTableOptions[t] << ": this table is not available for this calculation.\n";
-  }
-  w.Job.DataFilePath = w.Label1.Caption;
-  const CalculationRequest request = w.calculationRequest();
-  const CalculationReport report = w.runCalculation(request);
-  if (report.outcome != CalculationOutcome::Succeeded) return kBatchCalculationFailed;
-  if (!o.quiet) {
-    try {
-      out << batchSummary(request, report, w.WorkDir);
-    } catch (const std::exception& e) {
-      err << "pelkaro: no summary: " << e.what() << '\n';
-    }
-  }
-  if (!o.graphFile.empty()) return saveBatchGraph(w, o, report, writeGraph, err);
-  return kBatchSucceeded;
+  const auto job = readBatchJob(o, err);
+  if (!job) return kBatchUsageError;
+  return calculateBatchJob(*job, o, out, err, writeGraph);
 }
 
 int pelkaroBatchMain(int argc, char** argv, const GraphWriter& writeGraph) {

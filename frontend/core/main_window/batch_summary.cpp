@@ -47,7 +47,7 @@ std::string depositRows(const std::string& title, const std::vector<std::string>
 // A normal transport: the "CVT_" table (pure phases in mg/h; phases of
 // variable composition as the engine's rates, whose conversion needs their
 // composition).
-std::string transportSummary(const CalculationRequest& request, const std::string& name, const fs::path& workDir) {
+std::string transportSummary(const CalculationJob& job, const std::string& name, const fs::path& workDir) {
   const fs::path cvt = workDir / ("CVT_" + name);
   if (!fs::exists(cvt)) return {};
   const DataFileCounts counts = readDataFileCounts(workDir / name);
@@ -56,7 +56,7 @@ std::string transportSummary(const CalculationRequest& request, const std::strin
   if (!table) return {};
   const auto masses = readMolarMasses(common::findExisting(workDir, "textfile"), counts.NKR);
   const auto names = writtenNames(workDir);
-  const double s = numberOrZero(request.distance), q = numberOrZero(request.crossSection);
+  const double s = job.distance.value_or(0), q = job.crossSection.value_or(0);
   std::vector<std::string> labels;
   std::vector<std::vector<Deposit>> deposits;
   bool variableRates = false;
@@ -101,12 +101,12 @@ std::string seriesSummary(const std::string& name, const fs::path& workDir) {
 }
 
 // A transport series: "trserie.tmp", already in mg/h.
-std::string transportSeriesSummary(const CalculationRequest& request, const fs::path& workDir) {
+std::string transportSeriesSummary(const CalculationJob& job, const fs::path& workDir) {
   const fs::path file = workDir / "trserie.tmp";
   const auto table = readResultTable(file, TableLayout::TransportSeries,
                                      columnsInHeader(file, TableLayout::TransportSeries));
   if (!table) return {};
-  const bool mean = request.series == SeriesOption::MeanTemperature;
+  const bool mean = job.series == SeriesOption::MeanTemperature;
   const auto names = writtenNames(workDir);
   std::vector<std::string> labels;
   std::vector<std::vector<Deposit>> deposits;
@@ -117,25 +117,25 @@ std::string transportSeriesSummary(const CalculationRequest& request, const fs::
       if (table->values[r][j] > 0)
         deposits.back().push_back({shownName(names, table->names[j]), common::num::fixed(table->values[r][j], 3)});
   }
-  return depositRows(mean ? "T(mean)/K" : "n(" + request.component + ")/mmol", labels, deposits, "mg/h");
+  return depositRows(mean ? "T(mean)/K" : "n(" + job.component + ")/mmol", labels, deposits, "mg/h");
 }
 
 }  // namespace
 
-std::string batchSummary(const CalculationRequest& request, const CalculationReport& report, const fs::path& workDir) {
+std::string batchSummary(const CalculationJob& job, const CalculationReport& report, const fs::path& workDir) {
   if (report.outcome != CalculationOutcome::Succeeded || report.status.succeededWithoutGraph()) return {};
-  switch (request.series) {
+  switch (job.series) {
     case SeriesOption::MeanTemperature:
     case SeriesOption::QuantityTransport:
-      return transportSeriesSummary(request, workDir);
+      return transportSeriesSummary(job, workDir);
     case SeriesOption::QuantityOneTemperature:
       return {};
     case SeriesOption::None:
       break;
   }
   if (!report.dataFileName) return {};
-  if (request.kind == CalculationKind::Transport) return transportSummary(request, *report.dataFileName, workDir);
-  if (request.kind == CalculationKind::TemperatureSeries) return seriesSummary(*report.dataFileName, workDir);
+  if (job.kind == CalculationKind::Transport) return transportSummary(job, *report.dataFileName, workDir);
+  if (job.kind == CalculationKind::TemperatureSeries) return seriesSummary(*report.dataFileName, workDir);
   return {};
 }
 

@@ -21,7 +21,7 @@ namespace pelkaro {
 // The table for a successful calculation, read from the result tables and
 // engine files it left in `workDir`; empty when the calculation has none.
 // Throws ResultFileError when a table cannot be read.
-std::string batchSummary(const CalculationRequest& request, const CalculationReport& report,
+std::string batchSummary(const CalculationJob& job, const CalculationReport& report,
                          const std::filesystem::path& workDir);
 
 }  // namespace pelkaro

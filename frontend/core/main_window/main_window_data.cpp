@@ -1,12 +1,13 @@
 // Loading a data file into the element grid, the grid's mol and mass
 // columns, and the "Set" tool.
 #include "common/case_insensitive_files.hpp"
-#include "frontend/core/job/datafile_loading.hpp"
-#include "frontend/core/element_table/element_table.hpp"
 #include "frontend/core/base/exchange_registry.hpp"
 #include "frontend/core/base/file_utils.hpp"
-#include "frontend/core/main_window/main_window_model.hpp"
 #include "frontend/core/base/text_format.hpp"
+#include "frontend/core/calculation/job_request.hpp"
+#include "frontend/core/element_table/element_table.hpp"
+#include "frontend/core/job/datafile_loading.hpp"
+#include "frontend/core/main_window/main_window_model.hpp"
 
 #include <string>
 
@@ -15,12 +16,12 @@ namespace fs = std::filesystem;
 namespace pelkaro {
 
 void MainWindow::resetSeriesPages() {
-  for (int s : {4, 1, 5, 3}) hideSheet(s);
-  showSheet(2);
-  for (int c : {6, 7, 9}) setCheckBox(c, false);
-  ProgressBar1.Visible = ProgressBar2.Visible = false;
-  if (CalcKind() == CalculationKind::OneTemperature) showSheet(5);
-  if (CalcKind() == CalculationKind::Transport) showSheet(1);
+  hideSheets({Page::QuantityRange, Page::TransportSeries, Page::OneTemperatureSeries, Page::MeanTemperatureRange});
+  showSheet(Page::Temperatures);
+  setCheckBoxes({Box::MeanTemperature, Box::QuantityTransport, Box::QuantityOneTemperature}, false);
+  c_.ProgressBar1.Visible = c_.ProgressBar2.Visible = false;
+  if (CalcKind() == CalculationKind::OneTemperature) showSheet(Page::OneTemperatureSeries);
+  if (CalcKind() == CalculationKind::Transport) showSheet(Page::TransportSeries);
 }
 
 void MainWindow::Button3Click() {
@@ -39,33 +40,34 @@ void MainWindow::Button3Click() {
   resetSeriesPages();
   // The chosen file is the user's, even when it lies in the working
   // directory under the name of an earlier copy: no cleanup may delete it.
-  Exchange.setUserDataFile(*chosen);
-  if (ResultsShown) {
-    Exchange.removeRecorded({"gm.tmp", "textfile", DataFileName, "Gasph", "Transp", "res.dat", "p_" + DataFileName,
-                             "l_" + DataFileName, "w_" + DataFileName, "CVT_" + DataFileName});
+  exchange_.setUserDataFile(*chosen);
+  if (s_.ResultsShown) {
+    const std::string& name = s_.DataFileName;
+    exchange_.removeRecorded({"gm.tmp", "textfile", name, "Gasph", "Transp", "res.dat", "p_" + name, "l_" + name,
+                              "w_" + name, "CVT_" + name});
     drawEmptyGraphArea();
   }
-  const std::string previous = Job.DataFilePath;
-  Job.DataFilePath = chosen->string();
-  Label1.Caption = Job.DataFilePath;
+  const std::string previous = s_.Job.DataFilePath;
+  s_.Job.DataFilePath = chosen->string();
+  c_.Label1.Caption = s_.Job.DataFilePath;
   if (!datenfile()) {
     // The grid still belongs to the previous data file; so does the job.
-    Job.DataFilePath = previous;
-    Label1.Caption = previous;
-    if (!previous.empty()) Exchange.setUserDataFile(previous);
+    s_.Job.DataFilePath = previous;
+    c_.Label1.Caption = previous;
+    if (!previous.empty()) exchange_.setUserDataFile(previous);
     return;
   }
-  JobFileName = "no Jobfile";
-  Label2.Caption = JobFileName;
+  s_.JobFileName = "no Jobfile";
+  c_.Label2.Caption = s_.JobFileName;
 }
 
 bool MainWindow::datenfile() {
-  Exchange.removeRecorded({"*.dat", "*.txt", "*.tmp"});
-  const std::string& path = Job.DataFilePath;
+  exchange_.removeRecorded({"*.dat", "*.txt", "*.tmp"});
+  const std::string& path = s_.Job.DataFilePath;
   ElementListResult list;
   try {
     requireDataFileSize(path);
-    list = WriteElementListFile(path, Exchange);
+    list = WriteElementListFile(path, exchange_);
   } catch (const FileError& e) {
     ui_.ShowMessage(e.what());
     return false;
@@ -89,42 +91,44 @@ bool MainWindow::datenfile() {
   }
 
   // The element list as the other parts of the program read it back.
-  const fs::path aus1 = common::findExisting(WorkDir, "aus1.tmp");
+  const fs::path aus1 = common::findExisting(workDir_, "aus1.tmp");
   const auto lines = aus1.empty() ? std::nullopt : readTextLines(aus1);
   if (!lines || lines->empty()) return false;
   const auto n = parseInteger(lines->front().substr(0, lines->front().find(' ')));
   if (!n || *n < 1 || *n > kMaxElements || static_cast<int>(lines->size()) < *n + 1) return false;
-  for (int i = 1; i <= *n; ++i) DataFileElements[static_cast<std::size_t>(i - 1)] = (*lines)[static_cast<std::size_t>(i)].substr(0, 2);
+  ElementTexts& symbols = s_.DataFileElements;
+  for (int i = 1; i <= *n; ++i)
+    symbols[static_cast<std::size_t>(i - 1)] = (*lines)[static_cast<std::size_t>(i)].substr(0, 2);
 
-  ElementList.assign(DataFileElements.begin(), DataFileElements.begin() + *n);
-  ComboBox1.Items = ElementList;
-  ComboBox1.ItemIndex = *n - 1;
+  c_.ComboBox1.Items.assign(symbols.begin(), symbols.begin() + *n);
+  c_.ComboBox1.ItemIndex = *n - 1;
   selectRadioGroup1(CalculationKind::TemperatureSeries);
-  StringGrid1.setRowCount(*n + 1);
+  StringGrid& grid = c_.StringGrid1;
+  grid.setRowCount(*n + 1);
   for (int i = 1; i <= *n; ++i) {
-    StringGrid1.setCell(0, i, std::to_string(i));
-    StringGrid1.setCell(1, i, "     " + DataFileElements[static_cast<std::size_t>(i - 1)]);
-    StringGrid1.setCell(2, i, "10.0");
+    grid.setCell(0, i, std::to_string(i));
+    grid.setCell(1, i, shownElementName(symbols[static_cast<std::size_t>(i - 1)]));
+    grid.setCell(2, i, "10.0");
   }
   calcmole();
   calcmass();
-  Job.ElementCount = *n;
+  s_.Job.ElementCount = *n;
   return true;
 }
 
 void MainWindow::calcmole() {
-  StringGrid1.Editing = true;
-  for (int row = 1; row < StringGrid1.rowCount(); ++row)
-    StringGrid1.setCell(3, row, formatScientific12(numberOrZero(StringGrid1.cell(2, row)) / 1000.0));
+  StringGrid& grid = c_.StringGrid1;
+  for (int row = 1; row < grid.rowCount(); ++row)
+    grid.setCell(3, row, formatScientific12(numberOrZero(grid.cell(2, row)) / 1000.0));
 }
 
 void MainWindow::calcmass() {
-  StringGrid1.Editing = true;
+  StringGrid& grid = c_.StringGrid1;
   const fs::path table = elementTablePath();
-  for (int row = 1; row < StringGrid1.rowCount(); ++row) {
+  for (int row = 1; row < grid.rowCount(); ++row) {
     // mmol times g/mol gives mg.
-    const double m = ElementMolarMass(table, RemoveChar(StringGrid1.cell(1, row), ' '));
-    StringGrid1.setCell(4, row, formatFixed(numberOrZero(StringGrid1.cell(2, row)) * m, 12, 6));
+    const double m = ElementMolarMass(table, RemoveChar(grid.cell(1, row), ' '));
+    grid.setCell(4, row, formatFixed(numberOrZero(grid.cell(2, row)) * m, 12, 6));
   }
 }
 
@@ -146,18 +150,12 @@ char MainWindow::StringGrid1KeyPress(char key) {
 }
 
 void MainWindow::Button11Click() {
-  const std::string value = setToolValue(ComboBox2.ItemIndex);
-  const int k = ComboBox1.ItemIndex;
-  if (k >= 0) StringGrid1.setCell(2, k + 1, value);
+  const std::string value = setToolValue(c_.ComboBox2.ItemIndex);
+  const int k = c_.ComboBox1.ItemIndex;
+  if (k >= 0) c_.StringGrid1.setCell(2, k + 1, value);
   calcmole();
   calcmass();
-  FocusedControl = "Button1";
-}
-
-std::vector<double> MainWindow::gridAmountsMol() const {
-  std::vector<double> amounts;
-  for (int i = 1; i <= Job.ElementCount; ++i) amounts.push_back(numberOrZero(StringGrid1.cell(2, i)) / 1000.0);
-  return amounts;
+  c_.FocusedControl = "Button1";
 }
 
 }  // namespace pelkaro

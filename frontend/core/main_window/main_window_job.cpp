@@ -1,6 +1,4 @@
-// Job files, the molar mass calculator, the database tool and the steps of
-// an engine run as the main window performs them.
-#include "frontend/core/job/command_file_writer.hpp"
+// Job files, the molar mass calculator and the database tool.
 #include "frontend/core/job/datafile_loading.hpp"
 #include "frontend/core/base/file_utils.hpp"
 #include "frontend/core/main_window/main_window_model.hpp"
@@ -25,7 +23,7 @@ void MainWindow::Button4Click() {
   if (!chosen) return;
   // The whole file is read before anything changes: a job file that cannot
   // be used leaves the window's job as it was.
-  auto read = ReadSettings(*chosen, Job);
+  auto read = ReadSettings(*chosen, s_.Job);
   if (!read.ok()) {
     ui_.ShowMessage(read.message + "\nThe job was not loaded.");
     return;
@@ -43,23 +41,25 @@ void MainWindow::Button4Click() {
   // network drive), but the user learns now, not at Calculate, that it
   // cannot run.
   std::error_code ec;
-  if (!Job.DataFilePath.empty() && !fs::is_regular_file(Job.DataFilePath, ec)) {
-    const bool exists = fs::exists(Job.DataFilePath, ec);
-    ui_.ShowMessage("The job's data file " + Job.DataFilePath + (exists ? " is not a regular file." : " was not found.") +
+  const std::string& dataFile = s_.Job.DataFilePath;
+  if (!dataFile.empty() && !fs::is_regular_file(dataFile, ec)) {
+    const bool exists = fs::exists(dataFile, ec);
+    ui_.ShowMessage("The job's data file " + dataFile + (exists ? " is not a regular file." : " was not found.") +
                     "\nThe job is loaded; please choose its data file with \"Load data\" before Calculate.");
   }
 }
 
 void MainWindow::loadJob(const JobSettings& settings, const ElementTexts& symbols, const std::string& jobFileName) {
   resetSeriesPages();
-  JobFileName = jobFileName;
-  Label2.Caption = JobFileName;
-  Job = settings;
-  for (int i = 0; i < Job.ElementCount; ++i) DataFileElements[static_cast<std::size_t>(i)] = symbols[static_cast<std::size_t>(i)];
-  if (!Job.DataFilePath.empty()) Exchange.setUserDataFile(Job.DataFilePath);
+  s_.JobFileName = jobFileName;
+  c_.Label2.Caption = s_.JobFileName;
+  s_.Job = settings;
+  for (int i = 0; i < s_.Job.ElementCount; ++i)
+    s_.DataFileElements[static_cast<std::size_t>(i)] = symbols[static_cast<std::size_t>(i)];
+  if (!s_.Job.DataFilePath.empty()) exchange_.setUserDataFile(s_.Job.DataFilePath);
   drawEmptyGraphArea();
   Uebernehmen();
-  FocusedControl = "Button1";
+  c_.FocusedControl = "Button1";
 }
 
 void MainWindow::Button5Click() {
@@ -68,13 +68,13 @@ void MainWindow::Button5Click() {
   if (!chosen->has_extension()) *chosen += ".jjb";
   speichern_vorbereiten();
   try {
-    WriteSettings(*chosen, Job);
+    WriteSettings(*chosen, s_.Job);
   } catch (const FileError& e) {
     ui_.ShowMessage(std::string(e.what()) + "\nThe job was not saved.");
     return;
   }
-  JobFileName = chosen->string();
-  Label2.Caption = JobFileName;
+  s_.JobFileName = chosen->string();
+  c_.Label2.Caption = s_.JobFileName;
 }
 
 void MainWindow::Button6Click() {
@@ -87,42 +87,5 @@ void MainWindow::MenuItem13Click() {
       ui_.InputQuery("Molmass Calculation", "Chemical Formula, e.g. CuMoO4, CaO2H2, K2CuC4H4O10 etc.", "").value_or("");
   for (const auto& message : molmassMessages(formula, elementTablePath())) ui_.ShowMessage(message);
 }
-
-// The steps of an engine run one by one, through the calculation service,
-// with its messages shown.
-bool MainWindow::WriteCommandFile(int ITYP, const std::vector<double>& amountsMol, long long T1, long long T2,
-                                  long long DT) {
-  const auto kind = calculationKindFromNumber(ITYP - 1);
-  CalculationReport report;
-  const bool written = kind && calculationService().writeCommandFile(DataFileName, *kind, calculationRequest(),
-                                                                     amountsMol, T1, T2, DT, report);
-  for (const std::string& message : report.messages) ui_.ShowMessage(message);
-  return written;
-}
-
-bool MainWindow::PrepareEngineFiles(bool deleteCluster) {
-  CalculationReport report;
-  const bool prepared = calculationService().prepareEngineFiles(calculationRequest(), DataFileName, deleteCluster, report);
-  for (const std::string& message : report.messages) ui_.ShowMessage(message);
-  return prepared;
-}
-
-bool MainWindow::RunEngine(bool hidden) {
-  // The engine is a console program without a window of its own here, so
-  // there is nothing to hide for a series.
-  (void)hidden;
-  CalculationService service = calculationService();
-  CalculationReport report;
-  LastRunCancelled = false;
-  service.setCancelFlag(&CancelRequested);
-  const bool ran = service.runEngine(report);
-  LastRunCancelled = report.cancelled;
-  for (const std::string& message : report.messages) ui_.ShowMessage(message);
-  return ran;
-}
-
-RunStatus MainWindow::ReadStatus() const { return pelkaro::ReadStatus(WorkDir); }
-
-int MainWindow::ReadStatusCode() const { return pelkaro::ReadStatusCode(WorkDir); }
 
 }  // namespace pelkaro

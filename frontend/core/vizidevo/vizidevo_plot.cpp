@@ -270,70 +270,86 @@ std::string phaseWithComposition(const ResultSet& s, const std::vector<std::stri
   return text;
 }
 
+namespace {
+
+// The condensed phases present at row `r`, under `names`.
+std::string presentPhases(const ResultSet& s, const std::vector<std::string>& names, std::size_t r) {
+  std::string line;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(s.phases()); ++j)
+    if (s.present[r][j] == 1) line += phaseWithComposition(s, names, j, r) + "  ";
+  return line;
+}
+
+// "Transport results": the phases at the source, and at each sink those
+// deposited (with their migration rates when asked for).
+void listTransportResults(const ResultSet& s, const ListingOptions& o, const std::vector<std::string>& names,
+                          std::vector<std::string>& out) {
+  static const char* unitText[] = {"*10^-6 mol/h*cm  ", "*10^-6 mol/h  ", " mg/h  "};
+  out.emplace_back("Transport results:");
+  out.emplace_back();
+  out.push_back(temperatureText(s.T[0]) + " K (Source):   " + presentPhases(s, names, 0));
+  out.emplace_back();
+  std::vector<std::string> inMolPerHour;  // phases of variable composition listed in 10^-6 mol/h
+  for (std::size_t r = 1; r < s.T.size(); ++r) {
+    std::string line = temperatureText(s.T[r]) + " K:   ";
+    for (std::size_t j = 0; j < static_cast<std::size_t>(s.phases()); ++j) {
+      if (!(s.rawRate[r][j] > 0)) continue;
+      line += phaseWithComposition(s, names, j, r) + "  ";
+      if (!o.withMigrationRates) continue;
+      if (std::isnan(s.migration[r][j])) {
+        // No molar mass for mg/h: the rate in 10^-6 mol/h instead.
+        line += formatFixed(s.migrationMolPerHour[r][j], 10, 3) + unitText[1];
+        if (std::find(inMolPerHour.begin(), inMolPerHour.end(), names[j]) == inMolPerHour.end())
+          inMolPerHour.push_back(names[j]);
+      } else {
+        line += formatFixed(s.migration[r][j], 10, 3) + unitText[static_cast<int>(o.unit)];
+      }
+    }
+    out.push_back(line);
+    out.emplace_back();
+  }
+  for (const std::string& name : inMolPerHour) {
+    out.push_back(name +
+                  ": rates in 10^-6 mol/h; its molar mass follows its composition, so the graph in mg/h "
+                  "leaves it out");
+    out.emplace_back();
+  }
+}
+
+// "Difference of solubility": lambda at the source minus lambda at each sink.
+void listSolubilityDifference(const ResultSet& s, std::vector<std::string>& out) {
+  out.emplace_back("Difference of solubility T(Source) - T:");
+  out.emplace_back();
+  for (std::size_t r = 1; r < s.T.size(); ++r) {
+    std::string line = temperatureText(s.T[r]) + " K:   ";
+    for (std::size_t c = 0; c < static_cast<std::size_t>(s.NEC); ++c) {
+      // lambda itself, not its logarithm
+      const double diff = std::pow(10.0, s.lgLambda[0][c]) - std::pow(10.0, s.lgLambda[r][c]);
+      line += " " + s.components[c] + " " + formatFixed(diff, 10, 4);
+    }
+    out.push_back(line);
+    out.emplace_back();
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> buildListing(const ResultSet& s, const ListingOptions& o) {
   std::vector<std::string> out;
   const std::size_t phases = static_cast<std::size_t>(s.phases());
   const auto& names = o.writtenNames && s.condensedShown.size() == phases ? s.condensedShown : s.condensedNames;
-  auto presentNames = [&](std::size_t r) {
-    std::string line;
-    for (std::size_t j = 0; j < phases; ++j)
-      if (s.present[r][j] == 1) line += phaseWithComposition(s, names, j, r) + "  ";
-    return line;
-  };
   if (s.kind == ResultKind::Gas) {
     for (std::size_t r = 0; r < s.T.size(); ++r) {
-      out.push_back(temperatureText(s.T[r]) + " K:   " + presentNames(r));
+      out.push_back(temperatureText(s.T[r]) + " K:   " + presentPhases(s, names, r));
       out.emplace_back();
     }
     return out;
   }
   if (s.kind != ResultKind::Transport) return out;
-  static const char* unitText[] = {"*10^-6 mol/h*cm  ", "*10^-6 mol/h  ", " mg/h  "};
-  if (o.listTransportResults && !s.T.empty()) {
-    out.emplace_back("Transport results:");
-    out.emplace_back();
-    out.push_back(temperatureText(s.T[0]) + " K (Source):   " + presentNames(0));
-    out.emplace_back();
-    std::vector<std::string> inMolPerHour;  // phases of variable composition listed in 10^-6 mol/h
-    for (std::size_t r = 1; r < s.T.size(); ++r) {
-      std::string line = temperatureText(s.T[r]) + " K:   ";
-      for (std::size_t j = 0; j < phases; ++j) {
-        if (!(s.rawRate[r][j] > 0)) continue;
-        line += phaseWithComposition(s, names, j, r) + "  ";
-        if (!o.withMigrationRates) continue;
-        if (std::isnan(s.migration[r][j])) {
-          // No molar mass for mg/h: the rate in 10^-6 mol/h instead.
-          line += formatFixed(s.migrationMolPerHour[r][j], 10, 3) + unitText[1];
-          if (std::find(inMolPerHour.begin(), inMolPerHour.end(), names[j]) == inMolPerHour.end())
-            inMolPerHour.push_back(names[j]);
-        } else {
-          line += formatFixed(s.migration[r][j], 10, 3) + unitText[static_cast<int>(o.unit)];
-        }
-      }
-      out.push_back(line);
-      out.emplace_back();
-    }
-    for (const std::string& name : inMolPerHour) {
-      out.push_back(name +
-                    ": rates in 10^-6 mol/h; its molar mass follows its composition, so the graph in mg/h "
-                    "leaves it out");
-      out.emplace_back();
-    }
-  }
+  if (o.listTransportResults && !s.T.empty()) listTransportResults(s, o, names, out);
   if (o.listSolubilityDifference && !s.T.empty()) {
     if (o.listTransportResults) out.emplace_back();
-    out.emplace_back("Difference of solubility T(Source) - T:");
-    out.emplace_back();
-    for (std::size_t r = 1; r < s.T.size(); ++r) {
-      std::string line = temperatureText(s.T[r]) + " K:   ";
-      for (std::size_t c = 0; c < static_cast<std::size_t>(s.NEC); ++c) {
-        // lambda itself, not its logarithm
-        const double diff = std::pow(10.0, s.lgLambda[0][c]) - std::pow(10.0, s.lgLambda[r][c]);
-        line += " " + s.components[c] + " " + formatFixed(diff, 10, 4);
-      }
-      out.push_back(line);
-      out.emplace_back();
-    }
+    listSolubilityDifference(s, out);
   }
   return out;
 }
