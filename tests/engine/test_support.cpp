@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 namespace orvex::test {
 
 namespace {
-std::atomic<int> counter{0};
 
 std::string num(double v) {
   char b[64];
@@ -50,34 +49,6 @@ std::string joined(const std::vector<std::string>& names) {
 }
 }  // namespace
 
-TempDir::TempDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "engine";
-  for (char& c : name)
-    if (c == '/') c = '_';
-  path_ = fs::temp_directory_path() /
-          ("orvex-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-void TempDir::write(const std::string& name, const std::string& text) const {
-  std::ofstream(path_ / name, std::ios::binary) << text;
-}
-
-std::string TempDir::read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
-
-bool TempDir::exists(const std::string& name) const { return fs::exists(path_ / name); }
 
 std::string writeLayout0(const DataFileSpec& s) {
   std::ostringstream os;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/system_model.hpp"
+#include "temp_files.hpp"
 
 #include <filesystem>
 #include <string>
@@ -12,20 +13,8 @@
 
 namespace orvex::test {
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& text) const;
-  std::string read(const std::string& name) const;  // empty when missing
-  bool exists(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
-};
+// The temporary working directory of every program's tests.
+using TempDir = pelkaro::testsupport::TempDir;
 
 struct GasSpec {
   std::string name;

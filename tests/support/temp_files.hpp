@@ -1,5 +1,6 @@
 // Temporary working directories and whole-file reads and writes for the
-// front end's tests (core, data file creation, desktop windows).
+// tests of every program (the engine's, the front end's, the database
+// tool's).
 #pragma once
 
 #include <cstdlib>
@@ -30,6 +31,18 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
   const fs::path& path() const { return path_; }
   fs::path operator/(const std::string& name) const { return path_ / name; }
+  // A file in the directory: written whole, read whole (empty when it is
+  // missing or no regular file), and whether it is there.
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name, std::ios::binary | std::ios::trunc) << text;
+  }
+  std::string read(const std::string& name) const {
+    std::error_code ec;
+    if (!fs::is_regular_file(path_ / name, ec)) return {};  // missing, or a directory in its place
+    std::ifstream in(path_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  bool exists(const std::string& name) const { return fs::exists(path_ / name); }
 
  private:
   fs::path path_;
