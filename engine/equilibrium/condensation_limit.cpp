@@ -15,7 +15,7 @@ constexpr int kCols = MaxNKR + MaxNEC;  // the phases, then one artificial colum
 
 // Dense simplex tableau for min c.x, A x = b, x >= 0 with b >= 0.
 struct Tableau {
-  int m = 0, n = 0;  // rows; phase columns (the artificial columns follow)
+  int m = 0, n = 0;                                      // rows; phase columns (the artificial columns follow)
   std::array<std::array<double, kCols + 1>, kRows> t{};  // rows of [A | I | b]
   std::array<int, kRows> basis{};
   std::array<double, kCols> cost{};
@@ -128,7 +128,8 @@ bool dualFeasible(const Engine& e, const Programme& lp, const Potentials& pi) {
   for (int j = 0; j < lp.n; ++j) {
     const int pos = lp.phase[static_cast<std::size_t>(j)];
     double D = v.G0KR(pos);
-    for (int r = 0; r < lp.m; ++r) D -= v.AKR(pos, lp.element[static_cast<std::size_t>(r)]) * pi[static_cast<std::size_t>(r)];
+    for (int r = 0; r < lp.m; ++r)
+      D -= v.AKR(pos, lp.element[static_cast<std::size_t>(r)]) * pi[static_cast<std::size_t>(r)];
     if (D < -1e-9 * std::max(1.0, std::fabs(v.G0KR(pos)))) return false;
   }
   return true;
@@ -162,9 +163,11 @@ double lowestPressureOverFace(const Engine& e, const Programme& lp, const std::a
   std::array<int, kRows> pick{};
   for (int t = 0; t < d; ++t) pick[static_cast<std::size_t>(t)] = t;
   for (;;) {
-    for (int t = 0; t < d; ++t) basis[static_cast<std::size_t>(fixed + t)] = free[static_cast<std::size_t>(pick[static_cast<std::size_t>(t)])];
+    for (int t = 0; t < d; ++t)
+      basis[static_cast<std::size_t>(fixed + t)] = free[static_cast<std::size_t>(pick[static_cast<std::size_t>(t)])];
     Potentials pi{};
-    if (potentialsOf(e, lp, basis, pi) && dualFeasible(e, lp, pi) && nv < kMaxVertices) vertex[static_cast<std::size_t>(nv++)] = pi;
+    if (potentialsOf(e, lp, basis, pi) && dualFeasible(e, lp, pi) && nv < kMaxVertices)
+      vertex[static_cast<std::size_t>(nv++)] = pi;
     int t = d - 1;
     while (t >= 0 && pick[static_cast<std::size_t>(t)] == nFree - d + t) --t;
     if (t < 0) break;
@@ -196,101 +199,130 @@ double lowestPressureOverFace(const Engine& e, const Programme& lp, const std::a
   return lowest;
 }
 
-// The lowest vapour pressure on the affine set of the potentials that the
-// phases with positive amounts impose (A_S^T pi = G0_S), the other phases'
-// limits aside, found by Newton's method in the directions the support
-// leaves free, from the dual solution `start` of the programme. The
-// pressure is a sum of exponentials of pi, so convex: its minimum on the
-// set is the minimum on the face whenever no other phase has a negative
-// driving force there. False when it does (or the search does not settle).
-bool lowestPressureOnSupport(const Engine& e, const Programme& lp, const std::array<bool, MaxNKR>& support,
-                             const Potentials& start, Potentials& best, double& p) {
-  const SystemModel& s = e.sys;
-  const SolverState& v = e.sol;
-  const int m = lp.m;
-  // Orthonormal basis of the support's compositions, then of its complement.
+// An orthonormal basis of the potentials' space: first of the support's
+// compositions (the directions the support fixes), then of their
+// complement, the directions left free: q[fixed .. count).
+struct FreeDirections {
   std::array<Potentials, kRows> q{};
-  int nq = 0;
-  auto orthogonalise = [&](Potentials x) {
+  int count = 0;
+  int fixed = 0;
+  int m = 0;
+
+  std::size_t at(int i) const { return static_cast<std::size_t>(i); }
+
+  // Adds x orthogonalised against the basis so far (twice, for rounding);
+  // false when nothing of it is left.
+  bool add(Potentials x) {
     double n0 = 0;
-    for (int r = 0; r < m; ++r) n0 += x[static_cast<std::size_t>(r)] * x[static_cast<std::size_t>(r)];
+    for (int r = 0; r < m; ++r) n0 += x[at(r)] * x[at(r)];
     n0 = std::sqrt(n0);
     for (int pass = 0; pass < 2; ++pass)
-      for (int t = 0; t < nq; ++t) {
+      for (int t = 0; t < count; ++t) {
         double d = 0;
-        for (int r = 0; r < m; ++r) d += x[static_cast<std::size_t>(r)] * q[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)];
-        for (int r = 0; r < m; ++r) x[static_cast<std::size_t>(r)] -= d * q[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)];
+        for (int r = 0; r < m; ++r) d += x[at(r)] * q[at(t)][at(r)];
+        for (int r = 0; r < m; ++r) x[at(r)] -= d * q[at(t)][at(r)];
       }
     double n = 0;
-    for (int r = 0; r < m; ++r) n += x[static_cast<std::size_t>(r)] * x[static_cast<std::size_t>(r)];
+    for (int r = 0; r < m; ++r) n += x[at(r)] * x[at(r)];
     n = std::sqrt(n);
     if (!(n > 1e-9 * n0)) return false;
-    for (int r = 0; r < m; ++r) q[static_cast<std::size_t>(nq)][static_cast<std::size_t>(r)] = x[static_cast<std::size_t>(r)] / n;
-    ++nq;
+    for (int r = 0; r < m; ++r) q[at(count)][at(r)] = x[at(r)] / n;
+    ++count;
     return true;
-  };
+  }
+
+  int free() const { return count - fixed; }
+};
+
+FreeDirections freeDirections(const Engine& e, const Programme& lp, const std::array<bool, MaxNKR>& support) {
+  FreeDirections f;
+  f.m = lp.m;
   for (int j = 0; j < lp.n; ++j) {
     if (!support[static_cast<std::size_t>(j)]) continue;
     Potentials a{};
-    for (int r = 0; r < m; ++r) a[static_cast<std::size_t>(r)] = v.AKR(lp.phase[static_cast<std::size_t>(j)], lp.element[static_cast<std::size_t>(r)]);
-    orthogonalise(a);
+    for (int r = 0; r < lp.m; ++r)
+      a[static_cast<std::size_t>(r)] =
+          e.sol.AKR(lp.phase[static_cast<std::size_t>(j)], lp.element[static_cast<std::size_t>(r)]);
+    f.add(a);
   }
-  const int fixed = nq;
-  for (int r = 0; r < m && nq < m; ++r) {
+  f.fixed = f.count;
+  for (int r = 0; r < lp.m && f.count < lp.m; ++r) {
     Potentials unit{};
     unit[static_cast<std::size_t>(r)] = 1.0;
-    orthogonalise(unit);
+    f.add(unit);
   }
-  const int d = nq - fixed;  // free directions: q[fixed .. nq)
-  if (d <= 0) return false;
-  // Each gas species made of the programme's elements: exp(x0 + u.z).
+  return f;
+}
+
+// The pressure over the free directions z: a sum of exp(x0 + u.z), one term
+// per gas species made of the programme's elements (at pi = start + Q z).
+struct PressureTerms {
   struct Term {
     double x0 = 0;
     std::array<double, kRows> u{};
   };
   std::array<Term, MaxNG> terms{};
-  int nt = 0;
+  int n = 0;
+  int d = 0;  // free directions
+
+  double value(const std::array<double, kRows>& at) const {
+    double f = 0;
+    for (int i = 0; i < n; ++i) {
+      double x = terms[static_cast<std::size_t>(i)].x0;
+      for (int c = 0; c < d; ++c)
+        x += terms[static_cast<std::size_t>(i)].u[static_cast<std::size_t>(c)] * at[static_cast<std::size_t>(c)];
+      f += std::exp(x);
+    }
+    return f;
+  }
+};
+
+PressureTerms pressureTerms(const Engine& e, const Programme& lp, const FreeDirections& q, const Potentials& start) {
+  const SystemModel& s = e.sys;
+  const SolverState& v = e.sol;
+  PressureTerms p;
+  p.d = q.free();
   for (int i = 1; i <= s.NG; ++i) {
-    Term t;
+    PressureTerms::Term t;
     t.x0 = -v.G0GS(i);
     bool present = true;
     for (int k = 1; k <= s.NE && present; ++k) {
       if (v.AGS(i, k) == 0) continue;
       present = false;
-      for (int r = 0; r < m; ++r)
+      for (int r = 0; r < lp.m; ++r)
         if (lp.element[static_cast<std::size_t>(r)] == k) {
           t.x0 += v.AGS(i, k) * start[static_cast<std::size_t>(r)];
-          for (int c = 0; c < d; ++c)
-            t.u[static_cast<std::size_t>(c)] += v.AGS(i, k) * q[static_cast<std::size_t>(fixed + c)][static_cast<std::size_t>(r)];
+          for (int c = 0; c < p.d; ++c)
+            t.u[static_cast<std::size_t>(c)] +=
+                v.AGS(i, k) * q.q[static_cast<std::size_t>(q.fixed + c)][static_cast<std::size_t>(r)];
           present = true;
         }
     }
-    if (present) terms[static_cast<std::size_t>(nt++)] = t;
+    if (present) p.terms[static_cast<std::size_t>(p.n++)] = t;
   }
-  std::array<double, kRows> z{};
-  auto value = [&](const std::array<double, kRows>& at) {
-    double f = 0;
-    for (int i = 0; i < nt; ++i) {
-      double x = terms[static_cast<std::size_t>(i)].x0;
-      for (int c = 0; c < d; ++c) x += terms[static_cast<std::size_t>(i)].u[static_cast<std::size_t>(c)] * at[static_cast<std::size_t>(c)];
-      f += std::exp(x);
-    }
-    return f;
-  };
-  double f = value(z);
+  return p;
+}
+
+// Newton's method with a backtracking line search on the convex sum of
+// exponentials; z and f receive the minimum and its value. False when the
+// search does not settle or its linear system is singular.
+bool minimisePressure(const PressureTerms& p, std::array<double, kRows>& z, double& f) {
+  const int d = p.d;
+  f = p.value(z);
   bool settled = false;
   for (int it = 0; it < 200 && !settled; ++it) {
     std::array<double, kRows> g{};
     std::array<double, kRows*(kRows + 1)> h{};  // d x d Hessian, then -g, column-major
-    for (int i = 0; i < nt; ++i) {
-      const Term& t = terms[static_cast<std::size_t>(i)];
+    for (int i = 0; i < p.n; ++i) {
+      const PressureTerms::Term& t = p.terms[static_cast<std::size_t>(i)];
       double x = t.x0;
       for (int c = 0; c < d; ++c) x += t.u[static_cast<std::size_t>(c)] * z[static_cast<std::size_t>(c)];
       const double w = std::exp(x);
       for (int a = 0; a < d; ++a) {
         g[static_cast<std::size_t>(a)] += w * t.u[static_cast<std::size_t>(a)];
         for (int b = 0; b < d; ++b)
-          h[static_cast<std::size_t>(b * kRows + a)] += w * t.u[static_cast<std::size_t>(a)] * t.u[static_cast<std::size_t>(b)];
+          h[static_cast<std::size_t>(b * kRows + a)] +=
+              w * t.u[static_cast<std::size_t>(a)] * t.u[static_cast<std::size_t>(b)];
       }
     }
     double trace = 0;
@@ -312,7 +344,7 @@ bool lowestPressureOnSupport(const Engine& e, const Programme& lp, const std::ar
     for (int halving = 0; halving < 60; ++halving, step *= 0.5) {
       std::array<double, kRows> trial = z;
       for (int a = 0; a < d; ++a) trial[static_cast<std::size_t>(a)] += step * dz[static_cast<std::size_t>(a)];
-      const double ft = value(trial);
+      const double ft = p.value(trial);
       if (ft <= f + 1e-4 * step * slope) {
         z = trial;
         f = ft;
@@ -320,11 +352,29 @@ bool lowestPressureOnSupport(const Engine& e, const Programme& lp, const std::ar
       }
     }
   }
-  if (!settled) return false;
+  return settled;
+}
+
+// The lowest vapour pressure on the affine set of the potentials that the
+// phases with positive amounts impose (A_S^T pi = G0_S), the other phases'
+// limits aside, found by Newton's method in the directions the support
+// leaves free, from the dual solution `start` of the programme. The
+// pressure is a sum of exponentials of pi, so convex: its minimum on the
+// set is the minimum on the face whenever no other phase has a negative
+// driving force there. False when it does (or the search does not settle).
+bool lowestPressureOnSupport(const Engine& e, const Programme& lp, const std::array<bool, MaxNKR>& support,
+                             const Potentials& start, Potentials& best, double& p) {
+  const FreeDirections q = freeDirections(e, lp, support);
+  if (q.free() <= 0) return false;
+  const PressureTerms terms = pressureTerms(e, lp, q, start);
+  std::array<double, kRows> z{};
+  double f = 0;
+  if (!minimisePressure(terms, z, f)) return false;
   best = start;
-  for (int c = 0; c < d; ++c)
-    for (int r = 0; r < m; ++r)
-      best[static_cast<std::size_t>(r)] += z[static_cast<std::size_t>(c)] * q[static_cast<std::size_t>(fixed + c)][static_cast<std::size_t>(r)];
+  for (int c = 0; c < q.free(); ++c)
+    for (int r = 0; r < lp.m; ++r)
+      best[static_cast<std::size_t>(r)] +=
+          z[static_cast<std::size_t>(c)] * q.q[static_cast<std::size_t>(q.fixed + c)][static_cast<std::size_t>(r)];
   if (!dualFeasible(e, lp, best)) return false;
   p = f;
   return true;
