@@ -382,16 +382,19 @@ bool lowestPressureOnSupport(const Engine& e, const Programme& lp, const std::ar
 
 }  // namespace
 
-bool noGasPhaseIsStable(const Engine& e) {
+namespace {
+
+// The programme of a constant-pressure job whose elements all sit in
+// condensed phases: its elements (those with an amount) and the pure phases
+// made of them only; `btotal` receives the sum of the amounts. False when
+// an element is held only by gas species (which keeps a gas phase) or the
+// programme is empty.
+bool programmeOf(const Engine& e, Programme& lp, double& btotal) {
   const SystemModel& s = e.sys;
-  const SolverState& v = e.sol;
   const RunState& run = e.run;
-  if (!run.PMODUS || s.NKV > 0 || s.NKR == 0 || s.NEC == 0) return false;
-  // An element held only by gas species keeps a gas phase.
   for (int k = s.NEC + 1; k <= s.NE; ++k)
     if (run.BKOMP(k) > 0) return false;
-  Programme lp;
-  double btotal = 0;
+  btotal = 0;
   for (int k = 1; k <= s.NEC; ++k)
     if (run.BKOMP(k) > 0) {
       lp.element[static_cast<std::size_t>(lp.m++)] = k;
@@ -401,12 +404,17 @@ bool noGasPhaseIsStable(const Engine& e) {
   for (int j = 1; j <= s.NKR; ++j) {
     bool usable = true;
     for (int k = 1; k <= s.NEC; ++k)
-      if (v.AKR(j, k) != 0 && !(run.BKOMP(k) > 0)) usable = false;
+      if (e.sol.AKR(j, k) != 0 && !(run.BKOMP(k) > 0)) usable = false;
     if (usable) lp.phase[static_cast<std::size_t>(lp.n++)] = j;
   }
-  if (lp.n == 0) return false;
+  return lp.n > 0;
+}
 
-  Tableau tab;
+// The cheapest condensed assemblage that holds the amounts, by the simplex
+// method in two phases on the amounts relative to `btotal`. False when the
+// pure phases cannot hold the amounts (or the simplex does not finish).
+bool cheapestAssemblage(const Engine& e, const Programme& lp, double btotal, Tableau& tab) {
+  const SolverState& v = e.sol;
   tab.m = lp.m;
   tab.n = lp.n;
   for (int r = 0; r < tab.m; ++r) {
@@ -414,7 +422,7 @@ bool noGasPhaseIsStable(const Engine& e) {
     const int k = lp.element[static_cast<std::size_t>(r)];
     for (int j = 0; j < tab.n; ++j) row[static_cast<std::size_t>(j)] = v.AKR(lp.phase[static_cast<std::size_t>(j)], k);
     row[static_cast<std::size_t>(tab.n + r)] = 1.0;
-    tab.rhs(r) = run.BKOMP(k) / btotal;
+    tab.rhs(r) = e.run.BKOMP(k) / btotal;
     tab.basis[static_cast<std::size_t>(r)] = tab.n + r;
   }
   // Phase 1: the artificial columns out.
@@ -437,20 +445,20 @@ bool noGasPhaseIsStable(const Engine& e) {
   for (int j = 0; j < tab.n; ++j) gmax = std::max(gmax, std::fabs(v.G0KR(lp.phase[static_cast<std::size_t>(j)])));
   for (int j = 0; j < tab.columns(); ++j)
     tab.cost[static_cast<std::size_t>(j)] = j < tab.n ? v.G0KR(lp.phase[static_cast<std::size_t>(j)]) : 0.0;
-  if (!tab.optimise(tab.n, 1e-12 * std::max(gmax, 1.0))) return false;
+  return tab.optimise(tab.n, 1e-12 * std::max(gmax, 1.0));
+}
 
-  // The phases with a positive amount; when they are as many as the
-  // elements, the element potentials are unique: pi = c_B B^-1, B^-1 being
-  // the artificial block.
-  std::array<bool, MaxNKR> support{};
+// The phases of the assemblage with a positive amount (returns how many)
+// and the dual solution pi = c_B B^-1, B^-1 being the artificial block; an
+// artificial column left in a degenerate basis costs nothing. When the
+// phases are as many as the elements, these potentials are unique.
+int supportAndPotentials(const Tableau& tab, std::array<bool, MaxNKR>& support, Potentials& pi) {
   int nSupport = 0;
   for (int r = 0; r < tab.m; ++r) {
     const int c = tab.basis[static_cast<std::size_t>(r)];
-    if (c < tab.n && tab.rhs(r) > 1e-12) support[static_cast<std::size_t>(c)] = true, ++nSupport;
+    if (c < tab.n && tab.t[static_cast<std::size_t>(r)][static_cast<std::size_t>(tab.columns())] > 1e-12)
+      support[static_cast<std::size_t>(c)] = true, ++nSupport;
   }
-  // The dual solution pi = c_B B^-1 (B^-1 being the artificial block); an
-  // artificial column left in a degenerate basis costs nothing.
-  Potentials pi{};
   for (int k = 0; k < tab.m; ++k) {
     double y = 0;
     for (int r = 0; r < tab.m; ++r)
@@ -458,6 +466,22 @@ bool noGasPhaseIsStable(const Engine& e) {
            tab.t[static_cast<std::size_t>(r)][static_cast<std::size_t>(tab.n + k)];
     pi[static_cast<std::size_t>(k)] = y;
   }
+  return nSupport;
+}
+
+}  // namespace
+
+bool noGasPhaseIsStable(const Engine& e) {
+  const SystemModel& s = e.sys;
+  if (!e.run.PMODUS || s.NKV > 0 || s.NKR == 0 || s.NEC == 0) return false;
+  Programme lp;
+  double btotal = 0;
+  if (!programmeOf(e, lp, btotal)) return false;
+  Tableau tab;
+  if (!cheapestAssemblage(e, lp, btotal, tab)) return false;
+  std::array<bool, MaxNKR> support{};
+  Potentials pi{};
+  const int nSupport = supportAndPotentials(tab, support, pi);
   double p;
   if (nSupport == tab.m) {
     p = vapourPressure(e, lp, pi);
@@ -468,7 +492,7 @@ bool noGasPhaseIsStable(const Engine& e) {
     Potentials lowest{};
     if (!lowestPressureOnSupport(e, lp, support, pi, lowest, p)) p = lowestPressureOverFace(e, lp, support);
   }
-  return p < run.PVSYS * (1 - 1e-9);
+  return p < e.run.PVSYS * (1 - 1e-9);
 }
 
 }  // namespace orvex
