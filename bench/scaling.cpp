@@ -20,21 +20,20 @@
 // the table only: they cost ten times more and would hide the rest.
 #include "lumbra/core/exact_data_file.hpp"
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -49,7 +48,7 @@ constexpr int kSteps = 400;
 
 struct Run {
   bool ok = false;
-  double cpu = 0;       // s
+  double cpu = 0;         // s
   double iterations = 0;  // mean per equilibrium
   int equilibria = 0;
   int careful = 0;  // equilibria the careful path found
@@ -71,7 +70,9 @@ Run runOrvex(const std::string& orvex, const fs::path& dir) {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
   r.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::ifstream in(out);
@@ -142,8 +143,8 @@ System makeSystem(const std::vector<ImportedSpecies>& all, const std::vector<std
 
 std::string commandFile(const std::string& dataFile, int components, bool pMode, bool series) {
   std::ostringstream gm;
-  gm << dataFile << "\n0       " << (series ? 2 : 1) << "       " << components << "\n" << (pMode ? "P " : "V ")
-     << "\n";
+  gm << dataFile << "\n0       " << (series ? 2 : 1) << "       " << components << "\n"
+     << (pMode ? "P " : "V ") << "\n";
   // Unequal amounts: equal ones can put a system exactly on a phase boundary
   // (as much O as C leaves graphite at a trace), which is a case of its own.
   static const char* const amounts[] = {"0.0010000000", "0.0013700000", "0.0007400000",
@@ -201,8 +202,8 @@ Row measure(const std::string& orvex, const System& sys, bool pMode, int repeats
       if (k == 1) series = r;
     }
   if (std::getenv("ORVEX_SCALING_KEEP") != nullptr)
-    std::cerr << row.system << " " << row.gas << "+" << row.condensed << (pMode ? " P" : " V") << ": "
-              << dir.string() << "\n";
+    std::cerr << row.system << " " << row.gas << "+" << row.condensed << (pMode ? " P" : " V") << ": " << dir.string()
+              << "\n";
   else
     fs::remove_all(dir);
   row.ok = series.equilibria == kSteps;

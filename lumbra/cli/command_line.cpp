@@ -41,7 +41,6 @@ struct Options {
   std::optional<fs::path> dataFile, recFile, thermo;
 };
 
-
 // "T" (when `single` is allowed) or "LOW:HIGH" with HIGH above LOW.
 TemperatureRange temperatures(const std::string& text, const std::string& option, bool single) {
   const auto range = parseTemperatureRange(text);
@@ -93,7 +92,6 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (o.fitRange && !o.recFile) throw UsageError("--fit belongs to --rec FILE");
   return o;
 }
-
 
 // The file must not exist: a run never replaces a file the user has.
 void refuseExisting(const fs::path& path) {

@@ -54,7 +54,8 @@ Collection parseCollectionBytes(std::string_view bytes) {
   Collection c;
   const std::size_t whole = bytes.size() / kRecordSize;
   c.records.reserve(whole);
-  for (std::size_t r = 0; r < whole; ++r) c.records.push_back(decode(std::string(bytes.substr(r * kRecordSize, kRecordSize))));
+  for (std::size_t r = 0; r < whole; ++r)
+    c.records.push_back(decode(std::string(bytes.substr(r * kRecordSize, kRecordSize))));
   c.tail = std::string(bytes.substr(whole * kRecordSize));
   return c;
 }
@@ -78,8 +79,7 @@ std::vector<std::string> collectionFaults(const Collection& collection) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < collection.records.size(); ++i) {
     const StoredRecord& r = collection.records[i];
-    const std::string which =
-        "Record " + std::to_string(i + 1) + " (" + pelkaro::trim(r.fields.formula) + "): ";
+    const std::string which = "Record " + std::to_string(i + 1) + " (" + pelkaro::trim(r.fields.formula) + "): ";
     for (const std::string& f : r.faults) out.push_back(which + f);
     for (int k = 0; k < kRecordNumbers; ++k)
       if (!pelkaro::recordNumberValue(r.fields.numbers[static_cast<std::size_t>(k)]))
@@ -133,8 +133,7 @@ std::optional<std::string> checkRecordFields(const CollectionRecord& fields) {
       return name + ": '" + text + "' is longer than " + std::to_string(pelkaro::kNumberChars) + " characters.";
     const auto value = pelkaro::recordNumberValue(text);
     if (!value) return name + ": '" + text + "' is not a number.";
-    if (i == kRecordNumbers - 1 && !(*value > 0))
-      return name + ": the reference temperature must be above 0 K.";
+    if (i == kRecordNumbers - 1 && !(*value > 0)) return name + ": the reference temperature must be above 0 K.";
   }
   return std::nullopt;
 }

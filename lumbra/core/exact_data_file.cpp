@@ -118,7 +118,8 @@ std::array<double, kRecordNumbers> dataLineValues(const ImportedSpecies& s) {
 void requireAtMost(std::size_t count, int limit, const std::string& what) {
   if (count > static_cast<std::size_t>(limit))
     throw DataFileError("Too many " + what + " for the engine: " + std::to_string(count) + " (at most " +
-                        std::to_string(limit) + "). Choose fewer elements, or a temperature so that only the "
+                        std::to_string(limit) +
+                        "). Choose fewer elements, or a temperature so that only the "
                         "condensed phases valid there are taken.");
 }
 
@@ -207,7 +208,8 @@ std::string exactDataFileText(const ExactDataFileRequest& request) {
   for (const auto* s : phases) text += pelkaro::dataLine(dataLineValues(*s)) + "\n";
   for (const auto* s : phases) {
     std::string line;
-    for (std::size_t k = 0; k < nec; ++k) pelkaro::appendField(line, pelkaro::dataFileNumber(countOf(*s, order[k]), 3), 7);
+    for (std::size_t k = 0; k < nec; ++k)
+      pelkaro::appendField(line, pelkaro::dataFileNumber(countOf(*s, order[k]), 3), 7);
     text += line + "\n";
   }
   text += pelkaro::startingAmountLines(static_cast<int>(gases.size()));

@@ -34,9 +34,9 @@ class DataFileError : public std::runtime_error {
 };
 
 struct ExactDataFileRequest {
-  std::vector<std::string> elements;   // the components in the order the user gave
+  std::vector<std::string> elements;     // the components in the order the user gave
   std::vector<ImportedSpecies> species;  // the chosen gas species and condensed phases
-  std::string system;                  // the title after "altInput_": "System Fe-Cl 850 K"
+  std::string system;                    // the title after "altInput_": "System Fe-Cl 850 K"
 };
 
 // The components in the order of the data file: those that occur in

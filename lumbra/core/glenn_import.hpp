@@ -33,10 +33,10 @@ double lnAtmOverBar();
 
 // A known error of the coefficient file, mended on import.
 struct Correction {
-  std::string name;                 // the record's name in the file ("FeCL3")
-  double enthalpyOfFormation = 0;   // J/mol at 298.15 K, the value to use
-  double wrongValue = 0;            // J/mol: the file's value; other values are left alone
-  std::string reason;               // what is wrong and where the right value comes from
+  std::string name;                // the record's name in the file ("FeCL3")
+  double enthalpyOfFormation = 0;  // J/mol at 298.15 K, the value to use
+  double wrongValue = 0;           // J/mol: the file's value; other values are left alone
+  std::string reason;              // what is wrong and where the right value comes from
 };
 
 // The table of corrections, shown by the tool and applied on import.
@@ -63,8 +63,8 @@ std::vector<GlennSpecies> loadCoefficientFile(const std::filesystem::path& path)
 // file that describe it (Fe(a) below and above its magnetic transition)
 // joined into one list of intervals.
 struct ImportedSpecies {
-  std::string fileName;  // as in the coefficient file: "FeCL3", "Cu(cr)"
-  std::string name;      // in chemical notation: "FeCl3", "Cu(s)", "CuCl(l)", "Fe(a)"
+  std::string fileName;                                 // as in the coefficient file: "FeCL3", "Cu(cr)"
+  std::string name;                                     // in chemical notation: "FeCl3", "Cu(s)", "CuCl(l)", "Fe(a)"
   std::vector<std::pair<std::string, double>> formula;  // symbols in chemical case, counts
   bool condensed = false;
   double molarMass = 0;  // g/mol

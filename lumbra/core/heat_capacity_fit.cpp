@@ -11,9 +11,9 @@ namespace lumbra {
 
 namespace {
 
-constexpr double kBScale = 1e-3;  // b is given in units of 1e-3 cal/(mol K^2)
-constexpr double kCScale = 1e5;   // c in units of 1e5 cal K/mol
-constexpr int kDecimals = 3;      // of every number of a fitted record
+constexpr double kBScale = 1e-3;         // b is given in units of 1e-3 cal/(mol K^2)
+constexpr double kCScale = 1e5;          // c in units of 1e5 cal K/mol
+constexpr int kDecimals = 3;             // of every number of a fitted record
 constexpr double kNarrowestRange = 1.0;  // K
 
 // Which of a, b and c a fit determines; the others stay 0.
@@ -111,7 +111,7 @@ struct Attempt {
 
 Attempt fitWith(const ImportedSpecies& s, double Tlow, double Thigh, Terms terms) {
   const double Tm = 0.5 * (Tlow + Thigh);
-  const double hm = enthalpyOverRT(s, Tm) * Tm;  // H/R at Tm
+  const double hm = enthalpyOverRT(s, Tm) * Tm;                     // H/R at Tm
   const double sm = enthalpyOverRT(s, Tm) - gibbsOverRTAtm(s, Tm);  // S/R at Tm (1 atm for gases)
   const int n = terms == Terms::ABC ? 3 : terms == Terms::AB ? 2 : 1;
   std::vector<std::array<double, 3>> A;
@@ -162,8 +162,8 @@ HeatCapacityFit fitHeatCapacity(const ImportedSpecies& s, double Tlow, double Th
                                 (hi > lo ? "hold less than 1 K of" : "lie outside") + " the range " +
                                 common::num::shortest(Tlow) + " to " + common::num::shortest(Thigh) + " K");
   if (recordFormula(s).size() > pelkaro::kFormulaChars)
-    throw std::invalid_argument(s.name + ": the formula is longer than the " +
-                                std::to_string(pelkaro::kFormulaChars) + " characters of a record");
+    throw std::invalid_argument(s.name + ": the formula is longer than the " + std::to_string(pelkaro::kFormulaChars) +
+                                " characters of a record");
   // A narrow range leaves b and c undetermined and may drive them beyond
   // the record's 10 characters; fewer terms then.
   for (Terms terms : {Terms::ABC, Terms::AB, Terms::A}) {

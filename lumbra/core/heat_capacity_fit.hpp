@@ -22,11 +22,11 @@ namespace lumbra {
 inline constexpr double kFitReferenceTemperature = 298.1;
 
 struct HeatCapacityFit {
-  HeatCapacityData data;         // rounded as in the record (H to 1 cal/mol)
-  CollectionRecord record;       // formula, kind and the six number texts
-  double Tlow = 0, Thigh = 0;    // the range fitted (the requested range within the species' data)
-  double maxDeviation = 0;       // largest |G/RT(record) - G/RT(NASA)| over the range
-  double deviationAt = 0;        // temperature of the largest deviation
+  HeatCapacityData data;       // rounded as in the record (H to 1 cal/mol)
+  CollectionRecord record;     // formula, kind and the six number texts
+  double Tlow = 0, Thigh = 0;  // the range fitted (the requested range within the species' data)
+  double maxDeviation = 0;     // largest |G/RT(record) - G/RT(NASA)| over the range
+  double deviationAt = 0;      // temperature of the largest deviation
 };
 
 // Fits species `s` over [Tlow, Thigh] cut to the temperatures its data

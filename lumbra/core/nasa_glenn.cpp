@@ -151,14 +151,14 @@ double heatCapacityOverR(const TemperatureInterval& i, double T) {
 
 double enthalpyOverRT(const TemperatureInterval& i, double T) {
   const auto& a = i.a;
-  return -a[0] / (T * T) + a[1] * std::log(T) / T + a[2] + T * (a[3] / 2 + T * (a[4] / 3 + T * (a[5] / 4 + T * a[6] / 5))) +
-         i.b1 / T;
+  return -a[0] / (T * T) + a[1] * std::log(T) / T + a[2] +
+         T * (a[3] / 2 + T * (a[4] / 3 + T * (a[5] / 4 + T * a[6] / 5))) + i.b1 / T;
 }
 
 double entropyOverR(const TemperatureInterval& i, double T) {
   const auto& a = i.a;
-  return -a[0] / (2 * T * T) - a[1] / T + a[2] * std::log(T) + T * (a[3] + T * (a[4] / 2 + T * (a[5] / 3 + T * a[6] / 4))) +
-         i.b2;
+  return -a[0] / (2 * T * T) - a[1] / T + a[2] * std::log(T) +
+         T * (a[3] + T * (a[4] / 2 + T * (a[5] / 3 + T * a[6] / 4))) + i.b2;
 }
 
 std::vector<GlennSpecies> readCoefficientFile(std::string_view text, const std::string& fileName) {

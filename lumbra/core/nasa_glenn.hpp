@@ -31,12 +31,12 @@ struct TemperatureInterval {
 };
 
 struct GlennSpecies {
-  std::string name;     // as in the file: "CuCl", "Cu(cr)", "FeCl3"
-  std::string comment;  // the rest of the name line (source of the data)
+  std::string name;                                     // as in the file: "CuCl", "Cu(cr)", "FeCl3"
+  std::string comment;                                  // the rest of the name line (source of the data)
   std::vector<std::pair<std::string, double>> formula;  // element symbols (as written) and counts
   bool condensed = false;
-  double molarMass = 0;          // g/mol
-  double enthalpyOfFormation = 0;  // J/mol at 298.15 K
+  double molarMass = 0;                        // g/mol
+  double enthalpyOfFormation = 0;              // J/mol at 298.15 K
   std::vector<TemperatureInterval> intervals;  // none: a value at one temperature only
   int line = 0;                                // line of the name in the file
 

@@ -24,8 +24,7 @@ double heatCapacity(const HeatCapacityData& d, double T) {
 
 double enthalpy(const HeatCapacityData& d, double T) {
   if (!hasHeatCapacity(d)) return d.H0;
-  return d.H0 + d.a * (T - d.T0) + 0.5 * d.b * kBScale * (T * T - d.T0 * d.T0) -
-         d.c * kCScale * (1.0 / T - 1.0 / d.T0);
+  return d.H0 + d.a * (T - d.T0) + 0.5 * d.b * kBScale * (T * T - d.T0 * d.T0) - d.c * kCScale * (1.0 / T - 1.0 / d.T0);
 }
 
 double entropy(const HeatCapacityData& d, double T) {

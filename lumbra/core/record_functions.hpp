@@ -32,10 +32,10 @@ struct HeatCapacityData {
 
 struct ThermoPoint {
   double T = 0;
-  double Cp = 0;           // cal/(mol K)
-  double HminusH298 = 0;   // H(T) - H(298.15 K), cal/mol
-  double S = 0;            // cal/(mol K)
-  double GoverRT = 0;      // G/(1.987 T), dimensionless
+  double Cp = 0;          // cal/(mol K)
+  double HminusH298 = 0;  // H(T) - H(298.15 K), cal/mol
+  double S = 0;           // cal/(mol K)
+  double GoverRT = 0;     // G/(1.987 T), dimensionless
 };
 
 double heatCapacity(const HeatCapacityData& d, double T);

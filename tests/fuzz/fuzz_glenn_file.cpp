@@ -27,7 +27,8 @@ void importAndWrite(const std::vector<lumbra::GlennSpecies>& all) {
     } catch (const std::invalid_argument&) {
       // The file writes symbols in capitals (CL); the search takes Cl.
       std::string s = symbol;
-      for (std::size_t i = 1; i < s.size(); ++i) s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
+      for (std::size_t i = 1; i < s.size(); ++i)
+        s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
       try {
         for (const std::string& e : lumbra::elementList(s)) elements.push_back(e);
       } catch (const std::invalid_argument&) {

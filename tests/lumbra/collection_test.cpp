@@ -2,6 +2,7 @@
 // survives opening and saving, edits touch only the fields edited, and what
 // a user types is checked field by field.
 #include "lumbra/core/collection.hpp"
+
 #include "lumbra/core/record_functions.hpp"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,8 @@ std::string foreignBytes(int records, unsigned seed) {
   for (int r = 0; r < records; ++r) {
     const std::size_t at = static_cast<std::size_t>(r) * kRecordSize;
     bytes[at] = static_cast<char>(rnd() % 21);
-    for (int i = 0; i < kRecordNumbers; ++i) bytes[at + 22 + 11 * static_cast<std::size_t>(i)] = static_cast<char>(rnd() % 11);
+    for (int i = 0; i < kRecordNumbers; ++i)
+      bytes[at + 22 + 11 * static_cast<std::size_t>(i)] = static_cast<char>(rnd() % 11);
   }
   return bytes;
 }
@@ -95,8 +97,8 @@ TEST(Collection, AnEditRewritesOnlyTheFieldsThatChanged) {
 
 TEST(Collection, FaultsAreReportedAndTheBytesKept) {
   std::string bytes = exampleBytes();
-  bytes[kRecordSize] = 25;                              // formula of record 2: length beyond 20
-  bytes[2 * kRecordSize + 22 + 11] = 3;                 // number 2 of record 3 ...
+  bytes[kRecordSize] = 25;                             // formula of record 2: length beyond 20
+  bytes[2 * kRecordSize + 22 + 11] = 3;                // number 2 of record 3 ...
   bytes.replace(2 * kRecordSize + 22 + 12, 3, "x.5");  // ... is no number
   bytes += "tail";
   const Collection c = parseCollectionBytes(bytes);

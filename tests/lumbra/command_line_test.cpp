@@ -1,7 +1,8 @@
 // The command-line mode: each form's output and files, its exit status, and
 // the refusals (a usage error, a failure, a file that exists already).
-#include "frontend/core/datafile/record_collection.hpp"
 #include "lumbra/cli/command_line.hpp"
+
+#include "frontend/core/datafile/record_collection.hpp"
 #include "tests/support/temp_files.hpp"
 
 #include <gtest/gtest.h>

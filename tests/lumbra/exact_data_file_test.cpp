@@ -2,8 +2,9 @@
 // without this program: the equilibria of an independent minimiser (NASA's
 // CEA) on the NASA data, and the data files of those equilibria made by a
 // separate generator. Transport jobs over such files must finish.
-#include "engine_runs.hpp"
 #include "lumbra/core/exact_data_file.hpp"
+
+#include "engine_runs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,8 @@ struct EquilibriumCase {
   const char* system;
 };
 const EquilibriumCase kCases[] = {
-    {"fecl_850", "Fe,Cl", 850, "System Fe-Cl 850 K"},     {"fecl_950", "Fe,Cl", 950, "System Fe-Cl 950 K"},
-    {"alcl_650", "Al,Cl", 650, "System Al-Cl 650 K"},     {"ticl_750", "Ti,Cl", 750, "System Ti-Cl 750 K"},
+    {"fecl_850", "Fe,Cl", 850, "System Fe-Cl 850 K"},      {"fecl_950", "Fe,Cl", 950, "System Fe-Cl 950 K"},
+    {"alcl_650", "Al,Cl", 650, "System Al-Cl 650 K"},      {"ticl_750", "Ti,Cl", 750, "System Ti-Cl 750 K"},
     {"cuclo_900", "Cu,O,Cl", 900, "System Cu-O-Cl 900 K"},
 };
 
@@ -132,8 +133,9 @@ TEST(ExactDataFile, TransportJobsFinish) {
     const char* elements;
     std::string job;  // the command file after its first line
   } const cases[] = {
-      {"Cu,O,Cl", "0       3       3\nV \n  0.0020000000  0.0010000000  0.0010000000\n  0.02000000\n"
-                  "1273.       1173.       -20.\n"},
+      {"Cu,O,Cl",
+       "0       3       3\nV \n  0.0020000000  0.0010000000  0.0010000000\n  0.02000000\n"
+       "1273.       1173.       -20.\n"},
       {"Fe,Cl", afterFirstLine(ReadAll(fs::path(SOURCE_DIR) / "examples" / "transport-fecl-800-750" / "GM.TMP"))},
   };
   for (const auto& c : cases) {

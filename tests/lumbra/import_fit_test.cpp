@@ -32,9 +32,9 @@ TEST(GlennImport, NamesInChemicalNotationAndRecordFormulas) {
     const char* name;
     const char* record;
   } const cases[] = {
-      {"CuCL", "CuCl", "CuCl"},          {"Cu3CL3", "Cu3Cl3", "Cu3Cl3"},   {"CLO", "ClO", "ClO"},
-      {"CL2O", "Cl2O", "Cl2O"},          {"Cu(cr)", "Cu(s)", "Cu"},        {"Cu(L)", "Cu(l)", "Cu(l)"},
-      {"CuCL(a)", "CuCl(a)", "CuCl"},    {"CuCL(L)", "CuCl(l)", "CuCl(l)"}, {"Cu2O(cr)", "Cu2O(s)", "Cu2O"},
+      {"CuCL", "CuCl", "CuCl"},       {"Cu3CL3", "Cu3Cl3", "Cu3Cl3"},    {"CLO", "ClO", "ClO"},
+      {"CL2O", "Cl2O", "Cl2O"},       {"Cu(cr)", "Cu(s)", "Cu"},         {"Cu(L)", "Cu(l)", "Cu(l)"},
+      {"CuCL(a)", "CuCl(a)", "CuCl"}, {"CuCL(L)", "CuCl(l)", "CuCl(l)"}, {"Cu2O(cr)", "Cu2O(s)", "Cu2O"},
   };
   for (const auto& c : cases) {
     const auto it = std::find_if(cu.begin(), cu.end(), [&](const auto& s) { return s.fileName == c.file; });
@@ -55,7 +55,7 @@ TEST(GlennImport, NamesInChemicalNotationAndRecordFormulas) {
   EXPECT_DOUBLE_EQ(alpha.Tmin(), 200.0);
   EXPECT_DOUBLE_EQ(alpha.Tmax(), 1184.0);
   // H runs on continuously over the transition (it is of second order).
-  EXPECT_NEAR(enthalpyOverRT(alpha.intervals[2], 1042) , enthalpyOverRT(alpha.intervals[3], 1042), 1e-3);
+  EXPECT_NEAR(enthalpyOverRT(alpha.intervals[2], 1042), enthalpyOverRT(alpha.intervals[3], 1042), 1e-3);
 }
 
 TEST(GlennImport, FeCl3GasGetsTheEnthalpyOfItsSource) {
@@ -78,8 +78,7 @@ TEST(GlennImport, FeCl3GasGetsTheEnthalpyOfItsSource) {
   for (double t : {300.0, 900.0, 2500.0}) {
     const TemperatureInterval& i = *original->intervalAt(t);
     EXPECT_DOUBLE_EQ(entropyOverR(gas, t), entropyOverR(i, t));
-    EXPECT_NEAR((enthalpyOverRT(gas, t) - enthalpyOverRT(i, t)) * t * kGlennGasConstant, -253132.0 + 1059104.288,
-                1e-6);
+    EXPECT_NEAR((enthalpyOverRT(gas, t) - enthalpyOverRT(i, t)) * t * kGlennGasConstant, -253132.0 + 1059104.288, 1e-6);
   }
   EXPECT_EQ(applyCorrections(raw), (std::vector<std::string>{"FeCL3"}));
   // A file whose value is already right is left alone.
@@ -109,7 +108,7 @@ TEST(HeatCapacityFit, ReproducesTheNasaFunctionWithinTheDeviationItReports) {
     double lo, hi;
     double worstAllowed;  // what a three-term fit of such a species reaches
   } const cases[] = {
-      {"CuCl", 298.15, 2000, 0.002}, {"O2", 298.15, 2000, 0.01},     {"Cu3Cl3", 600, 1400, 0.002},
+      {"CuCl", 298.15, 2000, 0.002}, {"O2", 298.15, 2000, 0.01},      {"Cu3Cl3", 600, 1400, 0.002},
       {"Cu(s)", 298.15, 2000, 0.01}, {"CuCl(l)", 298.15, 1700, 0.01}, {"Cu2O(s)", 500, 1500, 0.01},
   };
   for (const auto& c : cases) {

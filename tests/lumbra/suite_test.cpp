@@ -22,8 +22,9 @@ using test::WriteAll;
 // 0.02 l, Cu 0.002, O 0.001, Cl 0.001 mol) with 1e-6 mol of argon: data file
 // creation wants a component that occurs only in gas species.
 std::string transportJob(const std::string& dataFile) {
-  return dataFile + "\n0       3       3\nV \n  0.0020000000  0.0010000000  0.0010000000  0.0000010000\n"
-                    "  0.02000000\n1273.       1173.       -20.\n";
+  return dataFile +
+         "\n0       3       3\nV \n  0.0020000000  0.0010000000  0.0010000000  0.0000010000\n"
+         "  0.02000000\n1273.       1173.       -20.\n";
 }
 
 struct SuiteFixture : pelkaro::test::CreationFixture {};
@@ -31,7 +32,10 @@ struct SuiteFixture : pelkaro::test::CreationFixture {};
 TEST_F(SuiteFixture, FittedRecordsBecomeADataFileForTheExampleTransport) {
   const fs::path rec = data / "cuocl.rec";
   std::ostringstream out, err;
-  ASSERT_EQ(runCommandLine({"--elements", "Cu,O,Cl,Ar", "--temperature", "1173:1273", "--fit", "298.15:2000", "--rec", rec.string()}, out, err), 0)
+  ASSERT_EQ(runCommandLine({"--elements", "Cu,O,Cl,Ar", "--temperature", "1173:1273", "--fit", "298.15:2000", "--rec",
+                            rec.string()},
+                           out, err),
+            0)
       << err.str();
   // "Sort Components": the condensed components in the order Cu, O, Cl, as
   // the example's amounts are given; Ar as it stands.
@@ -52,7 +56,10 @@ TEST_F(SuiteFixture, FittedRecordsBecomeADataFileForTheExampleTransport) {
   fs::copy_file(work / "datenfile.tmp", fitted / "cuocl.dat");
   WriteAll(fitted / "GM.TMP", transportJob("cuocl.dat"));
   std::ostringstream out2;
-  ASSERT_EQ(runCommandLine({"--elements", "Cu,O,Cl,Ar", "--temperature", "1173:1273", "--data-file", (exact / "exact.dat").string()}, out2, err), 0)
+  ASSERT_EQ(runCommandLine({"--elements", "Cu,O,Cl,Ar", "--temperature", "1173:1273", "--data-file",
+                            (exact / "exact.dat").string()},
+                           out2, err),
+            0)
       << err.str();
   WriteAll(exact / "GM.TMP", transportJob("exact.dat"));
 
