@@ -18,15 +18,16 @@
 // of species, one line per number of elements and mode. Series in which the
 // careful path found most equilibria (the standard iteration failed) are in
 // the table only: they cost ten times more and would hide the rest.
+#include "common/numbers.hpp"
 #include "lumbra/core/exact_data_file.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <locale>
 #include <map>
 #include <spawn.h>
 #include <sstream>
@@ -226,6 +227,8 @@ void plot(const std::vector<Row>& rows, const std::string& file) {
   const auto Y = [&](double us) { return H - bottom - us / ymax * (H - top - bottom); };
   const char* colours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd"};
   std::ofstream svg(file);
+  // The picture's numbers with a point whatever the user's locale.
+  svg.imbue(std::locale::classic());
   svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << W << "' height='" << H
       << "' font-family='sans-serif' font-size='12'>\n<rect width='100%' height='100%' fill='white'/>\n";
   svg << "<line x1='" << left << "' y1='" << Y(0) << "' x2='" << X(xmax) << "' y2='" << Y(0) << "' stroke='black'/>\n";
@@ -244,7 +247,8 @@ void plot(const std::vector<Row>& rows, const std::string& file) {
       std::string points;
       for (const Row& r : rows)
         if (drawn(r) && r.elements == e && r.pMode == p)
-          points += std::to_string(X(r.gas + r.condensed)) + "," + std::to_string(Y(r.microseconds)) + " ";
+          points +=
+              common::num::fixed(X(r.gas + r.condensed), 1) + "," + common::num::fixed(Y(r.microseconds), 1) + " ";
       if (points.empty()) continue;
       const char* colour = colours[(e - 2) % 5];
       svg << "<polyline fill='none' stroke='" << colour << "' stroke-width='2'" << (p ? "" : " stroke-dasharray='6,4'")
@@ -285,10 +289,10 @@ int main(int argc, char** argv) {
         rows.push_back(r);
         std::cout << "| " << r.system << " | " << r.gas << " | " << r.condensed << " | " << (p ? "P" : "V") << " | ";
         if (r.ok)
-          std::printf("%.1f | %.1f | %d of %d |\n", r.microseconds, r.iterations, r.careful, kSteps);
+          std::cout << common::num::fixed(r.microseconds, 1) << " | " << common::num::fixed(r.iterations, 1) << " | "
+                    << r.careful << " of " << kSteps << " |" << std::endl;
         else
-          std::printf("failed | | |\n");
-        std::fflush(stdout);
+          std::cout << "failed | | |" << std::endl;
       }
     }
   }
